@@ -1,0 +1,26 @@
+# Orvanel's two commands: `make run` and `make test`. Both install whatever
+# Debian package is missing first (scripts/install-deps.sh).
+SHELL := /bin/bash
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+WERROR := $(if $(filter true,$(CI)),ON,OFF)
+
+.PHONY: run build test clean
+
+run: build
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	    echo "Orvanel needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set; to run it on a virtual one: xvfb-run -a make run" >&2; \
+	    exit 1; \
+	fi
+	cd build && ./Orvanel
+
+build:
+	@scripts/install-deps.sh run
+	cmake -S . -B build -DORVANEL_TESTS=OFF -DORVANEL_SANITIZE=OFF -DORVANEL_WERROR=$(WERROR)
+	cmake --build build -j$(JOBS) --target Orvanel shader_file
+
+test:
+	@scripts/install-deps.sh run test
+	@scripts/run-tests.sh
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,29 @@
+// The program's one window and its OpenGL context.
+//
+// The window is first created with no hints, which on most systems gives the
+// newest compatibility context. Where that default is a legacy context (below
+// 3.3, too old for the shader file), it is destroyed and the window is made
+// once more asking for a 3.3 core, forward-compatible context.
+#pragma once
+
+struct GLFWwindow;
+
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 600;
+constexpr const char* kWindowTitle = "Orvanel";
+
+// Whether a context of this version can run the program.
+bool IsContextUsable(int major, int minor);
+
+// The window-system calls CreateMainWindow makes; GLFW's in the program.
+struct WindowSystem {
+    GLFWwindow* (*create)();  // 800 x 600 "Orvanel" with the hints set so far
+    void (*requestCore33)();  // hints for the second attempt
+    void (*contextVersion)(GLFWwindow* window, int* major, int* minor);
+    void (*destroy)(GLFWwindow* window);
+};
+
+const WindowSystem& GlfwWindowSystem();
+
+// The window, or null when none with a usable context could be created.
+GLFWwindow* CreateMainWindow(const WindowSystem& ws = GlfwWindowSystem());

@@ -1,0 +1,97 @@
+// Orvanel: Phong lighting with programmable shaders.
+//
+// main opens the one 800 x 600 window with its OpenGL context, loads the
+// OpenGL entry points, prints what it runs on and the key guide, sets the
+// fixed OpenGL state, builds the scene and then draws frames until the window
+// is closed or Escape is pressed. It takes no arguments.
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+
+#include "Callbacks.h"
+#include "GlErrors.h"
+#include "Scene.h"
+#include "Window.h"
+
+static void ErrorCallback(int /*error*/, const char* description) {
+    std::fputs(description, stderr);
+}
+
+static void PrintReport() {
+    std::printf("Renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::printf("OpenGL version supported %s\n",
+                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    std::printf("Supported GLSL version is %s.\n",
+                reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION)));
+    std::printf("Using GLEW version %s.\n",
+                reinterpret_cast<const char*>(glewGetString(GLEW_VERSION)));
+    std::printf("------------------------------\n");
+}
+
+static void PrintKeyGuide() {
+    std::printf("Press ESCAPE or 'X' or 'x' to exit.\n");
+    std::printf("Press 'P' key (Phong) to toggle using Phong shading and Gouraud shading.\n");
+    std::printf("Press 'E' key (Emissive) to toggle rendering Emissive light.\n");
+    std::printf("Press 'A' key (Ambient) to toggle rendering Ambient light.\n");
+    std::printf("Press 'D' key (Diffuse) to toggle rendering Diffuse light.\n");
+    std::printf("Press 'S' key (Specular) to toggle rendering Specular light.\n");
+    std::printf("Press 'L' key (Light) to using directional light or positional light.\n");
+    std::printf("Press 'V' key (Viewer) to toggle using a local viewer.\n");
+    std::printf("Press 'W' key (Wireframe) to toggle wireframe mode.\n");
+    std::printf("Press 'M' key (Mesh) to cycle thru sphere resolution of 8x8 or 16x16 or 32x32.\n");
+    std::printf("Press 'R' key (Run) to pause and restart the animation of the light.\n");
+}
+
+// GLEW must look every entry point up on a core context, and its start-up
+// leaves a GL_INVALID_ENUM there; that error is GLEW's, not ours.
+static bool InitializeGlew() {
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK) {
+        return false;
+    }
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; i++) {
+    }
+    return true;
+}
+
+int main(int /*argc*/, char** /*argv*/) {
+    glfwSetErrorCallback(ErrorCallback);
+    glfwInit();  // a failure is reported through ErrorCallback and ends in the next step
+
+    GLFWwindow* window = CreateMainWindow();
+    if (window == nullptr) {
+        std::printf("Failed to create GLFW window!\n");
+        glfwTerminate();
+        return -1;
+    }
+    glfwMakeContextCurrent(window);
+    if (!InitializeGlew()) {
+        std::printf("Failed to initialize GLEW!.\n");
+        glfwTerminate();
+        return -1;
+    }
+
+    PrintReport();
+    PrintKeyGuide();
+
+    glfwSetFramebufferSizeCallback(window, FramebufferSizeCallback);
+    glfwSetKeyCallback(window, KeyCallback);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glPolygonMode(GL_FRONT_AND_BACK, theScene.wireframeMode ? GL_LINE : GL_FILL);
+    glEnable(GL_CULL_FACE);
+
+    SetupScene();
+    FramebufferSizeCallback(window, kWindowWidth, kWindowHeight);
+
+    while (!glfwWindowShouldClose(window)) {
+        RenderScene();
+        glfwSwapBuffers(window);
+        glfwWaitEventsTimeout(0.016666666666666666);
+    }
+
+    glfwTerminate();
+    return 0;
+}

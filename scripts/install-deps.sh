@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Orvanel needs, and only those that are missing.
+#
+#   scripts/install-deps.sh [run|test|bench]...
+#
+# "run" is what building and starting the program needs; "test" adds the
+# virtual X server, GoogleTest and the tools the tests drive the program with;
+# "bench" adds Google Benchmark. With no argument, everything is installed.
+# apt-get update runs only when something has to be installed.
+set -euo pipefail
+
+run_pkgs=(make g++ cmake pkg-config
+          libglfw3-dev libglew-dev libgl-dev libopengl-dev libglx-dev
+          libgl1-mesa-dri libglx-mesa0)
+test_pkgs=(xvfb xauth libgtest-dev libgmock-dev libx11-dev libxtst-dev)
+bench_pkgs=(libbenchmark-dev)
+
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(run test bench)
+
+wanted=()
+for g in "${groups[@]}"; do
+    case "$g" in
+        run)   wanted+=("${run_pkgs[@]}") ;;
+        test)  wanted+=("${run_pkgs[@]}" "${test_pkgs[@]}") ;;
+        bench) wanted+=("${run_pkgs[@]}" "${bench_pkgs[@]}") ;;
+        *) echo "install-deps.sh: unknown group '$g' (use run, test or bench)" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for p in "${wanted[@]}"; do
+    case " ${missing[*]-} " in *" $p "*) continue ;; esac
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+
+[ ${#missing[@]} -gt 0 ] || exit 0
+
+install_line="apt-get install -y --no-install-recommends ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    sudo=(sudo -n)
+else
+    echo "Orvanel needs these Debian packages: ${missing[*]}" >&2
+    echo "Install them with:  sudo $install_line" >&2
+    exit 1
+fi
+
+echo "Installing missing packages: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+if ! "${sudo[@]}" apt-get update -q || ! "${sudo[@]}" $install_line -q; then
+    echo "Could not install the packages. Install them with:  ${sudo[*]:+sudo }$install_line" >&2
+    exit 1
+fi

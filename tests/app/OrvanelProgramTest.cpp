@@ -1,0 +1,139 @@
+// The built program under the display, driven as a user would drive it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "OrvanelProcess.h"
+
+namespace {
+
+const double kStartTimeout = 30.0;
+const double kExitTimeout = 15.0;
+
+const char kKeyGuide[] =
+    "Press ESCAPE or 'X' or 'x' to exit.\n"
+    "Press 'P' key (Phong) to toggle using Phong shading and Gouraud shading.\n"
+    "Press 'E' key (Emissive) to toggle rendering Emissive light.\n"
+    "Press 'A' key (Ambient) to toggle rendering Ambient light.\n"
+    "Press 'D' key (Diffuse) to toggle rendering Diffuse light.\n"
+    "Press 'S' key (Specular) to toggle rendering Specular light.\n"
+    "Press 'L' key (Light) to using directional light or positional light.\n"
+    "Press 'V' key (Viewer) to toggle using a local viewer.\n"
+    "Press 'W' key (Wireframe) to toggle wireframe mode.\n"
+    "Press 'M' key (Mesh) to cycle thru sphere resolution of 8x8 or 16x16 or 32x32.\n"
+    "Press 'R' key (Run) to pause and restart the animation of the light.\n";
+
+// The report's first four lines carry what the driver reports between fixed
+// words; the fifth is thirty hyphens. Returns the length of the report at the
+// start of out, or 0 when out does not start with it.
+size_t ReportLength(const std::string& out) {
+    const struct {
+        std::string prefix;
+        std::string suffix;
+        bool hasValue;
+    } lines[] = {
+        {"Renderer: ", "", true},
+        {"OpenGL version supported ", "", true},
+        {"Supported GLSL version is ", ".", true},
+        {"Using GLEW version ", ".", true},
+        {std::string(30, '-'), "", false},
+    };
+    size_t pos = 0;
+    for (const auto& line : lines) {
+        const size_t end = out.find('\n', pos);
+        if (end == std::string::npos) {
+            return 0;
+        }
+        const std::string text = out.substr(pos, end - pos);
+        const size_t fixed = line.prefix.size() + line.suffix.size();
+        if (text.size() < fixed || text.compare(0, line.prefix.size(), line.prefix) != 0 ||
+            text.compare(text.size() - line.suffix.size(), line.suffix.size(), line.suffix) != 0 ||
+            (text.size() > fixed) != line.hasValue) {
+            return 0;
+        }
+        pos = end + 1;
+    }
+    return pos;
+}
+
+int RunUntilExit(OrvanelProcess& program) {
+    int status = -1;
+    EXPECT_TRUE(program.WaitForExit(kExitTimeout, &status)) << "the program did not end";
+    return status;
+}
+
+}  // namespace
+
+TEST(OrvanelProgramTest, StartsWithReportAndKeyGuideAndClosesWithStatus0) {
+    auto program = OrvanelProcess::Start();
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kStartTimeout)) << program->Stderr();
+
+    EXPECT_EQ("Orvanel", program->WindowTitle());
+    int width = 0, height = 0;
+    ASSERT_TRUE(program->WindowSize(&width, &height));
+    EXPECT_EQ(800, width);
+    EXPECT_EQ(600, height);
+
+    ASSERT_TRUE(program->RequestClose());
+    EXPECT_EQ(0, RunUntilExit(*program));
+
+    const std::string out = program->Stdout();
+    const size_t report = ReportLength(out);
+    ASSERT_NE(0u, report) << "the five report lines open the output:\n" << out;
+    EXPECT_EQ(kKeyGuide, out.substr(report))
+        << "the key guide follows the report, and nothing else is printed";
+    EXPECT_EQ("", program->Stderr());
+}
+
+TEST(OrvanelProgramTest, EscapeEndsTheProgramWithStatus0) {
+    auto program = OrvanelProcess::Start();
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kStartTimeout)) << program->Stderr();
+    ASSERT_TRUE(program->SendKey("Escape"));
+    EXPECT_EQ(0, RunUntilExit(*program));
+    EXPECT_EQ("", program->Stderr());
+}
+
+TEST(OrvanelProgramTest, DrawsIntoItsWholeWindow) {
+    auto program = OrvanelProcess::Start();
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kStartTimeout)) << program->Stderr();
+    Image image;
+    ASSERT_TRUE(program->Grab(&image));
+    ASSERT_EQ(800, image.width);
+    ASSERT_EQ(600, image.height);
+    ASSERT_EQ(size_t{800 * 600 * 3}, image.rgb.size());
+    // Until the scene draws, every frame is the clear colour, black.
+    int other = 0;
+    for (size_t i = 0; i < image.rgb.size(); i++) {
+        other += image.rgb[i] != 0;
+    }
+    EXPECT_EQ(0, other);
+    ASSERT_TRUE(program->RequestClose());
+    EXPECT_EQ(0, RunUntilExit(*program));
+}
+
+TEST(OrvanelProgramTest, AWindowThatCannotBeCreatedEndsWithMinus1) {
+    const struct {
+        const char* name;
+        RunOptions options;
+        const char* glfwSays;  // part of GLFW's description on standard error
+    } cases[] = {
+        {"no such display", {ShaderFile::kProgramCopy, "", {{"DISPLAY", ":4093"}}}, "X11"},
+        // Mesa caps every context at 2.1, so the core 3.3 retry fails too.
+        {"only a legacy context",
+         {ShaderFile::kProgramCopy, "", {{"MESA_GL_VERSION_OVERRIDE", "2.1"}}},
+         "GLX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto program = OrvanelProcess::Start(c.options);
+        ASSERT_NE(program, nullptr);
+        EXPECT_EQ(255, RunUntilExit(*program));
+        EXPECT_EQ("Failed to create GLFW window!\n", program->Stdout());
+        const std::string err = program->Stderr();
+        EXPECT_NE(std::string::npos, err.find(c.glfwSays)) << err;
+        EXPECT_EQ(std::string::npos, err.find('\n')) << "GLFW's descriptions get no line feed";
+    }
+}

@@ -1,0 +1,59 @@
+#include "GlContextTest.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Window.h"
+
+GLFWwindow* GlContextTest::window_ = nullptr;
+
+namespace {
+
+std::string glfwErrors;
+
+void RecordGlfwError(int /*code*/, const char* description) {
+    glfwErrors += description;
+    glfwErrors += '\n';
+}
+
+}  // namespace
+
+void GlContextTest::SetUpTestSuite() {
+    glfwSetErrorCallback(RecordGlfwError);
+    if (!glfwInit()) {
+        return;
+    }
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    window_ = CreateMainWindow();
+    if (window_ == nullptr) {
+        return;
+    }
+    glfwMakeContextCurrent(window_);
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK) {
+        glfwErrors += "glewInit failed\n";
+        glfwDestroyWindow(window_);
+        window_ = nullptr;
+    }
+}
+
+void GlContextTest::TearDownTestSuite() {
+    if (window_ != nullptr) {
+        glfwDestroyWindow(window_);
+        window_ = nullptr;
+    }
+    glfwTerminate();
+    glfwDefaultWindowHints();
+}
+
+void GlContextTest::SetUp() {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(window_, nullptr) << "no OpenGL context on DISPLAY=" << (display ? display : "")
+                                << ": " << glfwErrors;
+    glfwMakeContextCurrent(window_);
+    for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; i++) {
+    }
+}

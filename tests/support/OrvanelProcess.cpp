@@ -1,0 +1,348 @@
+#include "OrvanelProcess.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Wait.h"
+
+extern char** environ;
+
+namespace {
+
+// A test must see an X protocol error (a window that went away, say) as a
+// failed call, not as the end of the test process.
+int lastXError = 0;
+int RecordXError(Display*, XErrorEvent* event) {
+    lastXError = event->error_code;
+    return 0;
+}
+
+Display* AsDisplay(void* display) { return static_cast<Display*>(display); }
+
+bool WindowPid(Display* dpy, Window w, long* pid) {
+    static Atom netWmPid = XInternAtom(dpy, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, w, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) != Success) {
+        return false;
+    }
+    const bool found = data != nullptr && format == 32 && count == 1;
+    if (found) {
+        *pid = *reinterpret_cast<long*>(data);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return found;
+}
+
+// The viewable window whose _NET_WM_PID is pid, searched depth first.
+Window FindWindowOf(Display* dpy, Window parent, long pid) {
+    Window root = 0, parentOut = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, parent, &root, &parentOut, &children, &count)) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; i++) {
+        long owner = 0;
+        XWindowAttributes attrs;
+        if (WindowPid(dpy, children[i], &owner) && owner == pid &&
+            XGetWindowAttributes(dpy, children[i], &attrs) && attrs.map_state == IsViewable) {
+            found = children[i];
+        } else {
+            found = FindWindowOf(dpy, children[i], pid);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) {
+        return 0;
+    }
+    int shift = 0;
+    while (((mask >> shift) & 1UL) == 0) {
+        shift++;
+    }
+    const unsigned long max = mask >> shift;
+    return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255UL / max);
+}
+
+}  // namespace
+
+std::string OrvanelExecutable() { return ORVANEL_EXECUTABLE; }
+std::string ProgramShaderFile() { return ORVANEL_SHADER_FILE; }
+
+std::unique_ptr<OrvanelProcess> OrvanelProcess::Start(const RunOptions& options) {
+    std::unique_ptr<OrvanelProcess> process(new OrvanelProcess());
+    if (!process->Launch(options)) {
+        return nullptr;
+    }
+    return process;
+}
+
+bool OrvanelProcess::Launch(const RunOptions& options) {
+    char dirTemplate[] = "/tmp/orvanel-test-XXXXXX";
+    if (mkdtemp(dirTemplate) == nullptr) {
+        return false;
+    }
+    workDir_ = dirTemplate;
+    const std::string shaderPath = workDir_ + "/DurEdodu.glsl";
+    if (options.shaderFile == ShaderFile::kProgramCopy) {
+        std::error_code ec;
+        std::filesystem::copy_file(ProgramShaderFile(), shaderPath, ec);
+        if (ec) {
+            return false;
+        }
+    } else if (options.shaderFile == ShaderFile::kText) {
+        std::ofstream(shaderPath, std::ios::binary) << options.shaderText;
+    }
+
+    // The child's environment is built before fork: after it, only
+    // async-signal-safe calls are made.
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; e++) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const auto& change : options.env) {
+            replaced = replaced || entry.compare(0, change.first.size() + 1, change.first + "=") == 0;
+        }
+        if (!replaced) {
+            env.push_back(entry);
+        }
+    }
+    for (const auto& change : options.env) {
+        if (!change.second.empty()) {
+            env.push_back(change.first + "=" + change.second);
+        }
+    }
+    std::vector<char*> envp;
+    for (auto& entry : env) {
+        envp.push_back(&entry[0]);
+    }
+    envp.push_back(nullptr);
+    const std::string exe = OrvanelExecutable();
+
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+        return false;
+    }
+    pid_ = fork();
+    if (pid_ < 0) {
+        return false;
+    }
+    if (pid_ == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        int devNull = open("/dev/null", O_RDONLY);
+        dup2(devNull, STDIN_FILENO);
+        if (chdir(workDir_.c_str()) == 0) {
+            char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+            execve(exe.c_str(), argv, envp.data());
+        }
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    stdoutReader_ = std::thread(&OrvanelProcess::ReadPipe, this, out[0], &stdout_);
+    stderrReader_ = std::thread(&OrvanelProcess::ReadPipe, this, err[0], &stderr_);
+    return true;
+}
+
+void OrvanelProcess::ReadPipe(int fd, std::string* sink) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        std::lock_guard<std::mutex> lock(outputMutex_);
+        sink->append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+}
+
+OrvanelProcess::~OrvanelProcess() {
+    if (pid_ > 0 && !exited_) {
+        kill(pid_, SIGKILL);
+        Reap(true);
+    }
+    if (stdoutReader_.joinable()) {
+        stdoutReader_.join();
+    }
+    if (stderrReader_.joinable()) {
+        stderrReader_.join();
+    }
+    if (display_ != nullptr) {
+        XCloseDisplay(AsDisplay(display_));
+    }
+    if (!workDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(workDir_, ec);
+    }
+}
+
+bool OrvanelProcess::Reap(bool block) {
+    if (exited_) {
+        return true;
+    }
+    int status = 0;
+    const pid_t r = waitpid(pid_, &status, block ? 0 : WNOHANG);
+    if (r != pid_) {
+        return false;
+    }
+    exited_ = true;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
+}
+
+bool OrvanelProcess::WaitForExit(double timeoutSeconds, int* status) {
+    if (!WaitUntil([this] { return Reap(false); }, timeoutSeconds)) {
+        return false;
+    }
+    // The pipes close when the program ends; all its output is in.
+    if (stdoutReader_.joinable()) {
+        stdoutReader_.join();
+    }
+    if (stderrReader_.joinable()) {
+        stderrReader_.join();
+    }
+    *status = status_;
+    return true;
+}
+
+std::string OrvanelProcess::Stdout() {
+    std::lock_guard<std::mutex> lock(outputMutex_);
+    return stdout_;
+}
+
+std::string OrvanelProcess::Stderr() {
+    std::lock_guard<std::mutex> lock(outputMutex_);
+    return stderr_;
+}
+
+bool OrvanelProcess::WaitForWindow(double timeoutSeconds) {
+    if (display_ == nullptr) {
+        XSetErrorHandler(RecordXError);
+        display_ = XOpenDisplay(nullptr);
+        if (display_ == nullptr) {
+            return false;
+        }
+    }
+    Display* dpy = AsDisplay(display_);
+    return WaitUntil(
+        [&] {
+            window_ = FindWindowOf(dpy, DefaultRootWindow(dpy), pid_);
+            return window_ != 0 || Reap(false);
+        },
+        timeoutSeconds) &&
+           window_ != 0;
+}
+
+std::string OrvanelProcess::WindowTitle() {
+    char* name = nullptr;
+    if (window_ == 0 || !XFetchName(AsDisplay(display_), window_, &name) || name == nullptr) {
+        return std::string();
+    }
+    std::string title = name;
+    XFree(name);
+    return title;
+}
+
+bool OrvanelProcess::WindowSize(int* width, int* height) {
+    XWindowAttributes attrs;
+    if (window_ == 0 || !XGetWindowAttributes(AsDisplay(display_), window_, &attrs)) {
+        return false;
+    }
+    *width = attrs.width;
+    *height = attrs.height;
+    return true;
+}
+
+bool OrvanelProcess::SendKey(const std::string& keysymName) {
+    Display* dpy = AsDisplay(display_);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (window_ == 0 || !XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor)) {
+        return false;
+    }
+    const KeySym keysym = XStringToKeysym(keysymName.c_str());
+    const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(dpy, keysym);
+    if (code == 0) {
+        return false;
+    }
+    lastXError = 0;
+    XSetInputFocus(dpy, window_, RevertToPointerRoot, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+    XSync(dpy, False);
+    return lastXError == 0;
+}
+
+bool OrvanelProcess::RequestClose() {
+    Display* dpy = AsDisplay(display_);
+    if (window_ == 0) {
+        return false;
+    }
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    lastXError = 0;
+    XSendEvent(dpy, window_, False, NoEventMask, &event);
+    XSync(dpy, False);
+    return lastXError == 0;
+}
+
+bool OrvanelProcess::Grab(Image* image) {
+    int width = 0, height = 0;
+    if (!WindowSize(&width, &height)) {
+        return false;
+    }
+    Display* dpy = AsDisplay(display_);
+    XImage* xi = XGetImage(dpy, window_, 0, 0, static_cast<unsigned>(width),
+                           static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (xi == nullptr) {
+        return false;
+    }
+    image->width = width;
+    image->height = height;
+    image->rgb.resize(static_cast<size_t>(3 * width * height));
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            const unsigned long pixel = XGetPixel(xi, x, y);
+            std::uint8_t* rgb = &image->rgb[static_cast<size_t>(3 * (y * width + x))];
+            rgb[0] = Channel(pixel, xi->red_mask);
+            rgb[1] = Channel(pixel, xi->green_mask);
+            rgb[2] = Channel(pixel, xi->blue_mask);
+        }
+    }
+    XDestroyImage(xi);
+    return true;
+}

@@ -1,0 +1,81 @@
+// Runs the built Orvanel as a user would: in a fresh temporary working
+// directory, with the shader file a test chooses (or none), capturing its
+// standard output, standard error and exit status. Through the X server it
+// finds the program's window, types real keys into it (XTest), asks it to
+// close through its close control (WM_DELETE_WINDOW) and reads its pixels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// What the working directory holds as DurEdodu.glsl.
+enum class ShaderFile { kNone, kProgramCopy, kText };
+
+struct RunOptions {
+    ShaderFile shaderFile = ShaderFile::kProgramCopy;
+    std::string shaderText;  // for ShaderFile::kText
+    // Environment changes for the program; an empty value unsets the variable.
+    std::vector<std::pair<std::string, std::string>> env;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // rows from the top, three bytes a pixel
+
+    const std::uint8_t* At(int x, int y) const { return &rgb[3 * (y * width + x)]; }
+};
+
+// Where the built program and its shader file are.
+std::string OrvanelExecutable();
+std::string ProgramShaderFile();
+
+class OrvanelProcess {
+public:
+    static std::unique_ptr<OrvanelProcess> Start(const RunOptions& options = RunOptions());
+    ~OrvanelProcess();
+    OrvanelProcess(const OrvanelProcess&) = delete;
+    OrvanelProcess& operator=(const OrvanelProcess&) = delete;
+
+    const std::string& WorkDir() const { return workDir_; }
+
+    // The program's top-level window, once it is mapped and viewable.
+    bool WaitForWindow(double timeoutSeconds);
+    std::string WindowTitle();
+    bool WindowSize(int* width, int* height);
+
+    // Types a key (an X keysym name such as "Escape" or "p"): press and release.
+    bool SendKey(const std::string& keysymName);
+    bool RequestClose();
+    bool Grab(Image* image);
+
+    // True once the program has ended; *status is its exit status (0 to 255),
+    // or 128 + the signal that ended it.
+    bool WaitForExit(double timeoutSeconds, int* status);
+
+    std::string Stdout();
+    std::string Stderr();
+
+private:
+    OrvanelProcess() = default;
+    bool Launch(const RunOptions& options);
+    bool Reap(bool block);
+    void ReadPipe(int fd, std::string* sink);
+
+    std::string workDir_;
+    int pid_ = -1;
+    bool exited_ = false;
+    int status_ = -1;
+    std::mutex outputMutex_;
+    std::string stdout_;
+    std::string stderr_;
+    std::thread stdoutReader_;
+    std::thread stderrReader_;
+    void* display_ = nullptr;  // Display*, opened on first use
+    unsigned long window_ = 0;
+};
