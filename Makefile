@@ -4,7 +4,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: run build test clean
+.PHONY: run build test bench clean
 
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -22,5 +22,12 @@ test:
 	@scripts/install-deps.sh run test
 	@scripts/run-tests.sh
 
+# Speed, not correctness: Google Benchmark, outside the test suite.
+bench:
+	@scripts/install-deps.sh run bench
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DORVANEL_TESTS=OFF -DORVANEL_BENCH=ON
+	cmake --build build-bench -j$(JOBS)
+	build-bench/bench/sphere_fill_bench
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-bench
