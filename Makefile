@@ -28,6 +28,7 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DORVANEL_TESTS=OFF -DORVANEL_BENCH=ON
 	cmake --build build-bench -j$(JOBS)
 	build-bench/bench/sphere_fill_bench
+	build-bench/bench/shader_load_bench
 
 clean:
 	rm -rf build build-asan build-bench

@@ -1,0 +1,170 @@
+// Compilation of block lists into shader objects, and linking of programs.
+#include <GL/glew.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "GlShaderMgr.h"
+
+const unsigned int GlShaderMgr::kGlShaderTypes[3] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER,
+                                                     GL_GEOMETRY_SHADER};
+
+namespace {
+
+const int kCodeBlock = 3;
+
+void PrintLine(const std::string& text) {
+    std::fputs(text.c_str(), stderr);
+    std::fputc('\n', stderr);
+}
+
+}  // namespace
+
+unsigned int GlShaderMgr::CompileShader(int count, const char* const* names) {
+    int listType = kCodeBlock;
+    std::vector<const GLchar*> texts;
+    std::vector<GLint> lengths;
+    std::size_t single = table.size();  // the record of a one-block list
+    for (int i = 0; i < count; i++) {
+        const char* name = names[i];
+        if (name == nullptr || name[0] == '\0') {
+            PrintLine("GlShaderMgr::CompileShader: Null shader name not permitted.");
+            return 0;
+        }
+        const std::size_t at = FindShdrInfo(name);
+        if (at == table.size()) {
+            PrintLine(std::string("GlShaderMgr::CompileShader: No shader with name '") + name + ".");
+            return 0;
+        }
+        const ShdrInfo& record = table[at];
+        if (record.shaderType != kCodeBlock) {
+            if (listType != kCodeBlock) {
+                PrintLine("GlShaderMgr::CompileShader: Found two code blocks specifying shader type: "
+                          "should be exactly one!");
+                return 0;
+            }
+            listType = record.shaderType;
+        }
+        texts.push_back(record.sourceText.data());
+        lengths.push_back(static_cast<GLint>(record.sourceText.size()));
+        single = at;
+    }
+    if (listType == kCodeBlock) {
+        if (count == 1) {
+            PrintLine(std::string("GlShaderMgr::CompileShader: Cannot compile code block '") +
+                      names[0] + "' by itself!");
+        } else {
+            PrintLine("GlShaderMgr::CompileShader: No code block specifies the shader type. Unable "
+                      "to compile!");
+        }
+        return 0;
+    }
+    if (count == 1 && table[single].shaderId != 0) {
+        return table[single].shaderId;
+    }
+
+    const GLuint shader = glCreateShader(kGlShaderTypes[listType]);
+    glShaderSource(shader, count, texts.data(), lengths.data());
+    glCompileShader(shader);
+    if (check_compilation_status(shader) == 0) {
+        std::fputs("   Above errors from compiling: ", stderr);
+        for (int i = 0; i < count; i++) {
+            std::fprintf(stderr, i == 0 ? "%s" : ", %s", names[i]);
+        }
+        std::fputs(".\n", stderr);
+        if (shader != 0) {
+            glDeleteShader(shader);  // nothing refers to it
+        }
+        return 0;
+    }
+    if (count == 1) {
+        table[single].shaderId = shader;
+    } else {
+        ShdrInfo record;
+        record.shaderType = listType;
+        record.shaderId = shader;
+        AppendRecord(std::move(record));
+    }
+    return shader;
+}
+
+unsigned int GlShaderMgr::check_compilation_status(unsigned int shader) {
+    if (!glIsShader(shader)) {
+        std::fprintf(stderr, "GlShaderMgr compilation: Not a shader! Possibly an allocation error.\n");
+        return 0;
+    }
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled) {
+        return shader;
+    }
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<GLchar> log(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+    if (length > 0) {
+        glGetShaderInfoLog(shader, length, nullptr, log.data());
+    }
+    std::fprintf(stderr, "GlShaderMgr compilation::Shader compilation failed!\n%s\n", log.data());
+    return 0;
+}
+
+bool GlShaderMgr::check_ok_to_link(int count, const unsigned int* shaders) {
+    if (count <= 0) {
+        std::fprintf(stderr, "GlShaderMgr::check_ok_to_link: No shaders to link!\n");
+        return false;
+    }
+    std::vector<GLint> types;
+    for (int i = 0; i < count; i++) {
+        GLint compiled = GL_FALSE;
+        if (glIsShader(shaders[i])) {
+            glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &compiled);
+        }
+        if (!compiled) {
+            std::fprintf(stderr,
+                         "GlShaderMgr::check_ok_to_link: Shader is not valid or did not compile. \n");
+            return false;
+        }
+        GLint type = 0;
+        glGetShaderiv(shaders[i], GL_SHADER_TYPE, &type);
+        for (GLint earlier : types) {
+            if (earlier == type) {
+                std::fprintf(stderr,
+                             "GlShaderMgr::check_ok_to_link: Cannot link with two shaders of the "
+                             "same type!\n");
+                return false;
+            }
+        }
+        types.push_back(type);
+    }
+    return true;
+}
+
+unsigned int GlShaderMgr::LinkShaderProgram(int count, const unsigned int* shaders) {
+    if (!check_ok_to_link(count, shaders)) {
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    for (int i = 0; i < count; i++) {
+        glAttachShader(program, shaders[i]);
+    }
+    glLinkProgram(program);
+    if (!glIsProgram(program)) {
+        std::fprintf(stderr, "GlShaderMgr linking: Not a shader program! Possibly an allocation error.\n");
+        return 0;
+    }
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::vector<GLchar> log(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+        if (length > 0) {
+            glGetProgramInfoLog(program, length, nullptr, log.data());
+        }
+        std::fprintf(stderr, "GlShaderMgr linking: Shader program link failed!\n%s\n", log.data());
+        glDeleteProgram(program);  // the caller gets 0 and nothing refers to it
+        return 0;
+    }
+    return program;
+}

@@ -1,0 +1,265 @@
+// The block table and the code-block file loader. Nothing here touches
+// OpenGL; compilation and linking are in GlShaderCompile.cpp.
+#include "GlShaderMgr.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+std::deque<ShdrInfo> GlShaderMgr::table;
+NameIndex<ShdrInfo> GlShaderMgr::firstByName;
+
+const char* const GlShaderMgr::kShaderTypeWords[4] = {"vertexshader", "fragmentshader",
+                                                      "geometryshader", "codeblock"};
+
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// A view of a line: the loader looks at its words in place and copies only
+// the text of block lines and the two words of a begin line.
+struct Line {
+    const char* data;
+    std::size_t size;
+};
+
+// The word that starts at or after *pos, which moves past it; empty when the
+// line has no more words.
+std::string NextWord(const Line& line, std::size_t* pos) {
+    std::size_t start = *pos;
+    while (start < line.size && IsSpace(line.data[start])) {
+        start++;
+    }
+    std::size_t end = start;
+    while (end < line.size && !IsSpace(line.data[end])) {
+        end++;
+    }
+    *pos = end;
+    return std::string(line.data + start, end - start);
+}
+
+// Whether the line's first word begins with the marker; *pos is then where
+// the first word ends.
+bool FirstWordStartsWith(const Line& line, const char* marker, std::size_t length,
+                         std::size_t* pos) {
+    std::size_t start = 0;
+    while (start < line.size && IsSpace(line.data[start])) {
+        start++;
+    }
+    if (line.size - start < length || std::memcmp(line.data + start, marker, length) != 0) {
+        return false;
+    }
+    *pos = start + length;
+    while (*pos < line.size && !IsSpace(line.data[*pos])) {
+        (*pos)++;
+    }
+    return true;
+}
+
+// stderr is unbuffered: every message reaches the console as it is written.
+void PrintError(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+// Reads a whole file and hands out its lines; a line feed, and a carriage
+// return directly before it, end a line and are not part of it. Lines have
+// no length limit.
+class LineReader {
+public:
+    explicit LineReader(std::FILE* file) {
+        struct stat info;
+        if (fstat(fileno(file), &info) == 0 && info.st_size > 0) {
+            content_.reserve(static_cast<std::size_t>(info.st_size));
+        }
+        char chunk[1 << 16];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+            content_.append(chunk, n);
+        }
+        failed_ = std::ferror(file) != 0;
+    }
+
+    // Where the next line starts; after the last line, the file's size.
+    std::size_t Offset() const { return next_; }
+
+    // The source text of the consecutive lines between two offsets: each
+    // line followed by one line feed, the carriage returns of CR LF line ends
+    // dropped. Built in one piece rather than line by line.
+    std::string TextBetween(std::size_t from, std::size_t to) const {
+        std::string text;
+        text.reserve(to - from + 1);
+        const char* p = content_.data() + from;
+        const char* const end = content_.data() + to;
+        while (p < end) {
+            const char* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            if (feed == nullptr) {
+                text.append(p, end);  // the file's last line, without a line feed
+                text += '\n';
+                break;
+            }
+            text.append(p, feed > p && feed[-1] == '\r' ? feed - 1 : feed);
+            text += '\n';
+            p = feed + 1;
+        }
+        return text;
+    }
+
+    bool Next(Line* line) {
+        if (next_ >= content_.size()) {
+            return false;
+        }
+        const char* start = content_.data() + next_;
+        const std::size_t rest = content_.size() - next_;
+        const void* feed = std::memchr(start, '\n', rest);
+        std::size_t length = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - start) : rest;
+        next_ += feed ? length + 1 : length;
+        if (feed && length > 0 && start[length - 1] == '\r') {
+            length--;
+        }
+        *line = Line{start, length};
+        return true;
+    }
+    bool Failed() const { return failed_; }
+
+    // How many times the text occurs in the file: an upper bound on the
+    // begin lines, found by a fast scan before the lines are read.
+    std::size_t Count(const char* text, std::size_t length) const {
+        std::size_t count = 0;
+        const char* p = content_.data();
+        const char* const end = p + content_.size();
+        while (const void* at = memmem(p, static_cast<std::size_t>(end - p), text, length)) {
+            count++;
+            p = static_cast<const char*>(at) + length;
+        }
+        return count;
+    }
+
+private:
+    std::string content_;
+    std::size_t next_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+void GlShaderMgr::AppendRecord(ShdrInfo record) {
+    table.push_back(std::move(record));
+    // The first record of a name keeps its place in the index.
+    firstByName.Insert(table, table.size() - 1);
+}
+
+void GlShaderMgr::ClearBlockTable() {
+    table.clear();
+    firstByName.Clear();
+}
+
+std::size_t GlShaderMgr::FindShdrInfo(const std::string& name) {
+    const std::size_t found = firstByName.Find(table, name);
+    return found == NameIndex<ShdrInfo>::kNone ? table.size() : found;
+}
+
+bool GlShaderMgr::AllocateShdrInfo(std::string& typeWord, const std::string& blockName) {
+    for (char& c : typeWord) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    int type = -1;
+    for (int i = 0; i < 4 && type < 0; i++) {
+        if (typeWord == kShaderTypeWords[i]) {
+            type = i;
+        }
+    }
+    if (type < 0) {
+        PrintError("GlShaderMgr::AllocateShdrInfo: Invalid shader type name `" + typeWord + "'.\n");
+        return false;
+    }
+    // The record goes in first so that the index can refer to its name: one
+    // lookup then both finds a name already taken and indexes a new one.
+    ShdrInfo record;
+    record.shaderType = type;
+    record.name = blockName;
+    table.push_back(std::move(record));
+    if (!firstByName.Insert(table, table.size() - 1)) {
+        table.pop_back();
+        PrintError("GlShaderMgr::AllocateShdrInfo: Duplicated shader code block name `" + blockName +
+                   "'.\n");
+        return false;
+    }
+    return true;
+}
+
+bool GlShaderMgr::LoadShaderSource(const char* fileName) {
+    std::FILE* file = std::fopen(fileName, "r");
+    if (file == nullptr) {
+        PrintError(std::string("GlShaderMgr::LoadShaderSource: Failed to open shader source file ") +
+                   fileName + ".\n");
+        return false;
+    }
+    const std::size_t startCount = table.size();
+    bool blockOpen = false;
+    long lineNumber = 1;
+
+    // Prints the message (if any) and the error report, and gives up.
+    auto fail = [&](const char* message) {
+        if (message != nullptr) {
+            PrintError(std::string(message) + "\n");
+        }
+        std::fprintf(stderr, "     Error on line %ld of %s.\n", lineNumber, fileName);
+        std::fclose(file);
+        return false;
+    };
+
+    LineReader reader(file);
+    firstByName.Reserve(table.size() + reader.Count("#beginglsl", 10));
+    // The open block's text lines run from textStart to the line in hand.
+    std::size_t textStart = 0;
+    auto closeBlock = [&](std::size_t textEnd) {
+        table.back().sourceText = reader.TextBetween(textStart, textEnd);
+        blockOpen = false;
+    };
+    Line line{nullptr, 0};
+    for (std::size_t lineStart = 0; reader.Next(&line); lineStart = reader.Offset(), lineNumber++) {
+        std::size_t pos = 0;
+        if (FirstWordStartsWith(line, "#beginglsl", 10, &pos)) {
+            if (blockOpen) {
+                closeBlock(lineStart);  // the open block keeps the text read so far
+                return fail("GlShaderMgr::LoadShaderSource: Unexpected #beginglsl while reading "
+                            "source code.");
+            }
+            std::string typeWord = NextWord(line, &pos);
+            const std::string blockName = NextWord(line, &pos);
+            if (!AllocateShdrInfo(typeWord, blockName)) {
+                return fail(nullptr);
+            }
+            blockOpen = true;
+            textStart = reader.Offset();
+        } else if (FirstWordStartsWith(line, "#endglsl", 8, &pos)) {
+            if (!blockOpen) {
+                return fail("GlShaderMgr::LoadShaderSource: Unexpected #endglsl encountered.");
+            }
+            closeBlock(lineStart);
+        }
+    }
+    // What was read of an open block stays in its record, whatever ends it.
+    if (blockOpen) {
+        closeBlock(reader.Offset());
+        blockOpen = true;
+    }
+    // A file that cannot be read to its end (a directory, an I/O error) is
+    // not a successful load, whatever it gave before.
+    if (reader.Failed()) {
+        return fail((std::string("GlShaderMgr::LoadShaderSource: Failed to read shader source file ") +
+                     fileName + ".")
+                        .c_str());
+    }
+    if (blockOpen) {
+        return fail("GlShaderMgr::LoadShaderSource: Unexpected EOF encountered, missing #endglsl.");
+    }
+    if (table.size() == startCount) {
+        return fail("GlShaderMgr::LoadShaderSource: File contained no #beginglsl line!");
+    }
+    std::fclose(file);
+    return true;
+}

@@ -1,0 +1,73 @@
+// GlShaderMgr: the shader manager. It reads code-block shader files into one
+// block table, compiles lists of blocks into OpenGL shader objects and links
+// shaders into programs. It has no instances: its operations and its table
+// exist once per process. Every failure is reported on standard error and
+// answered with false or 0; nothing stops the program.
+//
+// A code-block file holds named blocks of GLSL:
+//
+//     #beginglsl vertexshader myVertexShader
+//     ...GLSL lines...
+//     #endglsl
+//
+// The type word is one of vertexshader, fragmentshader, geometryshader or
+// codeblock (in any case); a codeblock is shared GLSL that is only compiled
+// within a list holding exactly one block of the other types. Lines outside
+// blocks are commentary.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+
+#include "NameIndex.h"
+
+// One block of a loaded file, or the unnamed record of a shader compiled
+// from several blocks.
+struct ShdrInfo {
+    int shaderType = 3;       // index into the type-word table
+    std::string name;         // as written in the file; empty for unnamed records
+    std::string sourceText;   // the block's lines, each followed by "\n"
+    unsigned int shaderId = 0;  // the shader of this block alone, once compiled
+};
+
+class GlShaderMgr {
+public:
+    // Reads every block of the file into the table. True when the file was
+    // read to its end without error and added at least one block.
+    static bool LoadShaderSource(const char* fileName);
+
+    // Appends the record of one begin line. typeWord is lowered in place.
+    static bool AllocateShdrInfo(std::string& typeWord, const std::string& blockName);
+
+    // The position of the first record with exactly this name, or
+    // BlockTable().size() when there is none.
+    static std::size_t FindShdrInfo(const std::string& name);
+
+    // A shader compiled from the named blocks, in order; 0 on failure. A
+    // single typed block is compiled once and its shader reused.
+    static unsigned int CompileShader(int count, const char* const* names);
+
+    // A program linked from the shaders; 0 on failure.
+    static unsigned int LinkShaderProgram(int count, const unsigned int* shaders);
+
+    static const std::deque<ShdrInfo>& BlockTable() { return table; }
+
+    // Empties the block table, deleting no OpenGL object. For tests and the
+    // fuzzer, which need a table of their own for every case.
+    static void ClearBlockTable();
+
+    static const char* const kShaderTypeWords[4];
+    static const unsigned int kGlShaderTypes[3];
+
+private:
+    static unsigned int check_compilation_status(unsigned int shader);
+    static bool check_ok_to_link(int count, const unsigned int* shaders);
+    static void AppendRecord(ShdrInfo record);
+
+    // Records never move once appended, so the index can refer to their names.
+    static std::deque<ShdrInfo> table;
+    // Name -> position of the first record with that name, beside the
+    // ordered table so that lookups stay fast however large it grows.
+    static NameIndex<ShdrInfo> firstByName;
+};

@@ -1,0 +1,3 @@
+#beginglsl codeblock a
+x
+#beginglsl codeblock b

@@ -1,0 +1,4 @@
+#beginglsl FragmentShader fs
+line
+
+#endglsl trailing

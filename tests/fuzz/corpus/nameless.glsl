@@ -1,0 +1,4 @@
+#beginglsl
+#beginglsl codeblock
+#endglsl
+#beginglsl vertexshader

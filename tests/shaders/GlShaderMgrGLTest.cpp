@@ -1,0 +1,302 @@
+// Compilation and linking against the real driver. Counting wrappers around
+// GLEW's entry points show how often the driver was asked to compile, and
+// which objects were made; replacing them shows the allocation failures.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GlContextTest.h"
+#include "GlShaderMgr.h"
+#include "ShaderFileFixture.h"
+
+namespace {
+
+const char kBlocks[] =
+    "#beginglsl vertexshader vs\n"
+    "#version 330 core\n"
+    "layout(location = 0) in vec3 vertPos;\n"
+    "vec4 place(vec3 p);\n"
+    "void main() { gl_Position = place(vertPos); }\n"
+    "#endglsl\n"
+    "#beginglsl codeblock placeLib\n"
+    "vec4 place(vec3 p) { return vec4(p, 1.0); }\n"
+    "#endglsl\n"
+    "#beginglsl codeblock version\n"
+    "#version 330 core\n"
+    "#endglsl\n"
+    "#beginglsl vertexshader vsBody\n"
+    "layout(location = 0) in vec3 vertPos;\n"
+    "vec4 place(vec3 p);\n"
+    "void main() { gl_Position = place(vertPos); }\n"
+    "#endglsl\n"
+    "#beginglsl codeblock otherLib\n"
+    "float unused() { return 0.0; }\n"
+    "#endglsl\n"
+    "#beginglsl vertexshader vsAlone\n"
+    "#version 330 core\n"
+    "void main() { gl_Position = vec4(0.0); }\n"
+    "#endglsl\n"
+    "#beginglsl vertexshader vsBroken\n"
+    "#version 330 core\n"
+    "void main() { gl_Position = vec4(0.0) }\n"
+    "#endglsl\n"
+    "#beginglsl fragmentshader fs\n"
+    "#version 330 core\n"
+    "out vec4 color;\n"
+    "void main() { color = vec4(1.0); }\n"
+    "#endglsl\n"
+    "#beginglsl fragmentshader fsNeedsLib\n"
+    "#version 330 core\n"
+    "out vec4 color;\n"
+    "vec4 shade();\n"
+    "void main() { color = shade(); }\n"
+    "#endglsl\n"
+    "#beginglsl fragmentshader fsOpen\n"
+    "#version 330 core\n"
+    "out vec4 color;\n"
+    "void main() { color = vec4(0.5); }\n";  // left open at the end of the file
+
+int compiles = 0;
+std::vector<GLuint> created;
+PFNGLCOMPILESHADERPROC realCompileShader = nullptr;
+PFNGLCREATESHADERPROC realCreateShader = nullptr;
+PFNGLCREATEPROGRAMPROC realCreateProgram = nullptr;
+
+void GLAPIENTRY CountingCompileShader(GLuint shader) {
+    compiles++;
+    realCompileShader(shader);
+}
+GLuint GLAPIENTRY RecordingCreateShader(GLenum type) {
+    created.push_back(realCreateShader(type));
+    return created.back();
+}
+GLuint GLAPIENTRY RecordingCreateProgram() {
+    created.push_back(realCreateProgram());
+    return created.back();
+}
+GLuint GLAPIENTRY FailingCreateShader(GLenum) { return 0; }
+GLuint GLAPIENTRY FailingCreateProgram() { return 0; }
+
+}  // namespace
+
+class GlShaderMgrGLTest : public GlContextTest {
+protected:
+    void SetUp() override {
+        GlContextTest::SetUp();
+        files_ = std::make_unique<ShaderFileFixture>();
+        bool result = false;
+        // The file ends inside a block, which reports an error but keeps the block.
+        const std::string err = files_->Load(files_->Write("blocks.glsl", kBlocks), &result);
+        ASSERT_EQ(std::string::npos, err.find("Invalid")) << err;
+        ASSERT_NE(GlShaderMgr::BlockTable().size(), GlShaderMgr::FindShdrInfo("fsOpen"));
+        realCompileShader = glCompileShader;
+        realCreateShader = glCreateShader;
+        realCreateProgram = glCreateProgram;
+        glCompileShader = CountingCompileShader;
+        glCreateShader = RecordingCreateShader;
+        glCreateProgram = RecordingCreateProgram;
+        compiles = 0;
+        created.clear();
+    }
+    void TearDown() override {
+        glCompileShader = realCompileShader;
+        glCreateShader = realCreateShader;
+        glCreateProgram = realCreateProgram;
+        files_.reset();
+    }
+
+    // CompileShader of the names, returning what it printed.
+    std::string Compile(std::vector<const char*> names, GLuint* shader, int count = -2) {
+        testing::internal::CaptureStderr();
+        *shader = GlShaderMgr::CompileShader(count == -2 ? static_cast<int>(names.size()) : count,
+                                             names.data());
+        return testing::internal::GetCapturedStderr();
+    }
+    std::string Link(std::vector<GLuint> shaders, GLuint* program) {
+        testing::internal::CaptureStderr();
+        *program = GlShaderMgr::LinkShaderProgram(static_cast<int>(shaders.size()), shaders.data());
+        return testing::internal::GetCapturedStderr();
+    }
+    const ShdrInfo& Record(const char* name) {
+        return GlShaderMgr::BlockTable().at(GlShaderMgr::FindShdrInfo(name));
+    }
+
+    std::unique_ptr<ShaderFileFixture> files_;
+};
+
+TEST_F(GlShaderMgrGLTest, ASingleTypedBlockIsCompiledOnce) {
+    const std::size_t records = GlShaderMgr::BlockTable().size();
+    GLuint first = 0, second = 0;
+    EXPECT_EQ("", Compile({"vsAlone"}, &first));
+    EXPECT_EQ("", Compile({"vsAlone"}, &second));
+    ASSERT_NE(0u, first);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(1, compiles);
+    EXPECT_EQ(first, Record("vsAlone").shaderId);
+    EXPECT_EQ(records, GlShaderMgr::BlockTable().size());
+    EXPECT_TRUE(glIsShader(first));
+}
+
+TEST_F(GlShaderMgrGLTest, ARepeatedListGivesTwoShadersAndTwoUnnamedRecords) {
+    const std::size_t records = GlShaderMgr::BlockTable().size();
+    GLuint first = 0, second = 0;
+    // The typed block need not come first.
+    EXPECT_EQ("", Compile({"version", "vsBody", "placeLib"}, &first));
+    EXPECT_EQ("", Compile({"version", "vsBody", "placeLib"}, &second));
+    ASSERT_NE(0u, first);
+    ASSERT_NE(0u, second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(2, compiles);
+    const auto& table = GlShaderMgr::BlockTable();
+    ASSERT_EQ(records + 2, table.size());
+    for (std::size_t k = 0; k < 2; k++) {
+        const ShdrInfo& unnamed = table[records + k];
+        EXPECT_EQ(0, unnamed.shaderType);
+        EXPECT_EQ("", unnamed.name);
+        EXPECT_EQ("", unnamed.sourceText);
+        EXPECT_EQ(k == 0 ? first : second, unnamed.shaderId);
+    }
+    EXPECT_EQ(0u, Record("vsBody").shaderId) << "only a block compiled alone keeps its shader";
+
+    // The empty name now belongs to the first unnamed record, so a nameless
+    // begin line in a later file is a duplicate.
+    EXPECT_EQ(records, GlShaderMgr::FindShdrInfo(""));
+    bool result = true;
+    const std::string path = files_->Write("nameless.glsl", "#beginglsl codeblock\n#endglsl\n");
+    EXPECT_EQ("GlShaderMgr::AllocateShdrInfo: Duplicated shader code block name `'.\n"
+              "     Error on line 1 of " + path + ".\n",
+              files_->Load(path, &result));
+    EXPECT_FALSE(result);
+}
+
+TEST_F(GlShaderMgrGLTest, RefusedListsAreReportedBeforeCompiling) {
+    const struct {
+        const char* name;
+        std::vector<const char*> names;
+        int count;  // -2: the number of names
+        const char* message;
+    } cases[] = {
+        {"empty name", {""}, -2, "GlShaderMgr::CompileShader: Null shader name not permitted.\n"},
+        {"null name", {"vs", nullptr}, -2,
+         "GlShaderMgr::CompileShader: Null shader name not permitted.\n"},
+        {"no such block", {"nowhere"}, -2, "GlShaderMgr::CompileShader: No shader with name 'nowhere.\n"},
+        {"names are checked in order", {"nowhere", ""}, -2,
+         "GlShaderMgr::CompileShader: No shader with name 'nowhere.\n"},
+        {"names match with case", {"VS"}, -2, "GlShaderMgr::CompileShader: No shader with name 'VS.\n"},
+        {"two typed blocks", {"vs", "placeLib", "fs"}, -2,
+         "GlShaderMgr::CompileShader: Found two code blocks specifying shader type: should be exactly one!\n"},
+        {"the same typed block twice", {"vsAlone", "vsAlone"}, -2,
+         "GlShaderMgr::CompileShader: Found two code blocks specifying shader type: should be exactly one!\n"},
+        {"one code block", {"placeLib"}, -2,
+         "GlShaderMgr::CompileShader: Cannot compile code block 'placeLib' by itself!\n"},
+        {"code blocks only", {"placeLib", "otherLib"}, -2,
+         "GlShaderMgr::CompileShader: No code block specifies the shader type. Unable to compile!\n"},
+        {"count 0", {"vs"}, 0,
+         "GlShaderMgr::CompileShader: No code block specifies the shader type. Unable to compile!\n"},
+        {"negative count", {"vs"}, -1,
+         "GlShaderMgr::CompileShader: No code block specifies the shader type. Unable to compile!\n"},
+    };
+    const std::size_t records = GlShaderMgr::BlockTable().size();
+    for (const auto& c : cases) {
+        GLuint shader = 1;
+        EXPECT_EQ(c.message, Compile(c.names, &shader, c.count)) << c.name;
+        EXPECT_EQ(0u, shader) << c.name;
+    }
+    EXPECT_EQ(0, compiles);
+    EXPECT_TRUE(created.empty());
+    EXPECT_EQ(records, GlShaderMgr::BlockTable().size());
+}
+
+TEST_F(GlShaderMgrGLTest, ACompileErrorPrintsTheLogThenTheBlockNames) {
+    GLuint shader = 1;
+    const std::string err = Compile({"placeLib", "vsBroken", "otherLib"}, &shader);
+    EXPECT_EQ(0u, shader);
+    const std::string head = "GlShaderMgr compilation::Shader compilation failed!\n";
+    const std::string tail = "\n   Above errors from compiling: placeLib, vsBroken, otherLib.\n";
+    ASSERT_GT(err.size(), head.size() + tail.size()) << err;
+    EXPECT_EQ(head, err.substr(0, head.size()));
+    EXPECT_EQ(tail, err.substr(err.size() - tail.size()));
+    EXPECT_NE(std::string::npos, err.find("error")) << "the driver's info log: " << err;
+    ASSERT_EQ(1u, created.size());
+    EXPECT_FALSE(glIsShader(created[0])) << "the failed shader is deleted";
+
+    // A failed single block keeps no shader and compiles again when asked again.
+    Compile({"vsBroken"}, &shader);
+    Compile({"vsBroken"}, &shader);
+    EXPECT_EQ(3, compiles);
+    EXPECT_EQ(0u, Record("vsBroken").shaderId);
+}
+
+TEST_F(GlShaderMgrGLTest, AShaderObjectThatCannotBeCreated) {
+    glCreateShader = FailingCreateShader;
+    GLuint shader = 1;
+    EXPECT_EQ("GlShaderMgr compilation: Not a shader! Possibly an allocation error.\n"
+              "   Above errors from compiling: vsAlone.\n",
+              Compile({"vsAlone"}, &shader));
+    EXPECT_EQ(0u, shader);
+    EXPECT_EQ(0u, Record("vsAlone").shaderId);
+}
+
+TEST_F(GlShaderMgrGLTest, ABlockLeftOpenAtTheEndOfTheFileStillCompiles) {
+    GLuint vertex = 0, fragment = 0, program = 0;
+    EXPECT_EQ("", Compile({"vsAlone"}, &vertex));
+    EXPECT_EQ("", Compile({"fsOpen"}, &fragment));
+    ASSERT_NE(0u, fragment);
+    EXPECT_EQ("", Link({vertex, fragment}, &program));
+    EXPECT_TRUE(glIsProgram(program));
+}
+
+TEST_F(GlShaderMgrGLTest, Linking) {
+    GLuint vs = 0, vsAlone = 0, fs = 0, fsNeedsLib = 0;
+    Compile({"vs", "placeLib"}, &vs);
+    Compile({"vsAlone"}, &vsAlone);
+    Compile({"fs"}, &fs);
+    Compile({"fsNeedsLib"}, &fsNeedsLib);
+    ASSERT_TRUE(vs && vsAlone && fs && fsNeedsLib);
+    created.clear();
+
+    const char kInvalid[] = "GlShaderMgr::check_ok_to_link: Shader is not valid or did not compile. \n";
+    const char kSameType[] = "GlShaderMgr::check_ok_to_link: Cannot link with two shaders of the same type!\n";
+    const struct {
+        const char* name;
+        std::vector<GLuint> shaders;
+        const char* message;
+    } refused[] = {
+        {"a 0 second shader", {vs, 0}, kInvalid},
+        {"a bad first shader stops the check", {0, vs, vsAlone}, kInvalid},
+        {"a program is not a shader", {vs, 0xFFFFu}, kInvalid},
+        {"two vertex shaders", {vs, vsAlone}, kSameType},
+        {"no shaders", {}, "GlShaderMgr::check_ok_to_link: No shaders to link!\n"},
+    };
+    for (const auto& c : refused) {
+        GLuint program = 1;
+        EXPECT_EQ(c.message, Link(c.shaders, &program)) << c.name;
+        EXPECT_EQ(0u, program) << c.name;
+    }
+    EXPECT_TRUE(created.empty()) << "no program is made for a refused list";
+
+    GLuint program = 0;
+    EXPECT_EQ("", Link({fs, vs}, &program));
+    EXPECT_TRUE(glIsProgram(program));
+    GLint attached = 0;
+    glGetProgramiv(program, GL_ATTACHED_SHADERS, &attached);
+    EXPECT_EQ(2, attached);
+
+    // fsNeedsLib declares shade() but nothing defines it.
+    created.clear();
+    const std::string err = Link({vs, fsNeedsLib}, &program);
+    EXPECT_EQ(0u, program);
+    const std::string head = "GlShaderMgr linking: Shader program link failed!\n";
+    ASSERT_GT(err.size(), head.size() + 1) << err;
+    EXPECT_EQ(head, err.substr(0, head.size()));
+    EXPECT_EQ('\n', err.back());
+    ASSERT_EQ(1u, created.size());
+    EXPECT_FALSE(glIsProgram(created[0])) << "the failed program is deleted";
+
+    glCreateProgram = FailingCreateProgram;
+    EXPECT_EQ("GlShaderMgr linking: Not a shader program! Possibly an allocation error.\n",
+              Link({vs, fs}, &program));
+    EXPECT_EQ(0u, program);
+}
