@@ -19,6 +19,19 @@ void PrintLine(const std::string& text) {
     std::fputc('\n', stderr);
 }
 
+// The info log of a shader or program, fetched into a buffer of the length
+// the driver reports; an empty text when it reports none.
+std::vector<GLchar> InfoLog(GLuint object, PFNGLGETSHADERIVPROC getiv,
+                            PFNGLGETSHADERINFOLOGPROC getInfoLog) {
+    GLint length = 0;
+    getiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<GLchar> log(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+    if (length > 0) {
+        getInfoLog(object, length, nullptr, log.data());
+    }
+    return log;
+}
+
 }  // namespace
 
 unsigned int GlShaderMgr::CompileShader(int count, const char* const* names) {
@@ -99,12 +112,7 @@ unsigned int GlShaderMgr::check_compilation_status(unsigned int shader) {
     if (compiled) {
         return shader;
     }
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<GLchar> log(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-    if (length > 0) {
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
-    }
+    const std::vector<GLchar> log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
     std::fprintf(stderr, "GlShaderMgr compilation::Shader compilation failed!\n%s\n", log.data());
     return 0;
 }
@@ -156,12 +164,7 @@ unsigned int GlShaderMgr::LinkShaderProgram(int count, const unsigned int* shade
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::vector<GLchar> log(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-        if (length > 0) {
-            glGetProgramInfoLog(program, length, nullptr, log.data());
-        }
+        const std::vector<GLchar> log = InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
         std::fprintf(stderr, "GlShaderMgr linking: Shader program link failed!\n%s\n", log.data());
         glDeleteProgram(program);  // the caller gets 0 and nothing refers to it
         return 0;
