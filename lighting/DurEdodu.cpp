@@ -1,0 +1,215 @@
+#include "DurEdodu.h"
+
+#include <GL/glew.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+const char* const phGlobalMemberNames[8] = {
+    "GlobalAmbientColor", "NumLights",     "LocalViewer",    "EnableEmissive",
+    "EnableDiffuse",      "EnableAmbient", "EnableSpecular", "UseHalfwayVector",
+};
+
+const char* const phLightMemberNames[15] = {
+    "Lights[0].IsEnabled",           "Lights[0].IsAttenuated",       "Lights[0].IsSpotLight",
+    "Lights[0].IsDirectional",       "Lights[0].Position",           "Lights[0].AmbientColor",
+    "Lights[0].DiffuseColor",        "Lights[0].SpecularColor",      "Lights[0].SpotDirection",
+    "Lights[0].SpotCosCutoff",       "Lights[0].SpotExponent",       "Lights[0].ConstantAttenuation",
+    "Lights[0].LinearAttenuation",   "Lights[0].QuadraticAttenuation", "Lights[1].IsEnabled",
+};
+
+namespace {
+
+phModuleState state;
+
+const GLuint kGlobalBinding = 0;
+const GLuint kLightBinding = 1;
+
+// Writes the fields of one block image. A member is written only when all
+// its bytes lie inside the image: after a failed layout test a learned
+// offset may not fit, and nothing may land outside the image.
+class ImageWriter {
+public:
+    ImageWriter(unsigned char* image, int size, const int* offsets)
+        : image_(image), size_(size), offsets_(offsets) {}
+
+    void Vector(const VectorR3& v) {
+        const float xyz[3] = {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+        Put(xyz, sizeof xyz);
+    }
+    void Float(float f) { Put(&f, sizeof f); }
+    void Int(int i) {
+        const std::int32_t word = i;
+        Put(&word, sizeof word);
+    }
+    // A bool is a 32-bit word with every bit set for true.
+    void Bool(bool b) {
+        const std::uint32_t word = b ? 0xFFFFFFFFu : 0u;
+        Put(&word, sizeof word);
+    }
+
+private:
+    void Put(const void* bytes, int width) {
+        const int offset = offsets_[field_++];
+        if (offset >= 0 && offset <= size_ - width) {
+            std::memcpy(image_ + offset, bytes, static_cast<size_t>(width));
+        }
+    }
+
+    unsigned char* image_;
+    int size_;
+    const int* offsets_;
+    int field_ = 0;
+};
+
+// Fills a scratch image of size bytes and replaces that range of the buffer
+// with it. The image starts cleared, so bytes no member covers reach the
+// buffer as zeros, the same in every upload.
+template <typename Encode>
+void UploadImage(int size, int bufferOffset, Encode encode) {
+    if (!state.phBufferReady || size <= 0) {
+        return;
+    }
+    std::unique_ptr<unsigned char[]> image(new unsigned char[static_cast<size_t>(size)]());
+    encode(image.get());
+    glBindBuffer(GL_UNIFORM_BUFFER, state.phUniformBuffer);
+    glBufferSubData(GL_UNIFORM_BUFFER, bufferOffset, size, image.get());
+}
+
+// Block-relative offsets of the named uniforms; -1 for a name the program
+// does not have.
+template <int N>
+void QueryOffsets(GLuint program, const char* const (&names)[N], int (&offsets)[N]) {
+    GLuint indices[N];
+    glGetUniformIndices(program, N, names, indices);
+    GLint queried[N];
+    for (int i = 0; i < N; i++) {
+        queried[i] = -1;
+    }
+    bool allFound = true;
+    for (GLuint index : indices) {
+        allFound = allFound && index != GL_INVALID_INDEX;
+    }
+    if (allFound) {
+        glGetActiveUniformsiv(program, N, indices, GL_UNIFORM_OFFSET, queried);
+    } else {
+        for (int i = 0; i < N; i++) {
+            if (indices[i] != GL_INVALID_INDEX) {
+                glGetActiveUniformsiv(program, 1, &indices[i], GL_UNIFORM_OFFSET, &queried[i]);
+            }
+        }
+    }
+    for (int i = 0; i < N; i++) {
+        offsets[i] = queried[i];
+    }
+}
+
+}  // namespace
+
+const phModuleState& phState() { return state; }
+
+void phResetModuleState() { state = phModuleState(); }
+
+int phAlignedOffset(int blockSize, int alignment) {
+    return ((blockSize - 1) / alignment + 1) * alignment;
+}
+
+void phGlobal::Encode(unsigned char* image, int imageSize, const int offsets[8]) const {
+    ImageWriter w(image, imageSize, offsets);
+    w.Vector(GlobalAmbientColor);
+    w.Int(NumLights);
+    w.Bool(LocalViewer);
+    w.Bool(EnableEmissive);
+    w.Bool(EnableDiffuse);
+    w.Bool(EnableAmbient);
+    w.Bool(EnableSpecular);
+    w.Bool(UseHalfwayVector);
+}
+
+void phLight::Encode(unsigned char* image, int imageSize, const int offsets[14]) const {
+    ImageWriter w(image, imageSize, offsets);
+    w.Bool(IsEnabled);
+    w.Bool(IsAttenuated);
+    w.Bool(IsSpotLight);
+    w.Bool(IsDirectional);
+    w.Vector(Position);
+    w.Vector(AmbientColor);
+    w.Vector(DiffuseColor);
+    w.Vector(SpecularColor);
+    w.Vector(SpotDirection);
+    w.Float(SpotCosCutoff);
+    w.Float(SpotExponent);
+    w.Float(ConstantAttenuation);
+    w.Float(LinearAttenuation);
+    w.Float(QuadraticAttenuation);
+}
+
+void phGlobal::Upload() const {
+    UploadImage(state.phGlobalBlockSize, 0, [this](unsigned char* image) {
+        Encode(image, state.phGlobalBlockSize, state.phGlobalMemberOffsets);
+    });
+}
+
+void phLight::Upload() const {
+    UploadImage(state.phLightStride, state.phLightArrayOffset, [this](unsigned char* image) {
+        Encode(image, state.phLightStride, state.phLightMemberOffsets);
+    });
+}
+
+void phMaterial::Upload() const {
+    const GLfloat emissive[3] = {static_cast<GLfloat>(EmissiveColor.x), static_cast<GLfloat>(EmissiveColor.y),
+                                 static_cast<GLfloat>(EmissiveColor.z)};
+    const GLfloat ambient[3] = {static_cast<GLfloat>(AmbientColor.x), static_cast<GLfloat>(AmbientColor.y),
+                                static_cast<GLfloat>(AmbientColor.z)};
+    const GLfloat diffuse[3] = {static_cast<GLfloat>(DiffuseColor.x), static_cast<GLfloat>(DiffuseColor.y),
+                                static_cast<GLfloat>(DiffuseColor.z)};
+    const GLfloat specular[3] = {static_cast<GLfloat>(SpecularColor.x), static_cast<GLfloat>(SpecularColor.y),
+                                 static_cast<GLfloat>(SpecularColor.z)};
+    glVertexAttrib3fv(3, emissive);
+    glVertexAttrib3fv(4, ambient);
+    glVertexAttrib3fv(5, diffuse);
+    glVertexAttrib3fv(6, specular);
+    glVertexAttrib1f(7, SpecularExponent);
+    glVertexAttrib1f(8, ExtraFlag ? 1.0f : 0.0f);
+}
+
+bool phRegisterShaderProgram(unsigned int program) {
+    const GLuint globalIndex = glGetUniformBlockIndex(program, "phGlobal");
+    const GLuint lightIndex = glGetUniformBlockIndex(program, "phLightArray");
+    if (globalIndex == GL_INVALID_INDEX || lightIndex == GL_INVALID_INDEX) {
+        std::fprintf(stderr, "phRegisterShaderProgram: Required uniform block is missing!\n");
+        return false;
+    }
+    glUniformBlockBinding(program, globalIndex, kGlobalBinding);
+    glUniformBlockBinding(program, lightIndex, kLightBinding);
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "applyTexture"), 0);
+    if (state.phBufferReady) {
+        return true;
+    }
+
+    state.phBufferReady = true;
+    glGetActiveUniformBlockiv(program, globalIndex, GL_UNIFORM_BLOCK_DATA_SIZE, &state.phGlobalBlockSize);
+    glGetActiveUniformBlockiv(program, lightIndex, GL_UNIFORM_BLOCK_DATA_SIZE, &state.phLightBlockSize);
+    glGenBuffers(1, &state.phUniformBuffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, state.phUniformBuffer);
+    GLint alignment = 1;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    state.phLightArrayOffset = phAlignedOffset(state.phGlobalBlockSize, alignment);
+    glBufferData(GL_UNIFORM_BUFFER, state.phLightArrayOffset + state.phLightBlockSize, nullptr,
+                 GL_STATIC_DRAW);
+    glBindBufferRange(GL_UNIFORM_BUFFER, kGlobalBinding, state.phUniformBuffer, 0,
+                      state.phGlobalBlockSize);
+    glBindBufferRange(GL_UNIFORM_BUFFER, kLightBinding, state.phUniformBuffer,
+                      state.phLightArrayOffset, state.phLightBlockSize);
+    QueryOffsets(program, phGlobalMemberNames, state.phGlobalMemberOffsets);
+    QueryOffsets(program, phLightMemberNames, state.phLightMemberOffsets);
+    state.phLightStride = state.phLightMemberOffsets[14] - state.phLightMemberOffsets[0];
+    if (8 * state.phLightStride == state.phLightBlockSize) {
+        return true;
+    }
+    std::fprintf(stderr, "DurEdodu: Likely error in layout with shaders.\n");
+    return false;
+}

@@ -1,0 +1,96 @@
+// DurEdodu: the Phong lighting module. Three plain records hold the lighting
+// state on the host; two of them are mirrored into one uniform buffer that
+// every registered program reads, block "phGlobal" at binding point 0 and
+// block "phLightArray" at binding point 1. The buffer's byte layout is not
+// fixed here: it is learned from the first registered program, so the host
+// works with whatever offsets the OpenGL implementation assigns.
+#pragma once
+
+#include "LinearR4.h"
+
+// Mirrors uniform block "phGlobal" of DurEdodu.glsl, member for member.
+struct phGlobal {
+    VectorR3 GlobalAmbientColor{0.0, 0.0, 0.0};
+    int NumLights = 0;
+    bool LocalViewer = false;
+    bool EnableEmissive = true;
+    bool EnableDiffuse = true;
+    bool EnableAmbient = true;
+    bool EnableSpecular = true;
+    bool UseHalfwayVector = false;
+
+    // Writes each field at its offset into an image of imageSize bytes;
+    // a member that would not fit inside the image is skipped.
+    void Encode(unsigned char* image, int imageSize, const int offsets[8]) const;
+    // Replaces the whole "phGlobal" part of the uniform buffer.
+    void Upload() const;
+};
+
+// Mirrors one entry of the array Lights of uniform block "phLightArray".
+struct phLight {
+    bool IsEnabled = false;
+    bool IsAttenuated = false;
+    bool IsSpotLight = false;
+    bool IsDirectional = false;
+    VectorR3 Position{0.0, 0.0, 0.0};  // eye space; a unit direction of travel when directional
+    VectorR3 AmbientColor{0.0, 0.0, 0.0};
+    VectorR3 DiffuseColor{0.0, 0.0, 0.0};
+    VectorR3 SpecularColor{0.0, 0.0, 0.0};
+    VectorR3 SpotDirection{0.0, 0.0, -1.0};
+    float SpotCosCutoff = 0.0f;
+    float SpotExponent = 0.0f;
+    float ConstantAttenuation = 1.0f;
+    float LinearAttenuation = 0.0f;
+    float QuadraticAttenuation = 0.0f;
+
+    // Writes each field at its offset into an image of one array entry.
+    void Encode(unsigned char* image, int imageSize, const int offsets[14]) const;
+    // Replaces entry Lights[0] of the uniform buffer.
+    void Upload() const;
+};
+
+// A surface material; it travels as constant generic vertex attributes 3 to 8.
+struct phMaterial {
+    VectorR3 EmissiveColor{0.0, 0.0, 0.0};
+    VectorR3 AmbientColor{0.0, 0.0, 0.0};
+    VectorR3 DiffuseColor{0.0, 0.0, 0.0};
+    VectorR3 SpecularColor{0.0, 0.0, 0.0};
+    float SpecularExponent = 0.0f;
+    bool ExtraFlag = false;
+
+    void Upload() const;
+};
+
+// The names under which the members are looked up in a linked program; the
+// i-th name feeds the i-th field. The fifteenth light name only measures the
+// array stride.
+extern const char* const phGlobalMemberNames[8];
+extern const char* const phLightMemberNames[15];
+
+// What the first registration learns; all zero before it.
+struct phModuleState {
+    bool phBufferReady = false;
+    unsigned int phUniformBuffer = 0;
+    int phGlobalBlockSize = 0;
+    int phLightBlockSize = 0;
+    int phLightArrayOffset = 0;
+    int phLightStride = 0;
+    int phGlobalMemberOffsets[8] = {};
+    int phLightMemberOffsets[15] = {};
+};
+
+const phModuleState& phState();
+
+// Binds the program's two blocks, makes it current and sets its
+// "applyTexture" to 0. The first program with both blocks also creates the
+// uniform buffer and teaches the module its layout. True when both blocks
+// were found and, the first time, the layout test passed.
+bool phRegisterShaderProgram(unsigned int program);
+
+// The smallest multiple of alignment that is not below blockSize: where the
+// light part of the buffer starts.
+int phAlignedOffset(int blockSize, int alignment);
+
+// Forgets the learned layout (the buffer itself is left to the context).
+// For tests, which need a first registration of their own.
+void phResetModuleState();

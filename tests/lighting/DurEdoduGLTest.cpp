@@ -1,0 +1,362 @@
+// Registration and uploads against the real driver, with the programs built
+// from the real shader file and a few test programs of our own.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "DurEdodu.h"
+#include "GlContextTest.h"
+#include "GlShaderMgr.h"
+#include "LightingPrograms.h"
+
+namespace {
+
+std::vector<unsigned char> ReadUniformBuffer() {
+    GLint size = 0;
+    glBindBuffer(GL_UNIFORM_BUFFER, phState().phUniformBuffer);
+    glGetBufferParameteriv(GL_UNIFORM_BUFFER, GL_BUFFER_SIZE, &size);
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    glGetBufferSubData(GL_UNIFORM_BUFFER, 0, size, bytes.data());
+    return bytes;
+}
+
+void FillUniformBuffer(unsigned char value) {
+    std::vector<unsigned char> bytes = ReadUniformBuffer();
+    std::memset(bytes.data(), value, bytes.size());
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes.size()), bytes.data());
+}
+
+std::uint32_t WordAt(const std::vector<unsigned char>& bytes, int offset) {
+    std::uint32_t w;
+    std::memcpy(&w, &bytes[static_cast<size_t>(offset)], 4);
+    return w;
+}
+
+float FloatAt(const std::vector<unsigned char>& bytes, int offset) {
+    float f;
+    std::memcpy(&f, &bytes[static_cast<size_t>(offset)], 4);
+    return f;
+}
+
+std::vector<int> ChangedBytes(const std::vector<unsigned char>& before,
+                              const std::vector<unsigned char>& after) {
+    std::vector<int> changed;
+    for (size_t k = 0; k < before.size() && k < after.size(); k++) {
+        if (before[k] != after[k]) {
+            changed.push_back(static_cast<int>(k));
+        }
+    }
+    return changed;
+}
+
+GLint CurrentProgram() {
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    return program;
+}
+
+// Programs whose blocks do not fit the module: one without "phLightArray",
+// one whose light array has 7 entries.
+const char kTestBlocks[] =
+    "#beginglsl vertexshader vsGlobalOnly\n"
+    "#version 330 core\n"
+    "layout(std140) uniform phGlobal { vec3 GlobalAmbientColor; int NumLights; };\n"
+    "void main() { gl_Position = vec4(GlobalAmbientColor, float(NumLights)); }\n"
+    "#endglsl\n"
+    "#beginglsl vertexshader vsSevenLights\n"
+    "#version 330 core\n"
+    "layout(std140) uniform phGlobal { vec3 GlobalAmbientColor; int NumLights; bool LocalViewer;\n"
+    "    bool EnableEmissive; bool EnableDiffuse; bool EnableAmbient; bool EnableSpecular;\n"
+    "    bool UseHalfwayVector; };\n"
+    "struct phLight { bool IsEnabled; bool IsAttenuated; bool IsSpotLight; bool IsDirectional;\n"
+    "    vec3 Position; vec3 AmbientColor; vec3 DiffuseColor; vec3 SpecularColor; vec3 SpotDirection;\n"
+    "    float SpotCosCutoff; float SpotExponent; float ConstantAttenuation; float LinearAttenuation;\n"
+    "    float QuadraticAttenuation; };\n"
+    "layout(std140) uniform phLightArray { phLight Lights[7]; };\n"
+    "void main() { gl_Position = vec4(Lights[0].Position + GlobalAmbientColor, 1.0); }\n"
+    "#endglsl\n"
+    "#beginglsl fragmentshader fsPlain\n"
+    "#version 330 core\n"
+    "out vec4 color;\n"
+    "void main() { color = vec4(1.0); }\n"
+    "#endglsl\n";
+
+}  // namespace
+
+class DurEdoduGLTest : public GlContextTest {
+protected:
+    void SetUp() override {
+        GlContextTest::SetUp();
+        phResetModuleState();
+        programs_ = BuildLightingPrograms();
+        ASSERT_EQ("", programs_.messages);
+        ASSERT_NE(0u, programs_.gouraud);
+        ASSERT_NE(0u, programs_.phong);
+    }
+    void TearDown() override {
+        glUseProgram(0);
+        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+        GlShaderMgr::ClearBlockTable();
+    }
+
+    bool Register(GLuint program, std::string* err) {
+        testing::internal::CaptureStderr();
+        const bool result = phRegisterShaderProgram(program);
+        *err = testing::internal::GetCapturedStderr();
+        return result;
+    }
+
+    // A program of the test blocks, linked with fsPlain.
+    GLuint TestProgram(const char* vertexBlock) {
+        const std::string path = testing::TempDir() + "/lighting-test-blocks.glsl";
+        if (GlShaderMgr::FindShdrInfo("fsPlain") == GlShaderMgr::BlockTable().size()) {
+            FILE* f = std::fopen(path.c_str(), "w");
+            std::fputs(kTestBlocks, f);
+            std::fclose(f);
+            GlShaderMgr::LoadShaderSource(path.c_str());
+        }
+        const char* vs[] = {vertexBlock};
+        const char* fs[] = {"fsPlain"};
+        const GLuint shaders[2] = {GlShaderMgr::CompileShader(1, vs), GlShaderMgr::CompileShader(1, fs)};
+        return GlShaderMgr::LinkShaderProgram(2, shaders);
+    }
+
+    LightingPrograms programs_;
+};
+
+TEST_F(DurEdoduGLTest, LearnsTheDriversLayoutFromTheFirstProgram) {
+    std::string err;
+    EXPECT_TRUE(Register(programs_.gouraud, &err));
+    EXPECT_TRUE(Register(programs_.phong, &err));
+    EXPECT_EQ("", err);
+    const phModuleState& s = phState();
+    ASSERT_TRUE(s.phBufferReady);
+
+    // Both programs lay the blocks out alike, as the module learned them.
+    for (GLuint program : {programs_.gouraud, programs_.phong}) {
+        SCOPED_TRACE(program == programs_.gouraud ? "Gouraud" : "Phong");
+        GLint size = 0;
+        glGetActiveUniformBlockiv(program, glGetUniformBlockIndex(program, "phGlobal"),
+                                  GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+        EXPECT_EQ(s.phGlobalBlockSize, size);
+        glGetActiveUniformBlockiv(program, glGetUniformBlockIndex(program, "phLightArray"),
+                                  GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+        EXPECT_EQ(s.phLightBlockSize, size);
+        for (int i = 0; i < 23; i++) {
+            const char* name = i < 8 ? phGlobalMemberNames[i] : phLightMemberNames[i - 8];
+            GLuint index = GL_INVALID_INDEX;
+            glGetUniformIndices(program, 1, &name, &index);
+            ASSERT_NE(GL_INVALID_INDEX, index) << name << " is not active";
+            GLint offset = -1;
+            glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_OFFSET, &offset);
+            EXPECT_EQ(offset, i < 8 ? s.phGlobalMemberOffsets[i] : s.phLightMemberOffsets[i - 8]) << name;
+        }
+    }
+    EXPECT_EQ(s.phLightBlockSize, 8 * s.phLightStride);
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    EXPECT_EQ(phAlignedOffset(s.phGlobalBlockSize, alignment), s.phLightArrayOffset);
+    EXPECT_EQ(static_cast<size_t>(s.phLightArrayOffset + s.phLightBlockSize), ReadUniformBuffer().size());
+
+    const struct {
+        GLuint point;
+        GLint start, size;
+    } ranges[] = {{0, 0, s.phGlobalBlockSize}, {1, s.phLightArrayOffset, s.phLightBlockSize}};
+    for (const auto& r : ranges) {
+        GLint buffer = 0, start = -1, size = -1;
+        glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, r.point, &buffer);
+        glGetIntegeri_v(GL_UNIFORM_BUFFER_START, r.point, &start);
+        glGetIntegeri_v(GL_UNIFORM_BUFFER_SIZE, r.point, &size);
+        EXPECT_EQ(static_cast<GLint>(s.phUniformBuffer), buffer) << "binding point " << r.point;
+        EXPECT_EQ(r.start, start) << "binding point " << r.point;
+        EXPECT_EQ(r.size, size) << "binding point " << r.point;
+    }
+    EXPECT_EQ(static_cast<GLint>(programs_.phong), CurrentProgram());
+}
+
+TEST_F(DurEdoduGLTest, UploadsWriteTheirMembersAndNothingElse) {
+    std::string err;
+    ASSERT_TRUE(Register(programs_.gouraud, &err));
+    const phModuleState& s = phState();
+    FillUniformBuffer(0xA5);
+    const std::vector<unsigned char> canary = ReadUniformBuffer();
+
+    phGlobal g;
+    g.GlobalAmbientColor.Set(0.2, 0.25, 0.5);
+    g.NumLights = 1;
+    g.LocalViewer = true;
+    g.Upload();
+    std::vector<unsigned char> before = ReadUniformBuffer();
+    EXPECT_EQ(0.2f, FloatAt(before, s.phGlobalMemberOffsets[0]));
+    EXPECT_EQ(0.25f, FloatAt(before, s.phGlobalMemberOffsets[0] + 4));
+    EXPECT_EQ(0.5f, FloatAt(before, s.phGlobalMemberOffsets[0] + 8));
+    EXPECT_EQ(1u, WordAt(before, s.phGlobalMemberOffsets[1]));
+    const bool flags[6] = {true, true, true, true, true, false};
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(flags[i] ? 0xFFFFFFFFu : 0u, WordAt(before, s.phGlobalMemberOffsets[2 + i]))
+            << phGlobalMemberNames[2 + i];
+    }
+    for (int k : ChangedBytes(canary, before)) {
+        ASSERT_LT(k, s.phGlobalBlockSize) << "the global upload wrote past its block";
+    }
+
+    // Toggling EnableDiffuse flips one word, and only that word.
+    const int diffuseAt = s.phGlobalMemberOffsets[4];
+    for (std::uint32_t expected : {0u, 0xFFFFFFFFu}) {
+        g.EnableDiffuse = !g.EnableDiffuse;
+        g.Upload();
+        const std::vector<unsigned char> after = ReadUniformBuffer();
+        EXPECT_EQ((std::vector<int>{diffuseAt, diffuseAt + 1, diffuseAt + 2, diffuseAt + 3}),
+                  ChangedBytes(before, after));
+        EXPECT_EQ(expected, WordAt(after, diffuseAt));
+        before = after;
+    }
+
+    // A light upload changes only its entry, Lights[0].
+    phLight l;
+    l.IsEnabled = true;
+    l.IsDirectional = true;
+    l.Position.Set(-1, 0, 0);
+    l.QuadraticAttenuation = 0.5f;
+    l.Upload();
+    const std::vector<unsigned char> lit = ReadUniformBuffer();
+    const int entry = s.phLightArrayOffset;
+    for (int k : ChangedBytes(before, lit)) {
+        ASSERT_GE(k, entry);
+        ASSERT_LT(k, entry + s.phLightStride);
+    }
+    EXPECT_EQ(0xFFFFFFFFu, WordAt(lit, entry + s.phLightMemberOffsets[0]));
+    EXPECT_EQ(0u, WordAt(lit, entry + s.phLightMemberOffsets[1]));
+    EXPECT_EQ(0xFFFFFFFFu, WordAt(lit, entry + s.phLightMemberOffsets[3]));
+    EXPECT_EQ(-1.0f, FloatAt(lit, entry + s.phLightMemberOffsets[4]));
+    EXPECT_EQ(-1.0f, FloatAt(lit, entry + s.phLightMemberOffsets[8] + 8)) << "SpotDirection z";
+    EXPECT_EQ(1.0f, FloatAt(lit, entry + s.phLightMemberOffsets[11]));
+    EXPECT_EQ(0.5f, FloatAt(lit, entry + s.phLightMemberOffsets[13]));
+    EXPECT_EQ(canary[static_cast<size_t>(entry + s.phLightStride)], lit[static_cast<size_t>(entry + s.phLightStride)])
+        << "Lights[1] is never written";
+}
+
+TEST_F(DurEdoduGLTest, AProgramWithoutTheLightBlockChangesNothing) {
+    const GLuint program = TestProgram("vsGlobalOnly");
+    ASSERT_NE(0u, program);
+    const GLuint global = glGetUniformBlockIndex(program, "phGlobal");
+    glUniformBlockBinding(program, global, 3);
+    glUseProgram(programs_.gouraud);
+    std::string err;
+    EXPECT_FALSE(Register(program, &err));
+    EXPECT_EQ("phRegisterShaderProgram: Required uniform block is missing!\n", err);
+    EXPECT_EQ(static_cast<GLint>(programs_.gouraud), CurrentProgram());
+    EXPECT_FALSE(phState().phBufferReady);
+    GLint binding = -1;
+    glGetActiveUniformBlockiv(program, global, GL_UNIFORM_BLOCK_BINDING, &binding);
+    EXPECT_EQ(3, binding) << "no block of the refused program is bound";
+    EXPECT_TRUE(Register(programs_.gouraud, &err)) << "a later program still sets the module up";
+}
+
+TEST_F(DurEdoduGLTest, ALightArrayOfSevenFailsTheLayoutTestOnce) {
+    const GLuint program = TestProgram("vsSevenLights");
+    ASSERT_NE(0u, program);
+    std::string err;
+    EXPECT_FALSE(Register(program, &err));
+    EXPECT_EQ("DurEdodu: Likely error in layout with shaders.\n", err);
+    const phModuleState& s = phState();
+    EXPECT_TRUE(s.phBufferReady);
+    EXPECT_TRUE(glIsBuffer(s.phUniformBuffer));
+    EXPECT_EQ(7 * s.phLightStride, s.phLightBlockSize);
+    for (GLuint point : {0u, 1u}) {
+        GLint buffer = 0;
+        glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, point, &buffer);
+        EXPECT_EQ(static_cast<GLint>(s.phUniformBuffer), buffer) << point;
+    }
+    EXPECT_TRUE(Register(programs_.gouraud, &err));
+    EXPECT_TRUE(Register(programs_.phong, &err));
+    EXPECT_EQ("", err);
+    // The light still reaches its entry with the learned offsets.
+    phLight l;
+    l.IsEnabled = true;
+    l.Upload();
+    EXPECT_EQ(0xFFFFFFFFu, WordAt(ReadUniformBuffer(), s.phLightArrayOffset + s.phLightMemberOffsets[0]));
+}
+
+namespace {
+
+int queries = 0;
+PFNGLGETACTIVEUNIFORMBLOCKIVPROC realBlockiv = nullptr;
+PFNGLGETUNIFORMINDICESPROC realIndices = nullptr;
+PFNGLGETACTIVEUNIFORMSIVPROC realUniformsiv = nullptr;
+PFNGLGENBUFFERSPROC realGenBuffers = nullptr;
+
+void GLAPIENTRY CountBlockiv(GLuint p, GLuint i, GLenum n, GLint* v) { queries++; realBlockiv(p, i, n, v); }
+void GLAPIENTRY CountIndices(GLuint p, GLsizei c, const GLchar* const* n, GLuint* i) { queries++; realIndices(p, c, n, i); }
+void GLAPIENTRY CountUniformsiv(GLuint p, GLsizei c, const GLuint* i, GLenum n, GLint* v) { queries++; realUniformsiv(p, c, i, n, v); }
+void GLAPIENTRY CountGenBuffers(GLsizei n, GLuint* b) { queries++; realGenBuffers(n, b); }
+
+}  // namespace
+
+TEST_F(DurEdoduGLTest, ASecondRegistrationBindsAndQueriesNothing) {
+    std::string err;
+    ASSERT_TRUE(Register(programs_.gouraud, &err));
+    const GLuint phong = programs_.phong;
+    const GLuint blocks[2] = {glGetUniformBlockIndex(phong, "phGlobal"), glGetUniformBlockIndex(phong, "phLightArray")};
+    glUniformBlockBinding(phong, blocks[0], 5);
+    glUniformBlockBinding(phong, blocks[1], 6);
+    glUseProgram(phong);
+    glUniform1i(glGetUniformLocation(phong, "applyTexture"), 7);
+    glUseProgram(0);
+
+    realBlockiv = glGetActiveUniformBlockiv;
+    realIndices = glGetUniformIndices;
+    realUniformsiv = glGetActiveUniformsiv;
+    realGenBuffers = glGenBuffers;
+    glGetActiveUniformBlockiv = CountBlockiv;
+    glGetUniformIndices = CountIndices;
+    glGetActiveUniformsiv = CountUniformsiv;
+    glGenBuffers = CountGenBuffers;
+    queries = 0;
+    const bool result = Register(phong, &err);
+    glGetActiveUniformBlockiv = realBlockiv;
+    glGetUniformIndices = realIndices;
+    glGetActiveUniformsiv = realUniformsiv;
+    glGenBuffers = realGenBuffers;
+
+    EXPECT_TRUE(result);
+    EXPECT_EQ("", err);
+    EXPECT_EQ(0, queries) << "the layout is learned once";
+    for (GLuint point : {0u, 1u}) {
+        GLint binding = -1;
+        glGetActiveUniformBlockiv(phong, blocks[point], GL_UNIFORM_BLOCK_BINDING, &binding);
+        EXPECT_EQ(static_cast<GLint>(point), binding);
+    }
+    GLint applyTexture = -1;
+    glGetUniformiv(phong, glGetUniformLocation(phong, "applyTexture"), &applyTexture);
+    EXPECT_EQ(0, applyTexture);
+    EXPECT_EQ(static_cast<GLint>(phong), CurrentProgram());
+}
+
+TEST_F(DurEdoduGLTest, MaterialsBecomeConstantVertexAttributes) {
+    for (bool flag : {true, false}) {
+        phMaterial m;
+        m.EmissiveColor.Set(0.1, 0.2, 0.3);
+        m.AmbientColor.Set(0.5, 0.0, 0.0);
+        m.DiffuseColor.Set(0.0, 0.5, 1.0 / 3.0);
+        m.SpecularColor.Set(1, 1, 1);
+        m.SpecularExponent = 50.0f;
+        m.ExtraFlag = flag;
+        m.Upload();
+        const float expected[6][3] = {{0.1f, 0.2f, 0.3f}, {0.5f, 0, 0}, {0, 0.5f, static_cast<float>(1.0 / 3.0)},
+                                      {1, 1, 1}, {50.0f, 0, 0}, {flag ? 1.0f : 0.0f, 0, 0}};
+        for (GLuint loc = 3; loc <= 8; loc++) {
+            GLfloat value[4] = {-1, -1, -1, -1};
+            glGetVertexAttribfv(loc, GL_CURRENT_VERTEX_ATTRIB, value);
+            const int components = loc <= 6 ? 3 : 1;
+            for (int c = 0; c < components; c++) {
+                EXPECT_EQ(expected[loc - 3][c], value[c]) << "location " << loc << " [" << c << "], flag " << flag;
+            }
+            EXPECT_EQ(1.0f, value[3]);
+        }
+    }
+}
