@@ -1,0 +1,96 @@
+// The lighting shader file as the program reads it: it loads without a
+// message, holds the five blocks with their types, and each of the four
+// block lists, joined as the program joins them, passes glslangValidator, a
+// compiler independent of the driver.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "GlShaderMgr.h"
+#include "OrvanelProcess.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        const std::size_t at = GlShaderMgr::FindShdrInfo(name);
+        EXPECT_LT(at, GlShaderMgr::BlockTable().size()) << name;
+        if (at < GlShaderMgr::BlockTable().size()) {
+            text += GlShaderMgr::BlockTable()[at].sourceText;
+        }
+    }
+    return text;
+}
+
+// glslangValidator's exit status for the text as a shader of the given
+// stage, with what it printed.
+int Validate(const std::string& text, const std::string& stage, std::string* output) {
+    const std::string path = testing::TempDir() + "/orvanel-check." + stage;
+    FILE* f = std::fopen(path.c_str(), "w");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    const std::string command = std::string(GLSLANG_VALIDATOR) + " " + path + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[512];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output->append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    std::remove(path.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(ShaderFileTest, LoadsWithoutAMessageAndHoldsTheFiveBlocks) {
+    GlShaderMgr::ClearBlockTable();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(GlShaderMgr::LoadShaderSource(ProgramShaderFile().c_str()));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    const struct {
+        const char* name;
+        int type;
+    } blocks[] = {
+        {"vertexShader_PhongGouraud", 0}, {"fragmentShader_PhongGouraud", 1},
+        {"vertexShader_PhongPhong", 0},   {"fragmentShader_PhongPhong", 1},
+        {"calcPhongLighting", 3},         {"applyTextureMap", 3},
+    };
+    for (const auto& b : blocks) {
+        const std::size_t at = GlShaderMgr::FindShdrInfo(b.name);
+        ASSERT_LT(at, GlShaderMgr::BlockTable().size()) << b.name;
+        EXPECT_EQ(b.type, GlShaderMgr::BlockTable()[at].shaderType) << b.name;
+    }
+    GlShaderMgr::ClearBlockTable();
+}
+
+TEST(ShaderFileTest, EachBlockListPassesAnIndependentCompiler) {
+    GlShaderMgr::ClearBlockTable();
+    testing::internal::CaptureStderr();
+    GlShaderMgr::LoadShaderSource(ProgramShaderFile().c_str());
+    testing::internal::GetCapturedStderr();
+    const struct {
+        std::vector<std::string> names;
+        const char* stage;
+    } lists[] = {
+        {{"vertexShader_PhongGouraud", "calcPhongLighting"}, "vert"},
+        {{"fragmentShader_PhongGouraud", "applyTextureMap"}, "frag"},
+        {{"vertexShader_PhongPhong"}, "vert"},
+        {{"fragmentShader_PhongPhong", "calcPhongLighting", "applyTextureMap"}, "frag"},
+    };
+    for (const auto& list : lists) {
+        std::string output;
+        EXPECT_EQ(0, Validate(Joined(list.names), list.stage, &output))
+            << list.names[0] << ":\n" << output;
+    }
+    // The check itself can fail: a broken list is refused.
+    std::string output;
+    EXPECT_NE(0, Validate(Joined({"calcPhongLighting"}), "frag", &output))
+        << "calcPhongLighting alone uses blocks it does not declare";
+    GlShaderMgr::ClearBlockTable();
+}

@@ -1,0 +1,370 @@
+// Shading correctness: a lit unit sphere is drawn with each program into an
+// offscreen framebuffer, and chosen pixels are compared with the lighting
+// equation evaluated on the host in double precision.
+//
+// The host reference models the mesh exactly as the GPU draws it: the pixel
+// centre is located in its triangle of the real sphere mesh, and
+//  - for Gouraud shading the colours lit at the triangle's three vertices
+//    (clamped there, as the vertex shader does) are interpolated;
+//  - for Phong shading the position and normal are interpolated, the normal
+//    renormalised, and the equation evaluated at that point.
+// What is left is single- against double-precision arithmetic and the
+// conversion to 8 bits, so the tolerance is 2 units of 255: one for the
+// rounding of each side. Pixels farther than 0.9 from the centre of the
+// sphere's outline are not compared, nor those near triangle edges at the
+// silhouette.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "DurEdodu.h"
+#include "GlContextTest.h"
+#include "GlGeomSphere.h"
+#include "GlShaderMgr.h"
+#include "LightingPrograms.h"
+
+namespace {
+
+struct Vec {
+    double x, y, z;
+};
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec operator*(double s, Vec a) { return {s * a.x, s * a.y, s * a.z}; }
+Vec operator*(Vec a, Vec b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec Normalized(Vec a) {
+    const double len = std::sqrt(Dot(a, a));
+    return len > 0 ? (1.0 / len) * a : Vec{0, 0, 0};
+}
+Vec FromR3(const VectorR3& v) { return {v.x, v.y, v.z}; }
+double Clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
+double SafePow(double x, double e) { return e == 0 ? 1.0 : x <= 0 ? (e > 0 ? 0.0 : 1e30) : std::pow(x, e); }
+
+// The lighting equation for one light, in double precision.
+Vec Shade(const phGlobal& g, const phLight& light, const phMaterial& m, Vec P, Vec N) {
+    N = Normalized(N);
+    Vec color{0, 0, 0};
+    if (g.EnableEmissive) color = color + FromR3(m.EmissiveColor);
+    if (g.EnableAmbient) color = color + FromR3(g.GlobalAmbientColor) * FromR3(m.AmbientColor);
+    const Vec v = g.LocalViewer ? Normalized(-1.0 * P) : Vec{0, 0, 1};
+    if (light.IsEnabled && g.NumLights > 0) {
+        Vec l;
+        double att = 1;
+        if (light.IsDirectional) {
+            l = -1.0 * FromR3(light.Position);
+        } else {
+            const Vec toLight = FromR3(light.Position) - P;
+            l = Normalized(toLight);
+            if (light.IsAttenuated) {
+                const double d = std::sqrt(Dot(toLight, toLight));
+                att = 1 / (light.ConstantAttenuation + light.LinearAttenuation * d +
+                           light.QuadraticAttenuation * d * d);
+            }
+        }
+        double spot = 1;
+        if (light.IsSpotLight) {
+            const double c = Dot(-1.0 * l, Normalized(FromR3(light.SpotDirection)));
+            spot = c < light.SpotCosCutoff ? 0 : SafePow(std::max(c, 0.0), light.SpotExponent);
+        }
+        const double NdotL = Dot(N, l);
+        Vec term{0, 0, 0};
+        if (g.EnableAmbient) term = term + FromR3(light.AmbientColor) * FromR3(m.AmbientColor);
+        if (g.EnableDiffuse) {
+            term = term + std::max(NdotL, 0.0) * (FromR3(light.DiffuseColor) * FromR3(m.DiffuseColor));
+        }
+        if (g.EnableSpecular && NdotL > 0) {
+            const double s = g.UseHalfwayVector ? std::max(Dot(N, Normalized(l + v)), 0.0)
+                                                : std::max(Dot(2 * NdotL * N - l, v), 0.0);
+            term = term + SafePow(s, m.SpecularExponent) * (FromR3(light.SpecularColor) * FromR3(m.SpecularColor));
+        }
+        color = color + (att * spot) * term;
+    }
+    return {Clamp01(color.x), Clamp01(color.y), Clamp01(color.z)};
+}
+
+const int kSize = 256;          // framebuffer, pixels
+const double kHalfView = 1.25;  // the orthographic view spans -1.25 ... 1.25
+const double kEyeZ = -6.0;      // the sphere's centre in eye space
+
+struct Case {
+    const char* name;
+    phGlobal global;
+    phLight light;
+    phMaterial material;
+};
+
+phGlobal AllOn() {
+    phGlobal g;
+    g.GlobalAmbientColor.Set(0.2, 0.2, 0.2);
+    g.NumLights = 1;
+    g.LocalViewer = true;
+    return g;
+}
+
+phLight PointLight(double x, double y, double z) {
+    phLight l;
+    l.IsEnabled = true;
+    l.Position.Set(x, y, z);
+    l.AmbientColor.Set(0.3, 0.3, 0.3);
+    l.DiffuseColor.Set(1, 1, 1);
+    l.SpecularColor.Set(1, 1, 1);
+    return l;
+}
+
+phMaterial Ring(double r, double g, double b, float exponent = 50.0f) {
+    phMaterial m;
+    m.EmissiveColor.Set(0.1, 0.05, 0.0);
+    m.AmbientColor.Set(r, g, b);
+    m.DiffuseColor.Set(r, g, b);
+    m.SpecularColor.Set(1, 1, 1);
+    m.SpecularExponent = exponent;
+    return m;
+}
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    const phLight light = PointLight(2.0, 2.5, -3.0);
+    const phMaterial red = Ring(0.5, 0.1, 0.0);
+
+    phGlobal diffuseOnly = AllOn();
+    diffuseOnly.EnableEmissive = diffuseOnly.EnableAmbient = diffuseOnly.EnableSpecular = false;
+    cases.push_back({"diffuse only", diffuseOnly, light, red});
+    cases.push_back({"specular on, local viewer", AllOn(), light, red});
+    phGlobal infinite = AllOn();
+    infinite.LocalViewer = false;
+    cases.push_back({"infinite viewer", infinite, light, red});
+    phGlobal halfway = AllOn();
+    halfway.UseHalfwayVector = true;
+    cases.push_back({"halfway vector", halfway, light, red});
+
+    phLight directional = light;
+    directional.IsDirectional = true;
+    directional.Position.Set(-0.48, -0.6, -0.64);  // unit: the direction the light travels
+    cases.push_back({"directional light", AllOn(), directional, red});
+    cases.push_back({"directional light, infinite viewer", infinite, directional, red});
+
+    const char* offNames[4] = {"emissive off", "ambient off", "diffuse off", "specular off"};
+    for (int term = 0; term < 4; term++) {
+        phGlobal g = AllOn();
+        bool* flags[4] = {&g.EnableEmissive, &g.EnableAmbient, &g.EnableDiffuse, &g.EnableSpecular};
+        *flags[term] = false;
+        cases.push_back({offNames[term], g, light, Ring(0.1, 0.4, 0.6)});
+    }
+
+    phLight attenuated = PointLight(1.5, 1.0, -3.5);
+    attenuated.IsAttenuated = true;
+    attenuated.ConstantAttenuation = 0.4f;
+    attenuated.LinearAttenuation = 0.2f;
+    attenuated.QuadraticAttenuation = 0.1f;
+    cases.push_back({"attenuated light", AllOn(), attenuated, red});
+
+    phLight spot = PointLight(0.0, 0.0, -3.0);
+    spot.IsSpotLight = true;
+    spot.SpotDirection.Set(0.1, 0.05, -1.0);
+    spot.SpotCosCutoff = 0.985f;
+    spot.SpotExponent = 20.0f;
+    cases.push_back({"spot light", AllOn(), spot, red});
+
+    cases.push_back({"specular exponent 0", AllOn(), light, Ring(0.2, 0.2, 0.5, 0.0f)});
+    phMaterial black;
+    cases.push_back({"black material, exponent 0", AllOn(), light, black});
+    return cases;
+}
+
+// The mesh as drawn: eye-space positions and normals of every vertex, and the triangles.
+struct EyeMesh {
+    std::vector<Vec> positions, normals;
+    std::vector<unsigned int> indices;
+};
+
+EyeMesh MakeEyeMesh(const GlGeomSphere& sphere) {
+    const SphereCounts n = SphereCounts::For(sphere.GetNumSlices(), sphere.GetNumStacks(), true, false);
+    std::vector<float> vertices(static_cast<size_t>(n.vertexFloats));
+    EyeMesh mesh;
+    mesh.indices.resize(static_cast<size_t>(n.indices));
+    sphere.FillMeshBuffers(vertices.data(), mesh.indices.data(), 0, 3, -1, 6);
+    for (int v = 0; v < n.vertices; v++) {
+        const float* f = &vertices[static_cast<size_t>(6 * v)];
+        mesh.positions.push_back({f[0], f[1], f[2] + kEyeZ});
+        mesh.normals.push_back({f[3], f[4], f[5]});
+    }
+    return mesh;
+}
+
+// The pixel-centre x or y of an eye-space coordinate, and back.
+double ToPixel(double eye) { return (eye / kHalfView + 1) * 0.5 * kSize; }
+double ToEye(double pixel) { return (pixel / kSize * 2 - 1) * kHalfView; }
+
+// The host reference colour at pixel centre (px, py), or false when no
+// front-facing triangle holds it well inside.
+bool Reference(const EyeMesh& mesh, const Case& c, bool gouraud, int px, int py, Vec* out) {
+    const double x = px + 0.5, y = py + 0.5;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const unsigned int i[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
+        double sx[3], sy[3];
+        for (int k = 0; k < 3; k++) {
+            sx[k] = ToPixel(mesh.positions[i[k]].x);
+            sy[k] = ToPixel(mesh.positions[i[k]].y);
+        }
+        const double area = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sx[2] - sx[0]) * (sy[1] - sy[0]);
+        if (area <= 0) {
+            continue;  // back-facing or degenerate
+        }
+        double b[3];
+        b[0] = ((sx[1] - x) * (sy[2] - y) - (sx[2] - x) * (sy[1] - y)) / area;
+        b[1] = ((sx[2] - x) * (sy[0] - y) - (sx[0] - x) * (sy[2] - y)) / area;
+        b[2] = 1 - b[0] - b[1];
+        if (b[0] < 0 || b[1] < 0 || b[2] < 0) {
+            continue;
+        }
+        if (gouraud) {
+            Vec color{0, 0, 0};
+            for (int k = 0; k < 3; k++) {
+                color = color + b[k] * Shade(c.global, c.light, c.material, mesh.positions[i[k]], mesh.normals[i[k]]);
+            }
+            *out = color;
+        } else {
+            Vec P{0, 0, 0}, N{0, 0, 0};
+            for (int k = 0; k < 3; k++) {
+                P = P + b[k] * mesh.positions[i[k]];
+                N = N + b[k] * mesh.normals[i[k]];
+            }
+            *out = Shade(c.global, c.light, c.material, P, N);
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+class ShadingGLTest : public GlContextTest {
+protected:
+    void SetUp() override {
+        GlContextTest::SetUp();
+        phResetModuleState();
+        programs_ = BuildLightingPrograms();
+        ASSERT_EQ("", programs_.messages);
+        ASSERT_TRUE(phRegisterShaderProgram(programs_.gouraud));
+        ASSERT_TRUE(phRegisterShaderProgram(programs_.phong));
+
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(2, renderbuffers_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers_[0]);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers_[1]);
+        ASSERT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
+        glViewport(0, 0, kSize, kSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        sphere_.InitializeAttribLocations(0, 1, -1);
+    }
+    void TearDown() override {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo_);
+        glDeleteRenderbuffers(2, renderbuffers_);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(0);
+        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+        GlShaderMgr::ClearBlockTable();
+    }
+
+    std::vector<unsigned char> Draw(GLuint program, const Case& c) {
+        glUseProgram(program);
+        MatrixR4 projection, modelview;
+        projection.SetOrtho(-kHalfView, kHalfView, -kHalfView, kHalfView, 1.0, 13.0);
+        modelview.MultTranslate(0, 0, kEyeZ);
+        float entries[16];
+        projection.ToFloatArray(entries);
+        glUniformMatrix4fv(glGetUniformLocation(program, "projectionMatrix"), 1, GL_FALSE, entries);
+        modelview.ToFloatArray(entries);
+        glUniformMatrix4fv(glGetUniformLocation(program, "modelviewMatrix"), 1, GL_FALSE, entries);
+        c.global.Upload();
+        c.light.Upload();
+        c.material.Upload();
+        const GLfloat black[4] = {0, 0, 0, 0};
+        const GLfloat depth = 1.0f;
+        glClearBufferfv(GL_COLOR, 0, black);
+        glClearBufferfv(GL_DEPTH, 0, &depth);
+        sphere_.Render();
+        std::vector<unsigned char> pixels(4 * kSize * kSize);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    // Compares every 8th pixel of the sphere's inner disc with the reference;
+    // returns the largest difference seen, in units of 255.
+    int Compare(GLuint program, bool gouraud, const Case& c, int* compared) {
+        const std::vector<unsigned char> pixels = Draw(program, c);
+        const EyeMesh mesh = MakeEyeMesh(sphere_);
+        int worst = 0;
+        *compared = 0;
+        for (int py = 4; py < kSize; py += 8) {
+            for (int px = 4; px < kSize; px += 8) {
+                const double ex = ToEye(px + 0.5), ey = ToEye(py + 0.5);
+                Vec expected;
+                if (ex * ex + ey * ey > 0.81 || !Reference(mesh, c, gouraud, px, py, &expected)) {
+                    continue;
+                }
+                const unsigned char* got = &pixels[static_cast<size_t>(4 * (py * kSize + px))];
+                const double want[3] = {expected.x, expected.y, expected.z};
+                for (int ch = 0; ch < 3; ch++) {
+                    const int diff = std::abs(static_cast<int>(got[ch]) - static_cast<int>(std::lround(want[ch] * 255)));
+                    worst = std::max(worst, diff);
+                    EXPECT_LE(diff, 2) << c.name << ", pixel (" << px << ", " << py << ") channel " << ch
+                                       << ": got " << int(got[ch]) << ", expected " << want[ch] * 255;
+                }
+                EXPECT_EQ(255, got[3]) << "alpha at (" << px << ", " << py << ")";
+                (*compared)++;
+            }
+        }
+        return worst;
+    }
+
+    LightingPrograms programs_;
+    GlGeomSphere sphere_{16, 16};
+    GLuint fbo_ = 0;
+    GLuint renderbuffers_[2] = {0, 0};
+};
+
+TEST_F(ShadingGLTest, GouraudMatchesTheEquationAtTheVertices) {
+    for (const Case& c : Cases()) {
+        int compared = 0;
+        const int worst = Compare(programs_.gouraud, true, c, &compared);
+        EXPECT_GT(compared, 400) << c.name;
+        RecordProperty(std::string("worst ") + c.name, worst);
+    }
+}
+
+TEST_F(ShadingGLTest, PhongMatchesTheEquationAtEveryPixel) {
+    for (const Case& c : Cases()) {
+        int compared = 0;
+        const int worst = Compare(programs_.phong, false, c, &compared);
+        EXPECT_GT(compared, 400) << c.name;
+        RecordProperty(std::string("worst ") + c.name, worst);
+    }
+}
+
+TEST_F(ShadingGLTest, TheTwoProgramsDifferWhereTheyShould) {
+    // With a highlight between vertices, per-vertex and per-pixel lighting
+    // differ: the comparisons above tell the two programs apart.
+    const Case c = Cases()[1];
+    const std::vector<unsigned char> gouraud = Draw(programs_.gouraud, c);
+    const std::vector<unsigned char> phong = Draw(programs_.phong, c);
+    int largest = 0;
+    for (size_t k = 0; k < gouraud.size(); k++) {
+        largest = std::max(largest, std::abs(int(gouraud[k]) - int(phong[k])));
+    }
+    EXPECT_GT(largest, 20);
+}
