@@ -87,21 +87,8 @@ const char kTestBlocks[] =
 
 }  // namespace
 
-class DurEdoduGLTest : public GlContextTest {
+class DurEdoduGLTest : public LightingProgramsTest {
 protected:
-    void SetUp() override {
-        GlContextTest::SetUp();
-        phResetModuleState();
-        programs_ = BuildLightingPrograms();
-        ASSERT_EQ("", programs_.messages);
-        ASSERT_NE(0u, programs_.gouraud);
-        ASSERT_NE(0u, programs_.phong);
-    }
-    void TearDown() override {
-        glUseProgram(0);
-        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
-        GlShaderMgr::ClearBlockTable();
-    }
 
     bool Register(GLuint program, std::string* err) {
         testing::internal::CaptureStderr();
@@ -124,8 +111,6 @@ protected:
         const GLuint shaders[2] = {GlShaderMgr::CompileShader(1, vs), GlShaderMgr::CompileShader(1, fs)};
         return GlShaderMgr::LinkShaderProgram(2, shaders);
     }
-
-    LightingPrograms programs_;
 };
 
 TEST_F(DurEdoduGLTest, LearnsTheDriversLayoutFromTheFirstProgram) {

@@ -1,7 +1,10 @@
 #include "LightingPrograms.h"
 
+
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include "DurEdodu.h"
 #include "GlShaderMgr.h"
 #include "OrvanelProcess.h"
 
@@ -22,4 +25,19 @@ LightingPrograms BuildLightingPrograms() {
     p.phong = GlShaderMgr::LinkShaderProgram(2, phong);
     p.messages = testing::internal::GetCapturedStderr();
     return p;
+}
+
+void LightingProgramsTest::SetUp() {
+    GlContextTest::SetUp();
+    phResetModuleState();
+    programs_ = BuildLightingPrograms();
+    ASSERT_EQ("", programs_.messages);
+    ASSERT_NE(0u, programs_.gouraud);
+    ASSERT_NE(0u, programs_.phong);
+}
+
+void LightingProgramsTest::TearDown() {
+    glUseProgram(0);
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+    GlShaderMgr::ClearBlockTable();
 }

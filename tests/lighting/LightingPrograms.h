@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "GlContextTest.h"
+
 struct LightingPrograms {
     unsigned int gouraud = 0;
     unsigned int phong = 0;
@@ -12,3 +14,13 @@ struct LightingPrograms {
 
 // Loads the file into a cleared block table and builds both programs.
 LightingPrograms BuildLightingPrograms();
+
+// A fixture with a forgotten lighting layout, an empty block table and both
+// programs built, for tests that then register them as they need.
+class LightingProgramsTest : public GlContextTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    LightingPrograms programs_;
+};

@@ -243,13 +243,10 @@ bool Reference(const EyeMesh& mesh, const Case& c, bool gouraud, int px, int py,
 
 }  // namespace
 
-class ShadingGLTest : public GlContextTest {
+class ShadingGLTest : public LightingProgramsTest {
 protected:
     void SetUp() override {
-        GlContextTest::SetUp();
-        phResetModuleState();
-        programs_ = BuildLightingPrograms();
-        ASSERT_EQ("", programs_.messages);
+        LightingProgramsTest::SetUp();
         ASSERT_TRUE(phRegisterShaderProgram(programs_.gouraud));
         ASSERT_TRUE(phRegisterShaderProgram(programs_.phong));
 
@@ -275,9 +272,7 @@ protected:
         glDeleteRenderbuffers(2, renderbuffers_);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        glUseProgram(0);
-        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
-        GlShaderMgr::ClearBlockTable();
+        LightingProgramsTest::TearDown();
     }
 
     std::vector<unsigned char> Draw(GLuint program, const Case& c) {
@@ -332,7 +327,6 @@ protected:
         return worst;
     }
 
-    LightingPrograms programs_;
     GlGeomSphere sphere_{16, 16};
     GLuint fbo_ = 0;
     GLuint renderbuffers_[2] = {0, 0};
