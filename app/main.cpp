@@ -12,6 +12,7 @@
 #include "Callbacks.h"
 #include "GlErrors.h"
 #include "Scene.h"
+#include "Shell.h"
 #include "Window.h"
 
 static void ErrorCallback(int /*error*/, const char* description) {
@@ -43,18 +44,6 @@ static void PrintKeyGuide() {
     std::printf("Press 'R' key (Run) to pause and restart the animation of the light.\n");
 }
 
-// GLEW must look every entry point up on a core context, and its start-up
-// leaves a GL_INVALID_ENUM there; that error is GLEW's, not ours.
-static bool InitializeGlew() {
-    glewExperimental = GL_TRUE;
-    if (glewInit() != GLEW_OK) {
-        return false;
-    }
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; i++) {
-    }
-    return true;
-}
-
 int main(int /*argc*/, char** /*argv*/) {
     glfwSetErrorCallback(ErrorCallback);
     glfwInit();  // a failure is reported through ErrorCallback and ends in the next step
@@ -78,13 +67,8 @@ int main(int /*argc*/, char** /*argv*/) {
     glfwSetFramebufferSizeCallback(window, FramebufferSizeCallback);
     glfwSetKeyCallback(window, KeyCallback);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glPolygonMode(GL_FRONT_AND_BACK, theScene.wireframeMode ? GL_LINE : GL_FILL);
-    glEnable(GL_CULL_FACE);
-
-    SetupScene();
-    FramebufferSizeCallback(window, kWindowWidth, kWindowHeight);
+    SetFixedGlState();
+    StartScene(window);
 
     while (!glfwWindowShouldClose(window)) {
         RenderScene();

@@ -2,13 +2,163 @@
 
 #include <GL/glew.h>
 
+#include <cmath>
+
+#include "GlErrors.h"
+#include "GlShaderMgr.h"
+
 SceneState theScene;
 
-void SetupScene() {}
+namespace {
+
+const double kTwoPi = 6.283185307179586;
+const double kRingStep = 1.0471975511965976;  // pi / 3
+const double kLightOrbit = 5.0;
+const double kRingRadius = 2.5;
+const double kLightSphereScale = 0.2;
+
+const double kRingColors[6][3] = {
+    {0.5, 0.0, 0.0}, {0.5, 0.5, 0.0}, {0.0, 0.5, 0.0},
+    {0.0, 0.5, 0.5}, {0.0, 0.0, 0.5}, {0.5, 0.0, 0.5},
+};
+
+// The six ring materials, built once.
+const phMaterial* RingMaterials() {
+    static phMaterial materials[6];
+    static bool built = false;
+    if (!built) {
+        for (int k = 0; k < 6; k++) {
+            phMaterial& m = materials[k];
+            m.AmbientColor.Set(kRingColors[k][0], kRingColors[k][1], kRingColors[k][2]);
+            m.DiffuseColor = m.AmbientColor;
+            m.SpecularColor.Set(1.0, 1.0, 1.0);
+            m.SpecularExponent = 50.0f;
+        }
+        built = true;
+    }
+    return materials;
+}
+
+void SetStartValues(SceneState& s) {
+    s.sceneGlobal.GlobalAmbientColor.Set(0.2, 0.2, 0.2);
+    s.sceneGlobal.NumLights = 1;
+    s.sceneGlobal.LocalViewer = true;
+    s.sceneGlobal.EnableEmissive = true;
+    s.sceneGlobal.EnableDiffuse = true;
+    s.sceneGlobal.EnableAmbient = true;
+    s.sceneGlobal.EnableSpecular = true;
+
+    s.sceneLight.IsEnabled = true;
+    s.sceneLight.IsAttenuated = false;
+    s.sceneLight.IsSpotLight = false;
+    s.sceneLight.IsDirectional = false;
+    s.sceneLight.AmbientColor.Set(0.3, 0.3, 0.3);
+    s.sceneLight.DiffuseColor.Set(1.0, 1.0, 1.0);
+    s.sceneLight.SpecularColor.Set(1.0, 1.0, 1.0);
+
+    s.lightSphereMaterial.EmissiveColor.Set(1.0, 1.0, 1.0);
+    s.lightSphereMaterial.AmbientColor.Set(0.0, 0.0, 0.0);
+    s.lightSphereMaterial.DiffuseColor.Set(0.0, 0.0, 0.0);
+    s.lightSphereMaterial.SpecularColor.Set(0.0, 0.0, 0.0);
+    s.lightSphereMaterial.SpecularExponent = 0.0f;
+
+    s.viewMatrix.SetIdentity();
+    s.viewMatrix.m[14] = -6.0;
+}
+
+// Compiles and links one shading program from its two block lists and
+// registers it with the lighting module; 0 when anything failed.
+unsigned int BuildProgram(int vertexCount, const char* const* vertexBlocks, int fragmentCount,
+                          const char* const* fragmentBlocks) {
+    const unsigned int shaders[2] = {GlShaderMgr::CompileShader(vertexCount, vertexBlocks),
+                                     GlShaderMgr::CompileShader(fragmentCount, fragmentBlocks)};
+    const unsigned int program = GlShaderMgr::LinkShaderProgram(2, shaders);
+    phRegisterShaderProgram(program);
+    return program;
+}
+
+void SendModelview(const MatrixR4& modelview) {
+    modelview.ToFloatArray(theScene.matEntries);
+    glUniformMatrix4fv(theScene.modelviewLoc, 1, GL_FALSE, theScene.matEntries);
+}
+
+}  // namespace
+
+void SetupScene() {
+    SceneState& s = theScene;
+    s.theSphere.InitializeAttribLocations(0, 1, -1);
+    SetStartValues(s);
+    CheckGlErrors();
+
+    GlShaderMgr::LoadShaderSource("DurEdodu.glsl");
+    const char* gouraudVertex[] = {"vertexShader_PhongGouraud", "calcPhongLighting"};
+    const char* gouraudFragment[] = {"fragmentShader_PhongGouraud", "applyTextureMap"};
+    s.programGouraud = BuildProgram(2, gouraudVertex, 2, gouraudFragment);
+    const char* phongVertex[] = {"vertexShader_PhongPhong"};
+    const char* phongFragment[] = {"fragmentShader_PhongPhong", "calcPhongLighting",
+                                   "applyTextureMap"};
+    s.programPhong = BuildProgram(1, phongVertex, 3, phongFragment);
+
+    s.sceneGlobal.Upload();
+    s.currentProgram = s.useGouraud ? s.programGouraud : s.programPhong;
+    s.modelviewLoc = glGetUniformLocation(s.currentProgram, "modelviewMatrix");
+    CheckGlErrors();
+}
+
+double AdvanceLightAngle(double angle) {
+    angle += 0.02;
+    if (angle > kTwoPi) {
+        angle -= kTwoPi;
+    }
+    return angle;
+}
+
+void PlaceLight(double angle, const MatrixR4& view, phLight* light, double* lx, double* ly) {
+    *lx = kLightOrbit * std::cos(angle);
+    *ly = kLightOrbit * std::sin(angle);
+    if (light->IsDirectional) {
+        light->Position.Set(-*lx, -*ly, 0.0);
+        view.TransformDirection(light->Position);
+        light->Position.Normalize();
+    } else {
+        light->Position.Set(*lx, *ly, 0.0);
+        view.TransformPoint(light->Position);
+    }
+}
 
 void RenderScene() {
+    SceneState& s = theScene;
+    if (s.runAnimation) {
+        s.lightAngle = AdvanceLightAngle(s.lightAngle);
+    }
     static const GLfloat kClearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     static const GLfloat kClearDepth = 1.0f;
     glClearBufferfv(GL_COLOR, 0, kClearColor);
     glClearBufferfv(GL_DEPTH, 0, &kClearDepth);
+    glUseProgram(s.currentProgram);
+
+    double lx = 0.0, ly = 0.0;
+    PlaceLight(s.lightAngle, s.viewMatrix, &s.sceneLight, &lx, &ly);
+    s.sceneLight.Upload();
+    CheckGlErrors();
+
+    // The light's own sphere stands on the orbit in both light modes.
+    MatrixR4 modelview = s.viewMatrix;
+    modelview.MultTranslate(lx, ly, 0.0);
+    modelview.MultScale(kLightSphereScale);
+    SendModelview(modelview);
+    s.lightSphereMaterial.Upload();
+    s.theSphere.Render();
+    CheckGlErrors();
+
+    const phMaterial* ring = RingMaterials();
+    for (int k = 0; k < 6; k++) {
+        ring[k].Upload();
+        const double theta = static_cast<double>(k) * kRingStep;
+        modelview = s.viewMatrix;
+        modelview.MultTranslate(kRingRadius * std::cos(theta), kRingRadius * std::sin(theta), 0.0);
+        SendModelview(modelview);
+        s.theSphere.Render();
+    }
+    CheckGlErrors();
 }

@@ -56,6 +56,12 @@ size_t ReportLength(const std::string& out) {
     return pos;
 }
 
+RunOptions WithEnv(const std::string& name, const std::string& value) {
+    RunOptions options;
+    options.env.push_back({name, value});
+    return options;
+}
+
 int RunUntilExit(OrvanelProcess& program) {
     int status = -1;
     EXPECT_TRUE(program.WaitForExit(kExitTimeout, &status)) << "the program did not end";
@@ -95,21 +101,18 @@ TEST(OrvanelProgramTest, EscapeEndsTheProgramWithStatus0) {
     EXPECT_EQ("", program->Stderr());
 }
 
-TEST(OrvanelProgramTest, DrawsIntoItsWholeWindow) {
+TEST(OrvanelProgramTest, DrawsTheSceneIntoItsWindow) {
     auto program = OrvanelProcess::Start();
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(program->WaitForWindow(kStartTimeout)) << program->Stderr();
+    // The red sphere stands right of the centre, on the ring of radius 2.5:
+    // 2.5 / 5.5 of the half-height (136 pixels) from the middle of the window.
     Image image;
-    ASSERT_TRUE(program->Grab(&image));
-    ASSERT_EQ(800, image.width);
-    ASSERT_EQ(600, image.height);
-    ASSERT_EQ(size_t{800 * 600 * 3}, image.rgb.size());
-    // Until the scene draws, every frame is the clear colour, black.
-    int other = 0;
-    for (size_t i = 0; i < image.rgb.size(); i++) {
-        other += image.rgb[i] != 0;
-    }
-    EXPECT_EQ(0, other);
+    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width == 800 && i.At(536, 300)[0] > 60; },
+                                  kStartTimeout, &image));
+    EXPECT_EQ(600, image.height);
+    EXPECT_EQ(0, image.At(400, 300)[0] + image.At(400, 300)[1] + image.At(400, 300)[2])
+        << "nothing stands at the centre";
     ASSERT_TRUE(program->RequestClose());
     EXPECT_EQ(0, RunUntilExit(*program));
 }
@@ -120,11 +123,9 @@ TEST(OrvanelProgramTest, AWindowThatCannotBeCreatedEndsWithMinus1) {
         RunOptions options;
         const char* glfwSays;  // part of GLFW's description on standard error
     } cases[] = {
-        {"no such display", {ShaderFile::kProgramCopy, "", {{"DISPLAY", ":4093"}}}, "X11"},
+        {"no such display", WithEnv("DISPLAY", ":4093"), "X11"},
         // Mesa caps every context at 2.1, so the core 3.3 retry fails too.
-        {"only a legacy context",
-         {ShaderFile::kProgramCopy, "", {{"MESA_GL_VERSION_OVERRIDE", "2.1"}}},
-         "GLX"},
+        {"only a legacy context", WithEnv("MESA_GL_VERSION_OVERRIDE", "2.1"), "GLX"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -91,6 +91,7 @@ std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
 }  // namespace
 
 std::string OrvanelExecutable() { return ORVANEL_EXECUTABLE; }
+std::string SnapshotExecutable() { return ORVANEL_SNAPSHOT; }
 std::string ProgramShaderFile() { return ORVANEL_SHADER_FILE; }
 
 std::unique_ptr<OrvanelProcess> OrvanelProcess::Start(const RunOptions& options) {
@@ -141,7 +142,14 @@ bool OrvanelProcess::Launch(const RunOptions& options) {
         envp.push_back(&entry[0]);
     }
     envp.push_back(nullptr);
-    const std::string exe = OrvanelExecutable();
+    const std::string exe = options.executable.empty() ? OrvanelExecutable() : options.executable;
+    std::vector<std::string> args = {exe};
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    std::vector<char*> argv;
+    for (auto& arg : args) {
+        argv.push_back(&arg[0]);
+    }
+    argv.push_back(nullptr);
 
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
@@ -157,8 +165,7 @@ bool OrvanelProcess::Launch(const RunOptions& options) {
         int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, STDIN_FILENO);
         if (chdir(workDir_.c_str()) == 0) {
-            char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-            execve(exe.c_str(), argv, envp.data());
+            execve(exe.c_str(), argv.data(), envp.data());
         }
         _exit(127);
     }
@@ -318,6 +325,20 @@ bool OrvanelProcess::RequestClose() {
     XSendEvent(dpy, window_, False, NoEventMask, &event);
     XSync(dpy, False);
     return lastXError == 0;
+}
+
+bool OrvanelProcess::Resize(int width, int height) {
+    if (window_ == 0) {
+        return false;
+    }
+    lastXError = 0;
+    XResizeWindow(AsDisplay(display_), window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(AsDisplay(display_), False);
+    return lastXError == 0;
+}
+
+bool OrvanelProcess::WaitFor(bool (*poll)(void*), void* context, double timeoutSeconds) {
+    return WaitUntil([&] { return poll(context); }, timeoutSeconds);
 }
 
 bool OrvanelProcess::Grab(Image* image) {

@@ -17,6 +17,8 @@
 enum class ShaderFile { kNone, kProgramCopy, kText };
 
 struct RunOptions {
+    std::string executable;         // the built Orvanel when empty
+    std::vector<std::string> args;  // Orvanel itself takes none
     ShaderFile shaderFile = ShaderFile::kProgramCopy;
     std::string shaderText;  // for ShaderFile::kText
     // Environment changes for the program; an empty value unsets the variable.
@@ -31,8 +33,9 @@ struct Image {
     const std::uint8_t* At(int x, int y) const { return &rgb[3 * (y * width + x)]; }
 };
 
-// Where the built program and its shader file are.
+// Where the built program, the snapshot tool and the shader file are.
 std::string OrvanelExecutable();
+std::string SnapshotExecutable();
 std::string ProgramShaderFile();
 
 class OrvanelProcess {
@@ -52,7 +55,12 @@ public:
     // Types a key (an X keysym name such as "Escape" or "p"): press and release.
     bool SendKey(const std::string& keysymName);
     bool RequestClose();
+    // Resizes the window, as a user dragging its border would.
+    bool Resize(int width, int height);
     bool Grab(Image* image);
+    // Grabs until the picture satisfies the condition; false on time-out.
+    template <typename Condition>
+    bool GrabWhen(Condition condition, double timeoutSeconds, Image* image);
 
     // True once the program has ended; *status is its exit status (0 to 255),
     // or 128 + the signal that ended it.
@@ -62,6 +70,7 @@ public:
     std::string Stderr();
 
 private:
+    bool WaitFor(bool (*poll)(void*), void* context, double timeoutSeconds);
     OrvanelProcess() = default;
     bool Launch(const RunOptions& options);
     bool Reap(bool block);
@@ -79,3 +88,18 @@ private:
     void* display_ = nullptr;  // Display*, opened on first use
     unsigned long window_ = 0;
 };
+
+template <typename Condition>
+bool OrvanelProcess::GrabWhen(Condition condition, double timeoutSeconds, Image* image) {
+    struct Context {
+        OrvanelProcess* self;
+        Condition* condition;
+        Image* image;
+    } context{this, &condition, image};
+    return WaitFor(
+        [](void* c) {
+            Context* ctx = static_cast<Context*>(c);
+            return ctx->self->Grab(ctx->image) && (*ctx->condition)(*ctx->image);
+        },
+        &context, timeoutSeconds);
+}

@@ -1,0 +1,112 @@
+// The key commands that need no OpenGL context (the lighting module has no
+// buffer here, so its uploads do nothing): what each key changes, and what
+// releases, auto-repeats, modifiers and unknown keys do.
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Callbacks.h"
+#include "Scene.h"
+
+namespace {
+
+// The parts of the scene state the key commands may touch, as text, so that
+// a test can tell exactly what changed.
+std::string Snapshot() {
+    const SceneState& s = theScene;
+    const phGlobal& g = s.sceneGlobal;
+    return std::to_string(g.EnableAmbient) + std::to_string(g.EnableDiffuse) +
+           std::to_string(g.EnableEmissive) + std::to_string(g.EnableSpecular) +
+           std::to_string(g.LocalViewer) + std::to_string(s.sceneLight.IsDirectional) +
+           std::to_string(s.runAnimation) + " mesh " + std::to_string(s.meshRes) + " " +
+           std::to_string(s.theSphere.GetNumSlices()) + "x" + std::to_string(s.theSphere.GetNumStacks());
+}
+
+void Press(int key, int action = GLFW_PRESS, int mods = 0) { KeyCallback(nullptr, key, 0, action, mods); }
+
+class KeyCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        theScene.sceneGlobal = phGlobal();
+        theScene.sceneLight = phLight();
+        theScene.runAnimation = true;
+        theScene.meshRes = 16;
+        theScene.theSphere.Remesh(16, 16);
+    }
+};
+
+}  // namespace
+
+TEST_F(KeyCommandsTest, EachKeyTogglesItsOwnSetting) {
+    const std::string start = Snapshot();
+    ASSERT_EQ("1111001 mesh 16 16x16", start);
+    const struct {
+        int key;
+        const char* after;
+    } cases[] = {
+        // ambient, diffuse, emissive, specular, local viewer, directional, running
+        {GLFW_KEY_A, "0111001 mesh 16 16x16"},
+        {GLFW_KEY_D, "1011001 mesh 16 16x16"},
+        {GLFW_KEY_E, "1101001 mesh 16 16x16"},
+        {GLFW_KEY_S, "1110001 mesh 16 16x16"},
+        {GLFW_KEY_V, "1111101 mesh 16 16x16"},
+        {GLFW_KEY_L, "1111011 mesh 16 16x16"},
+        {GLFW_KEY_R, "1111000 mesh 16 16x16"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Press(c.key);
+        EXPECT_EQ(c.after, Snapshot()) << "key " << char(c.key);
+        Press(c.key);
+        EXPECT_EQ(Snapshot(), start) << "key " << char(c.key) << " pressed again";
+    }
+}
+
+TEST_F(KeyCommandsTest, MCyclesTheMeshThrough32And8And16) {
+    const int expected[] = {32, 8, 16, 32, 8};
+    for (int res : expected) {
+        Press(GLFW_KEY_M);
+        EXPECT_EQ(res, theScene.meshRes);
+        EXPECT_EQ(res, theScene.theSphere.GetNumSlices());
+        EXPECT_EQ(res, theScene.theSphere.GetNumStacks());
+    }
+}
+
+TEST_F(KeyCommandsTest, ReleasesAreIgnoredAndRepeatsActLikePresses) {
+    Press(GLFW_KEY_E, GLFW_RELEASE);
+    EXPECT_TRUE(theScene.sceneGlobal.EnableEmissive) << "a release does nothing";
+
+    // Held through three auto-repeats: four toggles in all.
+    Press(GLFW_KEY_E);
+    for (int i = 0; i < 3; i++) {
+        Press(GLFW_KEY_E, GLFW_REPEAT);
+    }
+    Press(GLFW_KEY_E, GLFW_RELEASE);
+    EXPECT_TRUE(theScene.sceneGlobal.EnableEmissive);
+
+    // Through two: three toggles, so it ends switched off.
+    Press(GLFW_KEY_E);
+    Press(GLFW_KEY_E, GLFW_REPEAT);
+    Press(GLFW_KEY_E, GLFW_REPEAT);
+    EXPECT_FALSE(theScene.sceneGlobal.EnableEmissive);
+}
+
+TEST_F(KeyCommandsTest, ModifiersMakeNoDifference) {
+    for (int mods : {GLFW_MOD_SHIFT, GLFW_MOD_CONTROL, GLFW_MOD_CAPS_LOCK, GLFW_MOD_SHIFT | GLFW_MOD_ALT}) {
+        const bool before = theScene.sceneGlobal.EnableAmbient;
+        Press(GLFW_KEY_A, GLFW_PRESS, mods);
+        EXPECT_EQ(!before, theScene.sceneGlobal.EnableAmbient) << "mods " << mods;
+    }
+}
+
+TEST_F(KeyCommandsTest, UnknownKeysDoNothing) {
+    const std::string start = Snapshot();
+    const int keys[] = {GLFW_KEY_X, GLFW_KEY_Q, GLFW_KEY_B, GLFW_KEY_Z, GLFW_KEY_0, GLFW_KEY_SPACE,
+                        GLFW_KEY_F1, GLFW_KEY_ENTER, GLFW_KEY_UNKNOWN, 'a', 'p'};
+    for (int key : keys) {
+        Press(key);
+        Press(key, GLFW_REPEAT);
+        EXPECT_EQ(start, Snapshot()) << "key " << key;
+    }
+}

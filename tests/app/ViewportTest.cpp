@@ -1,0 +1,48 @@
+// The viewport arithmetic: the shorter side always spans -5.5 to 5.5, the
+// longer one is widened so that a unit is as long in x as in y.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "Callbacks.h"
+#include "LinearR4.h"
+
+TEST(ViewportTest, ExtentsKeepTheSquareInViewWithRoundSpheres) {
+    const struct {
+        int width, height;
+        double xmax, ymax;
+    } cases[] = {
+        {800, 600, 7.333333333333333, 5.5},
+        {600, 800, 5.5, 7.333333333333333},
+        {512, 512, 5.5, 5.5},
+        {0, 0, 5.5, 5.5},
+        {0, 600, 5.5, 3300.0},
+        {1600, 1200, 7.333333333333333, 5.5},
+        {1, 10000, 5.5, 55000.0},
+    };
+    for (const auto& c : cases) {
+        double xmax = 0, ymax = 0;
+        OrthoExtents(c.width, c.height, &xmax, &ymax);
+        EXPECT_DOUBLE_EQ(c.xmax, xmax) << c.width << " x " << c.height;
+        EXPECT_DOUBLE_EQ(c.ymax, ymax) << c.width << " x " << c.height;
+        if (c.width > 0 && c.height > 0) {
+            EXPECT_NEAR(c.width / (2 * xmax), c.height / (2 * ymax), 1e-9) << "pixels per unit";
+        }
+    }
+}
+
+TEST(ViewportTest, ProjectionOf800By600) {
+    const MatrixR4 p = ProjectionFor(800, 600);
+    EXPECT_NEAR(0.136364, p.m[0], 1e-6);
+    EXPECT_NEAR(0.181818, p.m[5], 1e-6);
+    EXPECT_EQ(-2.0 * (1.0 / (-7.333333333333333 - 7.333333333333333)), p.m[0]);
+    EXPECT_EQ(-0.16666666666666666, p.m[10]);
+    EXPECT_EQ(-1.1666666666666665, p.m[14]);
+    EXPECT_EQ(1.0, p.m[15]);
+    EXPECT_TRUE(std::signbit(p.m[12]) && p.m[12] == 0.0);
+    EXPECT_TRUE(std::signbit(p.m[13]) && p.m[13] == 0.0);
+    for (int k : {1, 2, 3, 4, 6, 7, 8, 9, 11}) {
+        EXPECT_EQ(0.0, p.m[k]) << k;
+    }
+}

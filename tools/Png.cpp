@@ -1,0 +1,73 @@
+#include "Png.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
+bool WritePng(const std::string& path, const RgbImage& image) {
+    File file(std::fopen(path.c_str(), "wb"));
+    if (!file) {
+        std::fprintf(stderr, "WritePng: cannot create %s.\n", path.c_str());
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fprintf(stderr, "WritePng: libpng failed writing %s.\n", path.c_str());
+        return false;
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; y++) {
+        png_write_row(png, &image.rgb[static_cast<size_t>(3 * y * image.width)]);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool ReadPng(const std::string& path, RgbImage* image) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        std::fprintf(stderr, "ReadPng: cannot open %s.\n", path.c_str());
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fprintf(stderr, "ReadPng: %s is not a PNG file libpng can read.\n", path.c_str());
+        return false;
+    }
+    png_init_io(png, file.get());
+    png_read_info(png, info);
+    // Whatever the file holds becomes 8-bit RGB.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_gray_to_rgb(png);
+    png_read_update_info(png, info);
+    image->width = static_cast<int>(png_get_image_width(png, info));
+    image->height = static_cast<int>(png_get_image_height(png, info));
+    image->rgb.assign(static_cast<size_t>(3 * image->width * image->height), 0);
+    for (int y = 0; y < image->height; y++) {
+        png_read_row(png, &image->rgb[static_cast<size_t>(3 * y * image->width)], nullptr);
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}

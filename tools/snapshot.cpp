@@ -1,0 +1,163 @@
+// orvanel-snapshot: draws Orvanel's scene with the program's own code into an
+// invisible window and writes the last frame as a PNG. A key script is
+// applied between frames, as if the keys were typed then:
+//
+//   orvanel-snapshot --keys 20:R,25:P,30:S --frames 40 --size 800x600 --out shot.png
+//
+// "20:R" presses R just before frame 20 is drawn. Like the program, it reads
+// DurEdodu.glsl from the working directory. Exit status 0 when the PNG was
+// written, 1 on a usage error, 2 when the window or the file failed.
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Callbacks.h"
+#include "Png.h"
+#include "Scene.h"
+#include "Shell.h"
+#include "Window.h"
+
+namespace {
+
+struct KeyPress {
+    int frame;
+    int key;
+};
+
+struct Options {
+    std::vector<KeyPress> keys;
+    int frames = 1;
+    int width = 800;
+    int height = 600;
+    std::string out = "snapshot.png";
+};
+
+int KeyToken(const std::string& name) {
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+        return GLFW_KEY_A + (name[0] - 'A');
+    }
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
+        return GLFW_KEY_A + (name[0] - 'a');
+    }
+    return name == "Escape" ? GLFW_KEY_ESCAPE : -1;
+}
+
+bool ParseKeys(const std::string& script, std::vector<KeyPress>* keys) {
+    size_t start = 0;
+    while (start < script.size()) {
+        size_t end = script.find(',', start);
+        if (end == std::string::npos) {
+            end = script.size();
+        }
+        const std::string item = script.substr(start, end - start);
+        const size_t colon = item.find(':');
+        char* rest = nullptr;
+        const long frame = colon == std::string::npos ? -1 : std::strtol(item.c_str(), &rest, 10);
+        const int key = colon == std::string::npos ? -1 : KeyToken(item.substr(colon + 1));
+        if (frame < 1 || rest != item.c_str() + colon || key < 0) {
+            return false;
+        }
+        keys->push_back({static_cast<int>(frame), key});
+        start = end + 1;
+    }
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options* options) {
+    for (int i = 1; i < argc; i++) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (value == nullptr) {
+            return false;
+        }
+        i++;
+        if (arg == "--keys") {
+            if (!ParseKeys(value, &options->keys)) {
+                return false;
+            }
+        } else if (arg == "--frames") {
+            options->frames = std::atoi(value);
+        } else if (arg == "--size") {
+            if (std::sscanf(value, "%dx%d", &options->width, &options->height) != 2) {
+                return false;
+            }
+        } else if (arg == "--out") {
+            options->out = value;
+        } else {
+            return false;
+        }
+    }
+    return options->frames >= 1 && options->width > 0 && options->height > 0 &&
+           options->width <= 8192 && options->height <= 8192;
+}
+
+void ErrorCallback(int /*error*/, const char* description) {
+    std::fprintf(stderr, "%s\n", description);
+}
+
+RgbImage ReadBackBuffer(int width, int height) {
+    RgbImage image;
+    image.width = width;
+    image.height = height;
+    std::vector<std::uint8_t> rows(static_cast<size_t>(3 * width * height));
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    image.rgb.resize(rows.size());
+    const size_t stride = static_cast<size_t>(3 * width);
+    for (int y = 0; y < height; y++) {  // OpenGL's rows run from the bottom
+        std::memcpy(&image.rgb[static_cast<size_t>(y) * stride],
+                    &rows[static_cast<size_t>(height - 1 - y) * stride], stride);
+    }
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, &options)) {
+        std::fprintf(stderr,
+                     "usage: orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] [--size WxH] "
+                     "[--out FILE.png]\n");
+        return 1;
+    }
+    glfwSetErrorCallback(ErrorCallback);
+    glfwInit();
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    GLFWwindow* window = CreateMainWindow();
+    if (window == nullptr) {
+        glfwTerminate();
+        return 2;
+    }
+    glfwSetWindowSize(window, options.width, options.height);
+    glfwMakeContextCurrent(window);
+    if (!InitializeGlew()) {
+        std::fprintf(stderr, "orvanel-snapshot: GLEW could not be initialised.\n");
+        glfwTerminate();
+        return 2;
+    }
+    SetFixedGlState();
+    SetupScene();
+    FramebufferSizeCallback(window, options.width, options.height);
+
+    for (int frame = 1; frame <= options.frames; frame++) {
+        for (const KeyPress& press : options.keys) {
+            if (press.frame == frame) {
+                KeyCallback(window, press.key, 0, GLFW_PRESS, 0);
+            }
+        }
+        RenderScene();
+        if (frame < options.frames) {
+            glfwSwapBuffers(window);
+        }
+    }
+    const RgbImage image = ReadBackBuffer(options.width, options.height);
+    glfwTerminate();
+    return WritePng(options.out, image) ? 0 : 2;
+}
