@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Redraws the pictures listed in docs/pictures.txt with orvanel-snapshot
+# (built by make test) into docs/. Run it on a display or under xvfb-run -a
+# when a change to the scene is meant to change them.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+tool="$here/build/orvanel-snapshot"
+[ -x "$tool" ] || { echo "update-pictures.sh: build it first (make test)" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$here/lighting/DurEdodu.glsl" "$work/"
+cd "$work"
+grep -v '^#' "$here/docs/pictures.txt" | while read -r name frames size keys; do
+    [ -n "$name" ] || continue
+    args=(--frames "$frames" --size "$size" --out "$here/docs/$name.png")
+    [ "$keys" = "-" ] || args+=(--keys "$keys")
+    "$tool" "${args[@]}"
+    echo "docs/$name.png"
+done
