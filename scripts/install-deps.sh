@@ -6,7 +6,7 @@
 # "run" is what building and starting the program needs; "test" adds the
 # virtual X server, GoogleTest, the X libraries the tests drive the program
 # with, clang with libFuzzer, glslang's validator and libpng for the
-# snapshot tool;
+# snapshot tool, and apitrace for the call-budget check;
 # "bench" adds Google Benchmark. With no argument, everything is installed.
 # apt-get update runs only when something has to be installed.
 set -euo pipefail
@@ -14,7 +14,8 @@ set -euo pipefail
 run_pkgs=(make g++ cmake pkg-config
           libglfw3-dev libglew-dev libgl-dev libopengl-dev libglx-dev
           libgl1-mesa-dri libglx-mesa0)
-test_pkgs=(xvfb xauth libgtest-dev libgmock-dev libx11-dev libxtst-dev clang libclang-rt-14-dev glslang-tools libpng-dev)
+test_pkgs=(xvfb xauth libgtest-dev libgmock-dev libx11-dev libxtst-dev clang libclang-rt-14-dev glslang-tools libpng-dev
+           apitrace apitrace-tracers)
 bench_pkgs=(libbenchmark-dev)
 
 groups=("$@")
