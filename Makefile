@@ -24,11 +24,11 @@ test:
 
 # Speed, not correctness: Google Benchmark, outside the test suite.
 bench:
-	@scripts/install-deps.sh run bench
+	@scripts/install-deps.sh run test bench
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DORVANEL_TESTS=OFF -DORVANEL_BENCH=ON
-	cmake --build build-bench -j$(JOBS)
-	build-bench/bench/sphere_fill_bench
-	build-bench/bench/shader_load_bench
+	cmake --build build-bench -j$(JOBS) --target orvanel_bench
+	@if [ -n "$$DISPLAY" ]; then build-bench/bench/orvanel_bench; \
+	else xvfb-run -a -s "-screen 0 1280x1024x24" build-bench/bench/orvanel_bench; fi
 
 clean:
 	rm -rf build build-asan build-bench

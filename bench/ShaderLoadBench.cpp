@@ -68,4 +68,4 @@ void BM_LoadShaderSource(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LoadShaderSource)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+

@@ -56,4 +56,4 @@ void BM_TrigPerVertex(benchmark::State& state) {
 
 BENCHMARK(BM_FillMeshBuffers)->Arg(8)->Arg(16)->Arg(32)->Arg(255);
 BENCHMARK(BM_TrigPerVertex)->Arg(8)->Arg(16)->Arg(32)->Arg(255);
-BENCHMARK_MAIN();
+

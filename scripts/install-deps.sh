@@ -6,7 +6,7 @@
 # "run" is what building and starting the program needs; "test" adds the
 # virtual X server, GoogleTest, the X libraries the tests drive the program
 # with, clang with libFuzzer, glslang's validator and libpng for the
-# snapshot tool, and apitrace for the call-budget check;
+# snapshot tool, apitrace for the call-budget check and valgrind;
 # "bench" adds Google Benchmark. With no argument, everything is installed.
 # apt-get update runs only when something has to be installed.
 set -euo pipefail
@@ -15,7 +15,7 @@ run_pkgs=(make g++ cmake pkg-config
           libglfw3-dev libglew-dev libgl-dev libopengl-dev libglx-dev
           libgl1-mesa-dri libglx-mesa0)
 test_pkgs=(xvfb xauth libgtest-dev libgmock-dev libx11-dev libxtst-dev clang libclang-rt-14-dev glslang-tools libpng-dev
-           apitrace apitrace-tracers)
+           apitrace apitrace-tracers valgrind)
 bench_pkgs=(libbenchmark-dev)
 
 groups=("$@")

@@ -290,22 +290,42 @@ bool OrvanelProcess::WindowSize(int* width, int* height) {
 }
 
 bool OrvanelProcess::SendKey(const std::string& keysymName) {
+    return SendKeys({keysymName});
+}
+
+bool OrvanelProcess::SendKeys(const std::vector<std::string>& keysymNames) {
     Display* dpy = AsDisplay(display_);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (window_ == 0 || !XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor)) {
         return false;
     }
-    const KeySym keysym = XStringToKeysym(keysymName.c_str());
-    const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(dpy, keysym);
-    if (code == 0) {
-        return false;
+    std::vector<KeyCode> codes;
+    for (const std::string& name : keysymNames) {
+        const KeySym keysym = XStringToKeysym(name.c_str());
+        const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(dpy, keysym);
+        if (code == 0) {
+            return false;
+        }
+        codes.push_back(code);
     }
     lastXError = 0;
     XSetInputFocus(dpy, window_, RevertToPointerRoot, CurrentTime);
-    XTestFakeKeyEvent(dpy, code, True, CurrentTime);
-    XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+    for (KeyCode code : codes) {
+        XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+        XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+    }
     XSync(dpy, False);
     return lastXError == 0;
+}
+
+long OrvanelProcess::ResidentKb() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.compare(0, 6, "VmRSS:") == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
 }
 
 bool OrvanelProcess::RequestClose() {

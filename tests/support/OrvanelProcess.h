@@ -54,6 +54,10 @@ public:
 
     // Types a key (an X keysym name such as "Escape" or "p"): press and release.
     bool SendKey(const std::string& keysymName);
+    // Types the keys in one burst, without waiting for the server between them.
+    bool SendKeys(const std::vector<std::string>& keysymNames);
+    // The program's resident memory in kB, from /proc; -1 when unknown.
+    long ResidentKb() const;
     bool RequestClose();
     // Resizes the window, as a user dragging its border would.
     bool Resize(int width, int height);

@@ -1,0 +1,119 @@
+// The real program under valgrind's memcheck, through a session that types
+// every key and resizes the window twice: no invalid read or write at all,
+// and no definite leak whose allocation Orvanel's own code made. What the
+// system's libraries do is suppressed in tests/valgrind/driver.supp, each
+// suppression with its reason.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "OrvanelProcess.h"
+
+namespace {
+
+const double kTimeout = 240.0;  // memcheck runs the driver some fifty times slower
+
+// The records of a memcheck log: each starts with a line naming the error
+// and runs until an empty record line.
+std::vector<std::string> Records(const std::string& log) {
+    std::vector<std::string> records;
+    std::istringstream lines(log);
+    std::string record;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t text = line.find("== ");
+        const std::string body = text == std::string::npos ? line : line.substr(text + 3);
+        if (body.empty()) {
+            if (!record.empty()) {
+                records.push_back(record);
+            }
+            record.clear();
+        } else {
+            record += body + "\n";
+        }
+    }
+    return records;
+}
+
+bool NamesOurSource(const std::string& frame) {
+    std::istringstream sources(ORVANEL_SOURCES);
+    for (std::string file; sources >> file;) {
+        if (frame.find("(" + file + ":") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether Orvanel's own code made the allocation of a leak record: the
+// first frame above the allocator that is not the C++ library (its inlined
+// headers included) is one of Orvanel's source files. A block the driver
+// allocates while drawing for us is the driver's.
+bool AllocatedByUs(const std::string& record) {
+    std::istringstream lines(record);
+    bool allocator = true;
+    for (std::string line; std::getline(lines, line);) {
+        line.erase(0, line.find_first_not_of(' '));
+        if (line.rfind("at ", 0) != 0 && line.rfind("by ", 0) != 0) {
+            continue;
+        }
+        const bool library = line.find("libstdc++") != std::string::npos ||
+                             line.find(".h:") != std::string::npos || line.find("/c++/") != std::string::npos;
+        if (allocator || library) {
+            allocator = false;
+            continue;
+        }
+        return NamesOurSource(line);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(MemcheckTest, ASessionHasNoInvalidAccessAndLeaksNothingOfItsOwn) {
+    RunOptions options;
+    options.executable = VALGRIND;
+    options.args = {"--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite",
+                    "--errors-for-leak-kinds=definite", "--num-callers=40",
+                    "--suppressions=" + std::string(ORVANEL_SOURCE_DIR) + "/tests/valgrind/driver.supp",
+                    "--log-file=memcheck.log", OrvanelExecutable()};
+    // One rasteriser thread: llvmpipe's threads only slow memcheck down.
+    options.env = {{"LP_NUM_THREADS", "0"}};
+    auto program = OrvanelProcess::Start(options);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kTimeout));
+    Image image;
+    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width > 0 && i.At(536, 300)[0] > 60; },
+                                  kTimeout, &image));
+    for (const char* key : {"a", "d", "e", "s", "v", "l", "m", "p", "w", "r", "m", "p", "w", "r", "m"}) {
+        ASSERT_TRUE(program->SendKey(key));
+    }
+    ASSERT_TRUE(program->Resize(600, 800));
+    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width == 600; }, kTimeout, &image));
+    ASSERT_TRUE(program->Resize(800, 600));
+    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width == 800; }, kTimeout, &image));
+    ASSERT_TRUE(program->SendKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+
+    std::ifstream file(program->WorkDir() + "/memcheck.log");
+    std::stringstream log;
+    log << file.rdbuf();
+    ASSERT_NE(std::string::npos, log.str().find("ERROR SUMMARY")) << "memcheck wrote no summary:\n" << log.str();
+    int invalid = 0, ownLeaks = 0;
+    for (const std::string& record : Records(log.str())) {
+        if (record.rfind("Invalid read", 0) == 0 || record.rfind("Invalid write", 0) == 0) {
+            invalid++;
+            ADD_FAILURE() << record;
+        }
+        if (record.find("definitely lost in loss record") != std::string::npos && AllocatedByUs(record)) {
+            ownLeaks++;
+            ADD_FAILURE() << record;
+        }
+    }
+    EXPECT_EQ(0, invalid);
+    EXPECT_EQ(0, ownLeaks);
+}
