@@ -37,11 +37,23 @@ TEST(SoakTest, AMinuteOfRebuildsKeepsItsMemory) {
     };
     // The driver compiles and keeps code for each state it meets (filled or
     // lines, each program, each mesh size): the first seconds meet them all.
+    // Resident memory swings by several MB while rebuilds come and go (a
+    // single reading after a 32 x 32 rebuild can be 7 MB above the next), so
+    // it is read with no key pressed for a second: the least of ten readings.
+    auto settledKb = [&]() {
+        long least = -1;
+        for (int i = 0; i < 10; i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const long kb = program->ResidentKb();
+            least = least < 0 || kb < least ? kb : least;
+        }
+        return least;
+    };
     soak(6);
-    const long startKb = program->ResidentKb();
+    const long startKb = settledKb();
     ASSERT_GT(startKb, 0);
     soak(60);
-    const long endKb = program->ResidentKb();
+    const long endKb = settledKb();
     RecordProperty("growth_kb", static_cast<int>(endKb - startKb));
     EXPECT_LE(endKb - startKb, 2048) << "resident memory grew from " << startKb << " kB to " << endKb << " kB";
     ASSERT_TRUE(program->SendKey("Escape"));
