@@ -22,21 +22,30 @@ const double kRingColors[6][3] = {
     {0.0, 0.5, 0.5}, {0.0, 0.0, 0.5}, {0.5, 0.0, 0.5},
 };
 
-// The six ring materials, built once.
-const phMaterial* RingMaterials() {
-    static phMaterial materials[6];
+// The six ring spheres, their materials and centres, built once rather
+// than in every frame.
+struct RingSphere {
+    phMaterial material;
+    double x, y;
+};
+
+const RingSphere* RingSpheres() {
+    static RingSphere ring[6];
     static bool built = false;
     if (!built) {
         for (int k = 0; k < 6; k++) {
-            phMaterial& m = materials[k];
+            phMaterial& m = ring[k].material;
             m.AmbientColor.Set(kRingColors[k][0], kRingColors[k][1], kRingColors[k][2]);
             m.DiffuseColor = m.AmbientColor;
             m.SpecularColor.Set(1.0, 1.0, 1.0);
             m.SpecularExponent = 50.0f;
+            const double theta = static_cast<double>(k) * kRingStep;
+            ring[k].x = kRingRadius * std::cos(theta);
+            ring[k].y = kRingRadius * std::sin(theta);
         }
         built = true;
     }
-    return materials;
+    return ring;
 }
 
 void SetStartValues(SceneState& s) {
@@ -151,12 +160,11 @@ void RenderScene() {
     s.theSphere.Render();
     CheckGlErrors();
 
-    const phMaterial* ring = RingMaterials();
+    const RingSphere* ring = RingSpheres();
     for (int k = 0; k < 6; k++) {
-        ring[k].Upload();
-        const double theta = static_cast<double>(k) * kRingStep;
+        ring[k].material.Upload();
         modelview = s.viewMatrix;
-        modelview.MultTranslate(kRingRadius * std::cos(theta), kRingRadius * std::sin(theta), 0.0);
+        modelview.MultTranslate(ring[k].x, ring[k].y, 0.0);
         SendModelview(modelview);
         s.theSphere.Render();
     }
