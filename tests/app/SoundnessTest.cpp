@@ -64,11 +64,14 @@ TEST(SoundnessTest, AScriptedSessionRaisesNoOpenGLError) {
 TEST(SoundnessTest, ABurstOf5000KeyEventsLeavesItResponsive) {
     auto program = StartShowing();
     ASSERT_NE(program, nullptr);
-    // 2 500 presses and releases; R comes an even number of times, so the
-    // light runs on afterwards.
-    const std::vector<std::string> cycle = {"m", "p", "w", "l", "a", "d", "e", "s", "v", "r", "x", "q"};
+    // 2 500 presses and releases. GLFW drops a press that has the same X
+    // timestamp as the last press of that key, so in a burst no count of
+    // presses is certain: the keys are those that cannot stop the picture
+    // (R would pause the light, E to S could leave it unlit), so the light's
+    // glowing sphere moves on afterwards whatever state the burst leaves.
+    const std::vector<std::string> cycle = {"m", "p", "w", "l", "v", "x", "q", "z"};
     std::vector<std::string> keys;
-    for (int i = 0; i < 2496; i++) {
+    for (int i = 0; i < 2496; i++) {  // a multiple of the cycle's length
         keys.push_back(cycle[static_cast<size_t>(i) % cycle.size()]);
     }
     keys.insert(keys.end(), {"m", "m", "m", "m"});
