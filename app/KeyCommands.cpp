@@ -1,4 +1,4 @@
-#include <GL/glew.h>
+#include "GlApi.h"
 #include <GLFW/glfw3.h>
 
 #include "Callbacks.h"
@@ -21,7 +21,7 @@ void StepMeshResolution(SceneState& s) {
 void SwitchProgram(SceneState& s) {
     s.useGouraud = !s.useGouraud;
     s.currentProgram = s.useGouraud ? s.programGouraud : s.programPhong;
-    s.modelviewLoc = glGetUniformLocation(s.currentProgram, "modelviewMatrix");
+    s.modelviewLoc = glGetUniformLocation(s.currentProgram, kModelviewUniform);
     CheckGlErrors();
 }
 

@@ -1,6 +1,6 @@
 #include "Shell.h"
 
-#include <GL/glew.h>
+#include "GlApi.h"
 #include <GLFW/glfw3.h>
 
 #include "Callbacks.h"

@@ -1,4 +1,4 @@
-#include <GL/glew.h>
+#include "GlApi.h"
 
 #include "Callbacks.h"
 #include "GlErrors.h"
@@ -7,10 +7,6 @@
 
 namespace {
 
-const double kHalfSize = 5.5;  // the square that always fits
-const double kNear = 1.0;      // the eye at z = 6 sees world z from 5 ...
-const double kFar = 13.0;      // ... down to -7
-
 MatrixR4 projMatrix;
 
 }  // namespace
@@ -18,13 +14,13 @@ MatrixR4 projMatrix;
 void OrthoExtents(int width, int height, double* xmax, double* ymax) {
     const double w = width == 0 ? 1.0 : static_cast<double>(width);
     const double h = height == 0 ? 1.0 : static_cast<double>(height);
-    const double r = (w * kHalfSize) / (h * kHalfSize);
+    const double r = (w * kViewHalfSize) / (h * kViewHalfSize);
     if (r > 1.0) {
-        *xmax = kHalfSize * r;
-        *ymax = kHalfSize;
+        *xmax = kViewHalfSize * r;
+        *ymax = kViewHalfSize;
     } else {
-        *xmax = kHalfSize;
-        *ymax = kHalfSize / r;
+        *xmax = kViewHalfSize;
+        *ymax = kViewHalfSize / r;
     }
 }
 
@@ -32,7 +28,7 @@ MatrixR4 ProjectionFor(int width, int height) {
     double xmax = 0.0, ymax = 0.0;
     OrthoExtents(width, height, &xmax, &ymax);
     MatrixR4 projection;
-    projection.SetOrtho(-xmax, xmax, -ymax, ymax, kNear, kFar);
+    projection.SetOrtho(-xmax, xmax, -ymax, ymax, kViewNear, kViewFar);
     return projection;
 }
 
@@ -44,7 +40,7 @@ void FramebufferSizeCallback(GLFWwindow* /*window*/, int width, int height) {
     for (unsigned int program : programs) {
         if (glIsProgram(program)) {
             glUseProgram(program);
-            glUniformMatrix4fv(glGetUniformLocation(program, "projectionMatrix"), 1, GL_FALSE,
+            glUniformMatrix4fv(glGetUniformLocation(program, kProjectionUniform), 1, GL_FALSE,
                                theScene.matEntries);
         }
     }

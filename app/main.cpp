@@ -4,7 +4,7 @@
 // OpenGL entry points, prints what it runs on and the key guide, sets the
 // fixed OpenGL state, builds the scene and then draws frames until the window
 // is closed or Escape is pressed. It takes no arguments.
-#include <GL/glew.h>
+#include "GlApi.h"
 #include <GLFW/glfw3.h>
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 // checks and no per-draw uploads. Their ratio is what the lighting module,
 // the uploads and the checks cost. Then the host side of one frame alone: the light's
 // placement and encoding and the seven model-view matrices, without OpenGL.
-#include <GL/glew.h>
+#include "GlApi.h"
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "GlGeomSphere.h"
 
-#include <GL/glew.h>
+#include "GlApi.h"
 #include <GL/glx.h>
 
 #include <cassert>

@@ -1,6 +1,6 @@
 #include "DurEdodu.h"
 
-#include <GL/glew.h>
+#include "GlApi.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "Scene.h"
 
-#include <GL/glew.h>
+#include "GlApi.h"
 
 #include <cmath>
 
@@ -72,7 +72,7 @@ void SetStartValues(SceneState& s) {
     s.lightSphereMaterial.SpecularExponent = 0.0f;
 
     s.viewMatrix.SetIdentity();
-    s.viewMatrix.m[14] = -6.0;
+    s.viewMatrix.m[14] = -kEyeDistance;
 }
 
 // Compiles and links one shading program from its two block lists and
@@ -110,7 +110,7 @@ void SetupScene() {
 
     s.sceneGlobal.Upload();
     s.currentProgram = s.useGouraud ? s.programGouraud : s.programPhong;
-    s.modelviewLoc = glGetUniformLocation(s.currentProgram, "modelviewMatrix");
+    s.modelviewLoc = glGetUniformLocation(s.currentProgram, kModelviewUniform);
     CheckGlErrors();
 }
 

@@ -5,6 +5,20 @@
 
 #include "SceneState.h"
 
+// The eye stands on the positive z axis at this distance from the origin,
+// looking down the axis.
+constexpr double kEyeDistance = 6.0;
+// The orthographic view from it: a square of this half-size around the eye
+// axis always fits, and the eye sees from kViewNear to kViewFar in front of
+// it, world z from 5 (above the light's sphere) down to -7.
+constexpr double kViewHalfSize = 5.5;
+constexpr double kViewNear = 1.0;
+constexpr double kViewFar = 13.0;
+
+// The uniforms through which both programs receive the scene's matrices.
+constexpr const char* kProjectionUniform = "projectionMatrix";
+constexpr const char* kModelviewUniform = "modelviewMatrix";
+
 // Run once by main with the context current, after the fixed OpenGL state.
 void SetupScene();
 // Draws one frame; the main loop calls it before every buffer swap.

@@ -1,5 +1,5 @@
 // Compilation of block lists into shader objects, and linking of programs.
-#include <GL/glew.h>
+#include "GlApi.h"
 
 #include <cstdio>
 #include <string>

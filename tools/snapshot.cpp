@@ -7,7 +7,7 @@
 // "20:R" presses R just before frame 20 is drawn. Like the program, it reads
 // DurEdodu.glsl from the working directory. Exit status 0 when the PNG was
 // written, 1 on a usage error, 2 when the window or the file failed.
-#include <GL/glew.h>
+#include "GlApi.h"
 #include <GLFW/glfw3.h>
 
 #include <cstdio>

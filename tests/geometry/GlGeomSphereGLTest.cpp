@@ -1,7 +1,7 @@
 // The sphere's OpenGL objects against the real driver: buffer sizes and
 // contents, the vertex array's layout, lazy rebuilds under the same names,
 // the draw, an unmappable buffer, and the objects' end.
-#include <GL/glew.h>
+#include "GlApi.h"
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Registration and uploads against the real driver, with the programs built
 // from the real shader file and a few test programs of our own.
-#include <GL/glew.h>
+#include "GlApi.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>

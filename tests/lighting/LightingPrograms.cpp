@@ -1,7 +1,7 @@
 #include "LightingPrograms.h"
 
 
-#include <GL/glew.h>
+#include "GlApi.h"
 #include <gtest/gtest.h>
 
 #include "DurEdodu.h"

@@ -13,7 +13,7 @@
 // rounding of each side. Pixels farther than 0.9 from the centre of the
 // sphere's outline are not compared, nor those near triangle edges at the
 // silhouette.
-#include <GL/glew.h>
+#include "GlApi.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Compilation and linking against the real driver. Counting wrappers around
 // GLEW's entry points show how often the driver was asked to compile, and
 // which objects were made; replacing them shows the allocation failures.
-#include <GL/glew.h>
+#include "GlApi.h"
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "GlContextTest.h"
 
-#include <GL/glew.h>
+#include "GlApi.h"
 #include <GLFW/glfw3.h>
 
 #include <cstdlib>
@@ -24,12 +24,10 @@ void RecordGlfwError(int /*code*/, const char* description) {
 void GlContextTest::SetUpTestSuite() {
     glfwSetErrorCallback(RecordGlfwError);
     if (!glfwInit()) {
-        return;
     }
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     window_ = CreateMainWindow();
     if (window_ == nullptr) {
-        return;
     }
     glfwMakeContextCurrent(window_);
     glewExperimental = GL_TRUE;

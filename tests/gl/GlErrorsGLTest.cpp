@@ -1,5 +1,5 @@
 // CheckGlErrors against the real driver's error queue.
-#include <GL/glew.h>
+#include "GlApi.h"
 #include <gtest/gtest.h>
 
 #include <string>
