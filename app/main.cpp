@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "Callbacks.h"
-#include "GlErrors.h"
+#include "GlContext.h"
 #include "Scene.h"
 #include "Shell.h"
 #include "Window.h"
@@ -60,6 +60,7 @@ int main(int /*argc*/, char** /*argv*/) {
         glfwTerminate();
         return -1;
     }
+    SetGlContextLive(true);
 
     PrintReport();
     PrintKeyGuide();
@@ -76,6 +77,8 @@ int main(int /*argc*/, char** /*argv*/) {
         glfwWaitEventsTimeout(0.016666666666666666);
     }
 
+    // The scene's objects end with the context; its sphere must not try.
+    SetGlContextLive(false);
     glfwTerminate();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Callbacks.h"
+#include "GlContext.h"
 #include "GlGeomSphere.h"
 #include "Scene.h"
 #include "Shell.h"
@@ -42,6 +43,7 @@ bool SceneReady() {
         if (!InitializeGlew()) {
             return false;
         }
+        SetGlContextLive(true);
         SetFixedGlState();
         StartScene(window);
         ready = theScene.programGouraud != 0 ? 1 : 0;

@@ -1,7 +1,7 @@
 #include "GlGeomSphere.h"
 
 #include "GlApi.h"
-#include <GL/glx.h>
+#include "GlContext.h"
 
 #include <cassert>
 #include <cmath>
@@ -47,7 +47,7 @@ SphereCounts GlGeomSphere::Counts() const {
 
 GlGeomSphere::~GlGeomSphere() {
     // The scene's sphere outlives the context: its objects ended with it.
-    if (vao != 0 && glXGetCurrentContext() != nullptr) {
+    if (vao != 0 && IsGlContextLive()) {
         glDeleteVertexArrays(1, &vao);
         glDeleteBuffers(1, &vbo);
         glDeleteBuffers(1, &ebo);

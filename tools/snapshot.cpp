@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Callbacks.h"
+#include "GlContext.h"
 #include "Png.h"
 #include "Scene.h"
 #include "Shell.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
         glfwTerminate();
         return 2;
     }
+    SetGlContextLive(true);
     SetFixedGlState();
     SetupScene();
     FramebufferSizeCallback(window, options.width, options.height);
@@ -158,6 +160,7 @@ int main(int argc, char** argv) {
         }
     }
     const RgbImage image = ReadBackBuffer(options.width, options.height);
+    SetGlContextLive(false);
     glfwTerminate();
     return WritePng(options.out, image) ? 0 : 2;
 }

@@ -2,13 +2,13 @@
 // contents, the vertex array's layout, lazy rebuilds under the same names,
 // the draw, an unmappable buffer, and the objects' end.
 #include "GlApi.h"
-#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "GlContext.h"
 #include "GlContextTest.h"
 #include "GlGeomSphere.h"
 
@@ -245,7 +245,7 @@ TEST_F(GlGeomSphereGLTest, AnUnmappableBufferIsNeverWrittenThrough) {
     }
 }
 
-TEST_F(GlGeomSphereGLTest, DestructorDeletesItsObjectsOnlyWithACurrentContext) {
+TEST_F(GlGeomSphereGLTest, DestructorDeletesItsObjectsOnlyWhileTheContextIsLive) {
     GLuint names[3];
     {
         GlGeomSphere sphere;
@@ -264,10 +264,12 @@ TEST_F(GlGeomSphereGLTest, DestructorDeletesItsObjectsOnlyWithACurrentContext) {
         sphere.InitializeAttribLocations(0, 1, -1);
         names[0] = sphere.GetVao();
         names[1] = sphere.GetVbo();
-        glfwMakeContextCurrent(nullptr);
+        // As at the program's end: the owner has said the context is gone.
+        // It is still current here, so only the flag can keep the deletes back.
+        SetGlContextLive(false);
     }
-    glfwMakeContextCurrent(window_);
-    EXPECT_TRUE(glIsVertexArray(names[0])) << "deleted with no context current";
+    SetGlContextLive(true);
+    EXPECT_TRUE(glIsVertexArray(names[0])) << "deleted after the context was said to be gone";
     EXPECT_TRUE(glIsBuffer(names[1]));
     glDeleteVertexArrays(1, &names[0]);
     glDeleteBuffers(1, &names[1]);

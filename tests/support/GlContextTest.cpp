@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "GlContext.h"
 #include "Window.h"
 
 GLFWwindow* GlContextTest::window_ = nullptr;
@@ -24,10 +25,12 @@ void RecordGlfwError(int /*code*/, const char* description) {
 void GlContextTest::SetUpTestSuite() {
     glfwSetErrorCallback(RecordGlfwError);
     if (!glfwInit()) {
+        return;
     }
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     window_ = CreateMainWindow();
     if (window_ == nullptr) {
+        return;
     }
     glfwMakeContextCurrent(window_);
     glewExperimental = GL_TRUE;
@@ -35,10 +38,13 @@ void GlContextTest::SetUpTestSuite() {
         glfwErrors += "glewInit failed\n";
         glfwDestroyWindow(window_);
         window_ = nullptr;
+        return;
     }
+    SetGlContextLive(true);
 }
 
 void GlContextTest::TearDownTestSuite() {
+    SetGlContextLive(false);
     if (window_ != nullptr) {
         glfwDestroyWindow(window_);
         window_ = nullptr;
