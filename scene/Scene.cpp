@@ -6,6 +6,7 @@
 
 #include "GlErrors.h"
 #include "GlShaderMgr.h"
+#include "ProgramBlocks.h"
 
 SceneState theScene;
 
@@ -77,10 +78,10 @@ void SetStartValues(SceneState& s) {
 
 // Compiles and links one shading program from its two block lists and
 // registers it with the lighting module; 0 when anything failed.
-unsigned int BuildProgram(int vertexCount, const char* const* vertexBlocks, int fragmentCount,
-                          const char* const* fragmentBlocks) {
-    const unsigned int shaders[2] = {GlShaderMgr::CompileShader(vertexCount, vertexBlocks),
-                                     GlShaderMgr::CompileShader(fragmentCount, fragmentBlocks)};
+unsigned int BuildProgram(const phProgramBlocks& blocks) {
+    const unsigned int shaders[2] = {
+        GlShaderMgr::CompileShader(blocks.vertex.count, blocks.vertex.names),
+        GlShaderMgr::CompileShader(blocks.fragment.count, blocks.fragment.names)};
     const unsigned int program = GlShaderMgr::LinkShaderProgram(2, shaders);
     phRegisterShaderProgram(program);
     return program;
@@ -100,13 +101,8 @@ void SetupScene() {
     CheckGlErrors();
 
     GlShaderMgr::LoadShaderSource("DurEdodu.glsl");
-    const char* gouraudVertex[] = {"vertexShader_PhongGouraud", "calcPhongLighting"};
-    const char* gouraudFragment[] = {"fragmentShader_PhongGouraud", "applyTextureMap"};
-    s.programGouraud = BuildProgram(2, gouraudVertex, 2, gouraudFragment);
-    const char* phongVertex[] = {"vertexShader_PhongPhong"};
-    const char* phongFragment[] = {"fragmentShader_PhongPhong", "calcPhongLighting",
-                                   "applyTextureMap"};
-    s.programPhong = BuildProgram(1, phongVertex, 3, phongFragment);
+    s.programGouraud = BuildProgram(phGouraudBlocks);
+    s.programPhong = BuildProgram(phPhongBlocks);
 
     s.sceneGlobal.Upload();
     s.currentProgram = s.useGouraud ? s.programGouraud : s.programPhong;

@@ -1,28 +1,26 @@
 #include "LightingPrograms.h"
 
-
 #include "GlApi.h"
 #include <gtest/gtest.h>
 
 #include "DurEdodu.h"
 #include "GlShaderMgr.h"
 #include "OrvanelProcess.h"
+#include "ProgramBlocks.h"
 
 LightingPrograms BuildLightingPrograms() {
     LightingPrograms p;
     GlShaderMgr::ClearBlockTable();
     testing::internal::CaptureStderr();
     GlShaderMgr::LoadShaderSource(ProgramShaderFile().c_str());
-    const char* gouraudVs[] = {"vertexShader_PhongGouraud", "calcPhongLighting"};
-    const char* gouraudFs[] = {"fragmentShader_PhongGouraud", "applyTextureMap"};
-    const char* phongVs[] = {"vertexShader_PhongPhong"};
-    const char* phongFs[] = {"fragmentShader_PhongPhong", "calcPhongLighting", "applyTextureMap"};
-    const unsigned int gouraud[2] = {GlShaderMgr::CompileShader(2, gouraudVs),
-                                     GlShaderMgr::CompileShader(2, gouraudFs)};
-    p.gouraud = GlShaderMgr::LinkShaderProgram(2, gouraud);
-    const unsigned int phong[2] = {GlShaderMgr::CompileShader(1, phongVs),
-                                   GlShaderMgr::CompileShader(3, phongFs)};
-    p.phong = GlShaderMgr::LinkShaderProgram(2, phong);
+    auto link = [](const phProgramBlocks& blocks) {
+        const unsigned int shaders[2] = {
+            GlShaderMgr::CompileShader(blocks.vertex.count, blocks.vertex.names),
+            GlShaderMgr::CompileShader(blocks.fragment.count, blocks.fragment.names)};
+        return GlShaderMgr::LinkShaderProgram(2, shaders);
+    };
+    p.gouraud = link(phGouraudBlocks);
+    p.phong = link(phPhongBlocks);
     p.messages = testing::internal::GetCapturedStderr();
     return p;
 }

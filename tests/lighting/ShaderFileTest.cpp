@@ -9,16 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "GlShaderMgr.h"
 #include "OrvanelProcess.h"
+#include "ProgramBlocks.h"
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& names) {
+std::string Joined(const phBlockList& list) {
     std::string text;
-    for (const std::string& name : names) {
+    for (int i = 0; i < list.count; i++) {
+        const std::string name = list.names[i];
         const std::size_t at = GlShaderMgr::FindShdrInfo(name);
         EXPECT_LT(at, GlShaderMgr::BlockTable().size()) << name;
         if (at < GlShaderMgr::BlockTable().size()) {
@@ -75,22 +76,23 @@ TEST(ShaderFileTest, EachBlockListPassesAnIndependentCompiler) {
     GlShaderMgr::LoadShaderSource(ProgramShaderFile().c_str());
     testing::internal::GetCapturedStderr();
     const struct {
-        std::vector<std::string> names;
+        phBlockList blocks;
         const char* stage;
     } lists[] = {
-        {{"vertexShader_PhongGouraud", "calcPhongLighting"}, "vert"},
-        {{"fragmentShader_PhongGouraud", "applyTextureMap"}, "frag"},
-        {{"vertexShader_PhongPhong"}, "vert"},
-        {{"fragmentShader_PhongPhong", "calcPhongLighting", "applyTextureMap"}, "frag"},
+        {phGouraudBlocks.vertex, "vert"},
+        {phGouraudBlocks.fragment, "frag"},
+        {phPhongBlocks.vertex, "vert"},
+        {phPhongBlocks.fragment, "frag"},
     };
     for (const auto& list : lists) {
         std::string output;
-        EXPECT_EQ(0, Validate(Joined(list.names), list.stage, &output))
-            << list.names[0] << ":\n" << output;
+        EXPECT_EQ(0, Validate(Joined(list.blocks), list.stage, &output))
+            << list.blocks.names[0] << ":\n" << output;
     }
     // The check itself can fail: a broken list is refused.
+    const char* const lightingAlone[] = {"calcPhongLighting"};
     std::string output;
-    EXPECT_NE(0, Validate(Joined({"calcPhongLighting"}), "frag", &output))
+    EXPECT_NE(0, Validate(Joined(phBlockList{1, lightingAlone}), "frag", &output))
         << "calcPhongLighting alone uses blocks it does not declare";
     GlShaderMgr::ClearBlockTable();
 }
