@@ -9,7 +9,7 @@
 #include <cstring>
 
 std::deque<ShdrInfo> GlShaderMgr::table;
-NameIndex<ShdrInfo> GlShaderMgr::firstByName;
+std::unordered_map<std::string_view, std::size_t> GlShaderMgr::firstByName;
 
 const char* const GlShaderMgr::kShaderTypeWords[4] = {"vertexshader", "fragmentshader",
                                                       "geometryshader", "codeblock"};
@@ -122,19 +122,6 @@ public:
     }
     bool Failed() const { return failed_; }
 
-    // How many times the text occurs in the file: an upper bound on the
-    // begin lines, found by a fast scan before the lines are read.
-    std::size_t Count(const char* text, std::size_t length) const {
-        std::size_t count = 0;
-        const char* p = content_.data();
-        const char* const end = p + content_.size();
-        while (const void* at = memmem(p, static_cast<std::size_t>(end - p), text, length)) {
-            count++;
-            p = static_cast<const char*>(at) + length;
-        }
-        return count;
-    }
-
 private:
     std::string content_;
     std::size_t next_ = 0;
@@ -143,20 +130,24 @@ private:
 
 }  // namespace
 
+bool GlShaderMgr::IndexLastRecord() {
+    return firstByName.emplace(table.back().name, table.size() - 1).second;
+}
+
 void GlShaderMgr::AppendRecord(ShdrInfo record) {
     table.push_back(std::move(record));
     // The first record of a name keeps its place in the index.
-    firstByName.Insert(table, table.size() - 1);
+    IndexLastRecord();
 }
 
 void GlShaderMgr::ClearBlockTable() {
+    firstByName.clear();  // its keys are views of the table's names
     table.clear();
-    firstByName.Clear();
 }
 
 std::size_t GlShaderMgr::FindShdrInfo(const std::string& name) {
-    const std::size_t found = firstByName.Find(table, name);
-    return found == NameIndex<ShdrInfo>::kNone ? table.size() : found;
+    const auto found = firstByName.find(name);
+    return found == firstByName.end() ? table.size() : found->second;
 }
 
 bool GlShaderMgr::AllocateShdrInfo(std::string& typeWord, const std::string& blockName) {
@@ -181,7 +172,7 @@ bool GlShaderMgr::AllocateShdrInfo(std::string& typeWord, const std::string& blo
     record.shaderType = type;
     record.name = blockName;
     table.push_back(std::move(record));
-    if (!firstByName.Insert(table, table.size() - 1)) {
+    if (!IndexLastRecord()) {
         table.pop_back();
         PrintError("GlShaderMgr::AllocateShdrInfo: Duplicated shader code block name `" + blockName +
                    "'.\n");
@@ -212,7 +203,6 @@ bool GlShaderMgr::LoadShaderSource(const char* fileName) {
     };
 
     LineReader reader(file);
-    firstByName.Reserve(table.size() + reader.Count("#beginglsl", 10));
     // The open block's text lines run from textStart to the line in hand.
     std::size_t textStart = 0;
     auto closeBlock = [&](std::size_t textEnd) {

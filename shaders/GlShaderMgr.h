@@ -19,8 +19,8 @@
 #include <cstddef>
 #include <deque>
 #include <string>
-
-#include "NameIndex.h"
+#include <string_view>
+#include <unordered_map>
 
 // One block of a loaded file, or the unnamed record of a shader compiled
 // from several blocks.
@@ -64,10 +64,14 @@ private:
     static unsigned int check_compilation_status(unsigned int shader);
     static bool check_ok_to_link(int count, const unsigned int* shaders);
     static void AppendRecord(ShdrInfo record);
+    // Indexes the last record's name unless a record of that name is there
+    // already; true when it was added.
+    static bool IndexLastRecord();
 
-    // Records never move once appended, so the index can refer to their names.
+    // Records never move once appended, so the index's keys can be views of
+    // their names.
     static std::deque<ShdrInfo> table;
     // Name -> position of the first record with that name, beside the
     // ordered table so that lookups stay fast however large it grows.
-    static NameIndex<ShdrInfo> firstByName;
+    static std::unordered_map<std::string_view, std::size_t> firstByName;
 };
