@@ -1,10 +1,11 @@
-# Orvanel's two commands: `make run` and `make test`. Both install whatever
-# Debian package is missing first (scripts/install-deps.sh).
+# Orvanel's two commands: `make run` and `make test`, and `make check`, the
+# quick loop while working. All install whatever Debian package is missing
+# first (scripts/install-deps.sh).
 SHELL := /bin/bash
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: run build test bench clean
+.PHONY: run build test check bench clean
 
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -21,6 +22,11 @@ build:
 test:
 	@scripts/install-deps.sh run test
 	@scripts/run-tests.sh
+
+# The quick loop: the unit and OpenGL suites of the plain build only.
+check:
+	@scripts/install-deps.sh run test
+	@scripts/run-tests.sh --check
 
 # Speed, not correctness: Google Benchmark, outside the test suite.
 bench:

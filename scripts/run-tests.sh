@@ -5,23 +5,49 @@
 # trees through CTest on an X display: the one in DISPLAY, or a virtual X
 # server started for the run when there is none. The plain tree's tests
 # include 30 s of fuzzing.
+#
+#   scripts/run-tests.sh           everything (make test)
+#   scripts/run-tests.sh --check   the plain tree's unit and gl labels (make check)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
+mode=all
+case "${1:-}" in
+    --check) mode=check ;;
+    --ctest-only) mode=ctest-${2:-all} ;;
+esac
 
 run_ctest() {
-    (cd build && ctest -j"$jobs" --output-on-failure) &&
-        (cd build-asan && ctest -j"$jobs" --output-on-failure)
+    if [ "$1" = check ]; then
+        (cd build && ctest -j"$jobs" --output-on-failure -L '^(unit|gl)$')
+    else
+        (cd build && ctest -j"$jobs" --output-on-failure) &&
+            (cd build-asan && ctest -j"$jobs" --output-on-failure)
+    fi
 }
 
-if [ "${1:-}" = "--ctest-only" ]; then
-    run_ctest
-    exit
-fi
+on_display() {
+    if [ -n "${DISPLAY:-}" ]; then
+        run_ctest "$1"
+    else
+        echo "No DISPLAY: running the tests on a virtual X server (Xvfb)."
+        xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --ctest-only "$1"
+    fi
+}
+
+case "$mode" in
+    ctest-*) run_ctest "${mode#ctest-}"; exit ;;
+esac
 
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
+if [ "$mode" = check ]; then
+    cmake -S . -B build -DORVANEL_TESTS=ON -DORVANEL_SANITIZE=OFF -DORVANEL_WERROR="$werror"
+    cmake --build build -j"$jobs"
+    on_display check
+    exit
+fi
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j"$jobs"
 cmake -S . -B build -DORVANEL_TESTS=ON -DORVANEL_SANITIZE=OFF -DORVANEL_WERROR="$werror" \
@@ -29,10 +55,4 @@ cmake -S . -B build -DORVANEL_TESTS=ON -DORVANEL_SANITIZE=OFF -DORVANEL_WERROR="
 cmake --build build -j"$jobs"
 cmake -S . -B build-asan -DORVANEL_TESTS=ON -DORVANEL_SANITIZE=ON -DORVANEL_WERROR="$werror"
 cmake --build build-asan -j"$jobs"
-
-if [ -n "${DISPLAY:-}" ]; then
-    run_ctest
-else
-    echo "No DISPLAY: running the tests on a virtual X server (Xvfb)."
-    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --ctest-only
-fi
+on_display all
