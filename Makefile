@@ -37,4 +37,4 @@ bench:
 	else xvfb-run -a -s "-screen 0 1280x1024x24" build-bench/bench/orvanel_bench; fi
 
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-fuzz build-bench
