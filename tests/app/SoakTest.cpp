@@ -1,45 +1,57 @@
-// The soak: a minute of mesh rebuilds while the other commands toggle, and
-// the program's resident memory afterwards. AddressSanitizer holds freed
+// The soak: a long run of mesh rebuilds while the other commands toggle, and
+// the trend of the program's resident memory through it. The leak it exists
+// to catch is an OpenGL object that a rebuild leaves behind; the smallest,
+// one sphere's buffers at mesh 8, holds about 3 kB. (Heap leaks of the
+// program's own code are memcheck's job.) AddressSanitizer holds freed
 // memory back on purpose, so only the plain build runs it.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "MemoryTrend.h"
 #include "OrvanelProcess.h"
 
 namespace {
 
 const double kTimeout = 60.0;
 
+// M on every press; on every fifth press one of P, W and L in turn. The
+// program's state (mesh size, program, fill, light) repeats every 30 presses,
+// and the resident memory depends on it by up to a few MB, so readings are
+// taken after whole cycles only: every reading sees the same state.
+const int kCycle = 30;
+const int kWarmUpPresses = 2 * kCycle;
+const int kPressesPerReading = 3 * kCycle;
+// After the warm-up, then after every 90 rebuilds: 99 s of rebuilds in all.
+const int kReadings = 12;
+
 bool SceneDrawn(const Image& i) { return i.width > 0 && i.At(i.width / 2 + 136, i.height / 2)[0] > 60; }
 
 }  // namespace
 
-TEST(SoakTest, AMinuteOfRebuildsKeepsItsMemory) {
+TEST(SoakTest, ResidentMemoryDoesNotGrowWithRebuilds) {
     auto program = OrvanelProcess::Start();
     ASSERT_NE(program, nullptr);
     Image image;
     ASSERT_TRUE(program->WaitForWindow(kTimeout));
     ASSERT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &image));
-    // M every 100 ms; every half second one of P, W and L in turn.
+
     const char* toggles[] = {"p", "w", "l"};
-    auto soak = [&](int seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        for (int i = 0; std::chrono::steady_clock::now() < end; i++) {
+    int presses = 0;
+    auto press = [&](int count) {
+        for (int i = 0; i < count; i++, presses++) {
             ASSERT_TRUE(program->SendKey("m"));
-            if (i % 5 == 0) {
-                ASSERT_TRUE(program->SendKey(toggles[(i / 5) % 3]));
+            if (presses % 5 == 0) {
+                ASSERT_TRUE(program->SendKey(toggles[(presses / 5) % 3]));
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     };
-    // The driver compiles and keeps code for each state it meets (filled or
-    // lines, each program, each mesh size): the first seconds meet them all.
-    // Resident memory swings by several MB while rebuilds come and go (a
-    // single reading after a 32 x 32 rebuild can be 7 MB above the next), so
-    // it is read with no key pressed for a second: the least of ten readings.
+    // A settled reading: the least of ten over a second with no key pressed,
+    // since a single reading right after a 32 x 32 rebuild can sit MBs above.
     auto settledKb = [&]() {
         long least = -1;
         for (int i = 0; i < 10; i++) {
@@ -49,13 +61,28 @@ TEST(SoakTest, AMinuteOfRebuildsKeepsItsMemory) {
         }
         return least;
     };
-    soak(6);
-    const long startKb = settledKb();
-    ASSERT_GT(startKb, 0);
-    soak(60);
-    const long endKb = settledKb();
-    RecordProperty("growth_kb", static_cast<int>(endKb - startKb));
-    EXPECT_LE(endKb - startKb, 2048) << "resident memory grew from " << startKb << " kB to " << endKb << " kB";
+
+    // The driver compiles and keeps code for each state it meets (filled or
+    // lines, each program, each mesh size): the warm-up meets them all.
+    press(kWarmUpPresses);
+    std::vector<long> readings;
+    std::string recorded;
+    for (int r = 0; r < kReadings; r++) {
+        if (r > 0) {
+            press(kPressesPerReading);
+        }
+        readings.push_back(settledKb());
+        ASSERT_GT(readings.back(), 0);
+        recorded += (r > 0 ? " " : "") + std::to_string(readings.back());
+    }
+    // The bound and why it is where it is: MemoryTrend.h.
+    const double growth = FittedGrowthPerUnit(readings, kPressesPerReading);
+    RecordProperty("readings_kb", recorded);
+    RecordProperty("growth_kb_per_rebuild", std::to_string(growth));
+    EXPECT_TRUE(SoakGrowthAcceptable(readings, kPressesPerReading))
+        << "resident memory grew by " << growth << " kB per rebuild (bound " << kSoakBoundKbPerRebuild
+        << "); readings every " << kPressesPerReading << " rebuilds (kB): " << recorded;
+
     ASSERT_TRUE(program->SendKey("Escape"));
     int status = -1;
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));

@@ -1,0 +1,83 @@
+// The soak's judge on its own, fed readings recorded from real soak runs on
+// two cores (settled resident memory in kB).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "MemoryTrend.h"
+
+namespace {
+
+struct RecordedRun {
+    const char* what;
+    int rebuildsPerReading;
+    std::vector<long> readingsKb;
+};
+
+// The program as it is. The first three were read as the soak reads, always
+// in the same state; the others every 100 rebuilds, in whatever state the
+// keys had left, which moves the memory by up to 3 MB.
+const RecordedRun kCleanRuns[] = {
+    {"same state", 90, {96956, 98048, 97732, 97732, 98760, 97732, 97732, 98760, 97732, 97732, 97732, 97732}},
+    {"same state", 90, {97108, 98136, 97824, 97824, 97824, 97820, 97824, 99416, 99420, 97820, 97820, 99416}},
+    {"same state, a rise that stays", 90,
+     {96928, 97892, 97704, 97704, 97704, 97704, 99428, 99300, 99492, 101280, 101280, 99492}},
+    {"any state, builds beside it", 100,
+     {106868, 108280, 107768, 107764, 110464, 107832, 107768, 107576, 107832, 108856, 111596, 109680, 109684}},
+    {"any state", 100, {96956, 98048, 97340, 97732, 100856, 97468, 97732, 98796, 97340, 97736, 100868, 97404, 97732}},
+    {"any state, late rises", 100,
+     {96792, 97240, 97304, 97636, 97580, 97368, 97636, 97112, 97372, 99228, 98976, 99228, 100256}},
+    {"any state", 100, {97052, 99644, 97564, 97828, 101864, 97500, 97824, 101376, 99488, 99424, 97304, 97564, 97828}},
+};
+
+// A build that leaves one 3 kB buffer behind at every rebuild.
+const RecordedRun kLeakingRun = {
+    "3 kB buffer per rebuild", 100,
+    {96892, 97652, 97988, 98820, 98640, 99384, 98888, 100172, 100976, 101736, 103092, 102380, 103288}};
+
+std::vector<long> WithLeak(const RecordedRun& run, double kbPerRebuild) {
+    std::vector<long> readings = run.readingsKb;
+    for (std::size_t i = 0; i < readings.size(); i++) {
+        readings[i] += static_cast<long>(kbPerRebuild * run.rebuildsPerReading * static_cast<double>(i));
+    }
+    return readings;
+}
+
+}  // namespace
+
+TEST(MemoryTrendTest, RecordedCleanRunsPassAndTheSameRunsWithTheSmallestLeakFail) {
+    for (const RecordedRun& run : kCleanRuns) {
+        EXPECT_TRUE(SoakGrowthAcceptable(run.readingsKb, run.rebuildsPerReading))
+            << run.what << ": " << FittedGrowthPerUnit(run.readingsKb, run.rebuildsPerReading)
+            << " kB per rebuild";
+        // One sphere's buffers at mesh 8, about 3 kB, left behind per rebuild.
+        const std::vector<long> leaking = WithLeak(run, 3.0);
+        EXPECT_FALSE(SoakGrowthAcceptable(leaking, run.rebuildsPerReading))
+            << run.what << " with 3 kB per rebuild: "
+            << FittedGrowthPerUnit(leaking, run.rebuildsPerReading) << " kB per rebuild";
+    }
+    EXPECT_FALSE(SoakGrowthAcceptable(kLeakingRun.readingsKb, kLeakingRun.rebuildsPerReading))
+        << FittedGrowthPerUnit(kLeakingRun.readingsKb, kLeakingRun.rebuildsPerReading);
+}
+
+TEST(MemoryTrendTest, TheGrowthIsTheMedianStepOfTheFloor) {
+    const struct {
+        const char* what;
+        std::vector<long> readings;
+        double kbPerUnit;
+    } cases[] = {
+        {"no reading", {}, 0.0},
+        {"one reading", {1000}, 0.0},
+        {"flat", {1000, 1000, 1000, 1000}, 0.0},
+        {"a steady leak of 2 kB per unit", {1000, 1020, 1040, 1060, 1080}, 2.0},
+        {"memory given back is no growth", {1080, 1060, 1040, 1020, 1000}, 0.0},
+        {"rises that pass do not reach the floor", {1000, 4000, 1000, 3000, 3000, 1000, 1000}, 0.0},
+        {"one rise that stays is one step", {1000, 1000, 1000, 3000, 3000, 3000, 3000}, 0.0},
+        {"a leak under passing rises", {1000, 1020, 4040, 1060, 1080, 3100, 1120}, 2.0},
+        // An even number of steps takes the mean of the middle two of 0, 0, 10, 30.
+        {"even number of steps", {0, 0, 10, 40, 40}, 0.5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(c.kbPerUnit, FittedGrowthPerUnit(c.readings, 10)) << c.what;
+    }
+}
