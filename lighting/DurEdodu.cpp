@@ -158,6 +158,20 @@ void phLight::Upload() const {
     });
 }
 
+void phUploadLights(const phLight* const* lights, int count) {
+    count = count < 1 ? 1 : count > phMaxLights ? phMaxLights : count;
+    const int stride = state.phLightStride;
+    // After a failed layout test the block may hold fewer entries.
+    while (count > 1 && count * stride > state.phLightBlockSize) {
+        count--;
+    }
+    UploadImage(count * stride, state.phLightArrayOffset, [&](unsigned char* image) {
+        for (int i = 0; i < count; i++) {
+            lights[i]->Encode(image + i * stride, stride, state.phLightMemberOffsets);
+        }
+    });
+}
+
 void phMaterial::Upload() const {
     const GLfloat emissive[3] = {static_cast<GLfloat>(EmissiveColor.x), static_cast<GLfloat>(EmissiveColor.y),
                                  static_cast<GLfloat>(EmissiveColor.z)};

@@ -49,6 +49,14 @@ struct phLight {
     void Upload() const;
 };
 
+// The most lights the shader file's array holds.
+constexpr int phMaxLights = 8;
+
+// Replaces entries Lights[0] to Lights[count - 1] with the lights, in one
+// write over the entries in use; count is held to 1 ... phMaxLights. With
+// one light it writes exactly what phLight::Upload writes.
+void phUploadLights(const phLight* const* lights, int count);
+
 // A surface material; it travels as constant generic vertex attributes 3 to 8.
 struct phMaterial {
     VectorR3 EmissiveColor{0.0, 0.0, 0.0};

@@ -18,38 +18,28 @@ const double kLightOrbit = 5.0;
 const double kRingRadius = 2.5;
 const double kLightSphereScale = 0.2;
 
+const double kExtraLightColors[phMaxLights - 1][3] = {
+    {1.0, 0.6, 0.2}, {0.3, 0.6, 1.0}, {0.6, 1.0, 0.4}, {1.0, 0.4, 0.8},
+    {1.0, 1.0, 0.5}, {0.5, 1.0, 1.0}, {0.8, 0.6, 1.0},
+};
+
 const double kRingColors[6][3] = {
     {0.5, 0.0, 0.0}, {0.5, 0.5, 0.0}, {0.0, 0.5, 0.0},
     {0.0, 0.5, 0.5}, {0.0, 0.0, 0.5}, {0.5, 0.0, 0.5},
 };
 
-// The six ring spheres, their materials and centres, built once rather
-// than in every frame.
-struct RingSphere {
-    phMaterial material;
-    double x, y;
-};
-
-const RingSphere* RingSpheres() {
-    static RingSphere ring[6];
-    static bool built = false;
-    if (!built) {
-        for (int k = 0; k < 6; k++) {
-            phMaterial& m = ring[k].material;
-            m.AmbientColor.Set(kRingColors[k][0], kRingColors[k][1], kRingColors[k][2]);
-            m.DiffuseColor = m.AmbientColor;
-            m.SpecularColor.Set(1.0, 1.0, 1.0);
-            m.SpecularExponent = 50.0f;
-            const double theta = static_cast<double>(k) * kRingStep;
-            ring[k].x = kRingRadius * std::cos(theta);
-            ring[k].y = kRingRadius * std::sin(theta);
-        }
-        built = true;
-    }
-    return ring;
-}
+}  // namespace
 
 void SetStartValues(SceneState& s) {
+    s.runAnimation = true;
+    s.useGouraud = true;
+    s.wireframeMode = false;
+    s.meshRes = 16;
+    s.lightAngle = 0.0;
+    s.lightStep = 0.02;
+    s.theSphere.Remesh(16, 16);
+
+    s.sceneGlobal = phGlobal();
     s.sceneGlobal.GlobalAmbientColor.Set(0.2, 0.2, 0.2);
     s.sceneGlobal.NumLights = 1;
     s.sceneGlobal.LocalViewer = true;
@@ -58,6 +48,7 @@ void SetStartValues(SceneState& s) {
     s.sceneGlobal.EnableAmbient = true;
     s.sceneGlobal.EnableSpecular = true;
 
+    s.sceneLight = phLight();
     s.sceneLight.IsEnabled = true;
     s.sceneLight.IsAttenuated = false;
     s.sceneLight.IsSpotLight = false;
@@ -65,6 +56,16 @@ void SetStartValues(SceneState& s) {
     s.sceneLight.AmbientColor.Set(0.3, 0.3, 0.3);
     s.sceneLight.DiffuseColor.Set(1.0, 1.0, 1.0);
     s.sceneLight.SpecularColor.Set(1.0, 1.0, 1.0);
+    // The further lights, off the orbit until NumLights asks for them: each
+    // its own colour, so that their spheres and their light tell them apart.
+    for (int i = 1; i < phMaxLights; i++) {
+        phLight& light = s.Light(i);
+        light = phLight();
+        light.IsEnabled = true;
+        light.DiffuseColor.Set(kExtraLightColors[i - 1][0], kExtraLightColors[i - 1][1],
+                               kExtraLightColors[i - 1][2]);
+        light.SpecularColor = light.DiffuseColor;
+    }
 
     s.lightSphereMaterial.EmissiveColor.Set(1.0, 1.0, 1.0);
     s.lightSphereMaterial.AmbientColor.Set(0.0, 0.0, 0.0);
@@ -72,9 +73,22 @@ void SetStartValues(SceneState& s) {
     s.lightSphereMaterial.SpecularColor.Set(0.0, 0.0, 0.0);
     s.lightSphereMaterial.SpecularExponent = 0.0f;
 
+    for (int k = 0; k < 6; k++) {
+        phMaterial& m = s.ring[k].material;
+        m.AmbientColor.Set(kRingColors[k][0], kRingColors[k][1], kRingColors[k][2]);
+        m.DiffuseColor = m.AmbientColor;
+        m.SpecularColor.Set(1.0, 1.0, 1.0);
+        m.SpecularExponent = 50.0f;
+        const double theta = static_cast<double>(k) * kRingStep;
+        s.ring[k].x = kRingRadius * std::cos(theta);
+        s.ring[k].y = kRingRadius * std::sin(theta);
+    }
+
     s.viewMatrix.SetIdentity();
     s.viewMatrix.m[14] = -kEyeDistance;
 }
+
+namespace {
 
 // Compiles and links one shading program from its two block lists and
 // registers it with the lighting module; 0 when anything failed.
@@ -100,7 +114,7 @@ void SetupScene() {
     SetStartValues(s);
     CheckGlErrors();
 
-    GlShaderMgr::LoadShaderSource("DurEdodu.glsl");
+    GlShaderMgr::LoadShaderSource(s.shaderFile.c_str());
     s.programGouraud = BuildProgram(phGouraudBlocks);
     s.programPhong = BuildProgram(phPhongBlocks);
 
@@ -110,8 +124,10 @@ void SetupScene() {
     CheckGlErrors();
 }
 
-double AdvanceLightAngle(double angle) {
-    angle += 0.02;
+double AdvanceLightAngle(double angle) { return AdvanceLightAngle(angle, 0.02); }
+
+double AdvanceLightAngle(double angle, double step) {
+    angle += step;
     if (angle > kTwoPi) {
         angle -= kTwoPi;
     }
@@ -131,10 +147,35 @@ void PlaceLight(double angle, const MatrixR4& view, phLight* light, double* lx, 
     }
 }
 
+namespace {
+
+int LightsInUse(const SceneState& s) {
+    const int n = s.sceneGlobal.NumLights;
+    return n < 1 ? 1 : n > phMaxLights ? phMaxLights : n;
+}
+
+double LightAngle(double angle, int light, int lights) {
+    return light == 0 ? angle : angle + kTwoPi * static_cast<double>(light) / static_cast<double>(lights);
+}
+
+void AimSpot(const MatrixR4& view, phLight* light) {
+    VectorR3 centre(0.0, 0.0, 0.0);
+    view.TransformPoint(centre);
+    if (light->IsDirectional) {
+        light->SpotDirection = light->Position;
+        return;
+    }
+    light->SpotDirection.Set(centre.x - light->Position.x, centre.y - light->Position.y,
+                             centre.z - light->Position.z);
+    light->SpotDirection.Normalize();
+}
+
+}  // namespace
+
 void RenderScene() {
     SceneState& s = theScene;
     if (s.runAnimation) {
-        s.lightAngle = AdvanceLightAngle(s.lightAngle);
+        s.lightAngle = AdvanceLightAngle(s.lightAngle, s.lightStep);
     }
     static const GLfloat kClearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     static const GLfloat kClearDepth = 1.0f;
@@ -142,25 +183,47 @@ void RenderScene() {
     glClearBufferfv(GL_DEPTH, 0, &kClearDepth);
     glUseProgram(s.currentProgram);
 
-    double lx = 0.0, ly = 0.0;
-    PlaceLight(s.lightAngle, s.viewMatrix, &s.sceneLight, &lx, &ly);
-    s.sceneLight.Upload();
+    // The lights share the orbit at equal spacing, the first at the angle.
+    const int lights = LightsInUse(s);
+    double lx[phMaxLights] = {}, ly[phMaxLights] = {};
+    const phLight* inUse[phMaxLights] = {};
+    for (int i = 0; i < lights; i++) {
+        phLight& light = s.Light(i);
+        PlaceLight(LightAngle(s.lightAngle, i, lights), s.viewMatrix, &light, &lx[i], &ly[i]);
+        if (light.IsSpotLight) {
+            AimSpot(s.viewMatrix, &light);
+        }
+        inUse[i] = &light;
+    }
+    phUploadLights(inUse, lights);
     CheckGlErrors();
 
-    // The light's own sphere stands on the orbit in both light modes.
-    MatrixR4 modelview = s.viewMatrix;
-    modelview.MultTranslate(lx, ly, 0.0);
-    modelview.MultScale(kLightSphereScale);
-    SendModelview(modelview);
-    s.lightSphereMaterial.Upload();
-    s.theSphere.Render();
-    CheckGlErrors();
-
-    const RingSphere* ring = RingSpheres();
-    for (int k = 0; k < 6; k++) {
-        ring[k].material.Upload();
+    // Each light's own sphere stands on the orbit in both light modes; the
+    // first glows white, the others in their diffuse colour.
+    MatrixR4 modelview;
+    for (int i = 0; i < lights; i++) {
+        if (!inUse[i]->IsEnabled) {
+            continue;
+        }
         modelview = s.viewMatrix;
-        modelview.MultTranslate(ring[k].x, ring[k].y, 0.0);
+        modelview.MultTranslate(lx[i], ly[i], 0.0);
+        modelview.MultScale(kLightSphereScale);
+        SendModelview(modelview);
+        if (i == 0) {
+            s.lightSphereMaterial.Upload();
+        } else {
+            phMaterial glow = s.lightSphereMaterial;
+            glow.EmissiveColor = inUse[i]->DiffuseColor;
+            glow.Upload();
+        }
+        s.theSphere.Render();
+    }
+    CheckGlErrors();
+
+    for (const RingSphere& sphere : s.ring) {
+        sphere.material.Upload();
+        modelview = s.viewMatrix;
+        modelview.MultTranslate(sphere.x, sphere.y, 0.0);
         SendModelview(modelview);
         s.theSphere.Render();
     }

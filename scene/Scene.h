@@ -21,12 +21,17 @@ constexpr const char* kModelviewUniform = "modelviewMatrix";
 
 // Run once by main with the context current, after the fixed OpenGL state.
 void SetupScene();
+// The scene's start values, in any scene state: what SetupScene begins with.
+// Only host fields change; nothing reaches OpenGL.
+void SetStartValues(SceneState& s);
 // Draws one frame; the main loop calls it before every buffer swap.
 void RenderScene();
 
 // The light's angle one frame later: 0.02 rad on, reduced once by 2 pi when
 // it passes 2 pi.
 double AdvanceLightAngle(double angle);
+// The same for any step (the scene's lightStep).
+double AdvanceLightAngle(double angle, double step);
 
 // Places the light for an angle: its point on the orbit of radius 5 in
 // (*lx, *ly), and light->Position in eye space, a point for a positional

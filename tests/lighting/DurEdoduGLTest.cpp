@@ -345,3 +345,56 @@ TEST_F(DurEdoduGLTest, MaterialsBecomeConstantVertexAttributes) {
         }
     }
 }
+
+namespace {
+
+int subDataCalls = 0;
+PFNGLBUFFERSUBDATAPROC realBufferSubData = nullptr;
+
+void GLAPIENTRY CountingBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+    subDataCalls++;
+    realBufferSubData(target, offset, size, data);
+}
+
+}  // namespace
+
+TEST_F(DurEdoduGLTest, SeveralLightsGoUpInOneWriteAtTheLearnedStride) {
+    std::string err;
+    ASSERT_TRUE(Register(programs_.gouraud, &err));
+    const phModuleState& s = phState();
+    FillUniformBuffer(0xA5);
+    const std::vector<unsigned char> canary = ReadUniformBuffer();
+
+    phLight lights[3];
+    const phLight* inUse[3];
+    for (int i = 0; i < 3; i++) {
+        lights[i].IsEnabled = true;
+        lights[i].DiffuseColor.Set(0.25 * (i + 1), 0.0, 1.0);
+        inUse[i] = &lights[i];
+    }
+    realBufferSubData = glBufferSubData;
+    glBufferSubData = CountingBufferSubData;
+    subDataCalls = 0;
+    phUploadLights(inUse, 3);
+    glBufferSubData = realBufferSubData;
+    EXPECT_EQ(1, subDataCalls);
+
+    const std::vector<unsigned char> after = ReadUniformBuffer();
+    for (int i = 0; i < 3; i++) {
+        const int entry = s.phLightArrayOffset + i * s.phLightStride;
+        EXPECT_EQ(0xFFFFFFFFu, WordAt(after, entry + s.phLightMemberOffsets[0])) << "Lights[" << i << "]";
+        EXPECT_EQ(0.25f * (i + 1), FloatAt(after, entry + s.phLightMemberOffsets[6])) << "Lights[" << i << "]";
+    }
+    for (int k : ChangedBytes(canary, after)) {
+        ASSERT_GE(k, s.phLightArrayOffset);
+        ASSERT_LT(k, s.phLightArrayOffset + 3 * s.phLightStride) << "Lights[3] on is not written";
+    }
+
+    // With one light it is the upload of Lights[0], byte for byte.
+    FillUniformBuffer(0x5A);
+    lights[0].Upload();
+    const std::vector<unsigned char> single = ReadUniformBuffer();
+    FillUniformBuffer(0x5A);
+    phUploadLights(inUse, 1);
+    EXPECT_TRUE(single == ReadUniformBuffer());
+}

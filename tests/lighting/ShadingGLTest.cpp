@@ -45,14 +45,18 @@ Vec FromR3(const VectorR3& v) { return {v.x, v.y, v.z}; }
 double Clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
 double SafePow(double x, double e) { return e == 0 ? 1.0 : x <= 0 ? (e > 0 ? 0.0 : 1e30) : std::pow(x, e); }
 
-// The lighting equation for one light, in double precision.
-Vec Shade(const phGlobal& g, const phLight& light, const phMaterial& m, Vec P, Vec N) {
+// The lighting equation for the lights in use, in double precision.
+Vec Shade(const phGlobal& g, const std::vector<phLight>& lights, const phMaterial& m, Vec P, Vec N) {
     N = Normalized(N);
     Vec color{0, 0, 0};
     if (g.EnableEmissive) color = color + FromR3(m.EmissiveColor);
     if (g.EnableAmbient) color = color + FromR3(g.GlobalAmbientColor) * FromR3(m.AmbientColor);
     const Vec v = g.LocalViewer ? Normalized(-1.0 * P) : Vec{0, 0, 1};
-    if (light.IsEnabled && g.NumLights > 0) {
+    for (int i = 0; i < g.NumLights && i < static_cast<int>(lights.size()); i++) {
+        const phLight& light = lights[static_cast<size_t>(i)];
+        if (!light.IsEnabled) {
+            continue;
+        }
         Vec l;
         double att = 1;
         if (light.IsDirectional) {
@@ -94,7 +98,7 @@ const double kEyeZ = -6.0;      // the sphere's centre in eye space
 struct Case {
     const char* name;
     phGlobal global;
-    phLight light;
+    std::vector<phLight> lights;  // global.NumLights of them are uploaded
     phMaterial material;
 };
 
@@ -133,27 +137,27 @@ std::vector<Case> Cases() {
 
     phGlobal diffuseOnly = AllOn();
     diffuseOnly.EnableEmissive = diffuseOnly.EnableAmbient = diffuseOnly.EnableSpecular = false;
-    cases.push_back({"diffuse only", diffuseOnly, light, red});
-    cases.push_back({"specular on, local viewer", AllOn(), light, red});
+    cases.push_back({"diffuse only", diffuseOnly, {light}, red});
+    cases.push_back({"specular on, local viewer", AllOn(), {light}, red});
     phGlobal infinite = AllOn();
     infinite.LocalViewer = false;
-    cases.push_back({"infinite viewer", infinite, light, red});
+    cases.push_back({"infinite viewer", infinite, {light}, red});
     phGlobal halfway = AllOn();
     halfway.UseHalfwayVector = true;
-    cases.push_back({"halfway vector", halfway, light, red});
+    cases.push_back({"halfway vector", halfway, {light}, red});
 
     phLight directional = light;
     directional.IsDirectional = true;
     directional.Position.Set(-0.48, -0.6, -0.64);  // unit: the direction the light travels
-    cases.push_back({"directional light", AllOn(), directional, red});
-    cases.push_back({"directional light, infinite viewer", infinite, directional, red});
+    cases.push_back({"directional light", AllOn(), {directional}, red});
+    cases.push_back({"directional light, infinite viewer", infinite, {directional}, red});
 
     const char* offNames[4] = {"emissive off", "ambient off", "diffuse off", "specular off"};
     for (int term = 0; term < 4; term++) {
         phGlobal g = AllOn();
         bool* flags[4] = {&g.EnableEmissive, &g.EnableAmbient, &g.EnableDiffuse, &g.EnableSpecular};
         *flags[term] = false;
-        cases.push_back({offNames[term], g, light, Ring(0.1, 0.4, 0.6)});
+        cases.push_back({offNames[term], g, {light}, Ring(0.1, 0.4, 0.6)});
     }
 
     phLight attenuated = PointLight(1.5, 1.0, -3.5);
@@ -161,18 +165,41 @@ std::vector<Case> Cases() {
     attenuated.ConstantAttenuation = 0.4f;
     attenuated.LinearAttenuation = 0.2f;
     attenuated.QuadraticAttenuation = 0.1f;
-    cases.push_back({"attenuated light", AllOn(), attenuated, red});
+    cases.push_back({"attenuated light", AllOn(), {attenuated}, red});
 
     phLight spot = PointLight(0.0, 0.0, -3.0);
     spot.IsSpotLight = true;
     spot.SpotDirection.Set(0.1, 0.05, -1.0);
     spot.SpotCosCutoff = 0.985f;
     spot.SpotExponent = 20.0f;
-    cases.push_back({"spot light", AllOn(), spot, red});
+    cases.push_back({"spot light", AllOn(), {spot}, red});
 
-    cases.push_back({"specular exponent 0", AllOn(), light, Ring(0.2, 0.2, 0.5, 0.0f)});
+    cases.push_back({"specular exponent 0", AllOn(), {light}, Ring(0.2, 0.2, 0.5, 0.0f)});
     phMaterial black;
-    cases.push_back({"black material, exponent 0", AllOn(), light, black});
+    cases.push_back({"black material, exponent 0", AllOn(), {light}, black});
+
+    // Several lights: each adds its term, and the sum is clamped once.
+    phGlobal two = AllOn();
+    two.NumLights = 2;
+    phLight blue = PointLight(-2.5, -1.0, -4.0);
+    blue.AmbientColor.Set(0.0, 0.0, 0.1);
+    blue.DiffuseColor.Set(0.2, 0.3, 1.0);
+    blue.SpecularColor.Set(0.2, 0.3, 1.0);
+    cases.push_back({"two lights", two, {light, blue}, Ring(0.3, 0.3, 0.3)});
+    phGlobal three = AllOn();
+    three.NumLights = 3;
+    phLight sideSpot = spot;
+    sideSpot.Position.Set(-1.5, 1.5, -3.5);
+    sideSpot.SpotDirection.Set(1.5, -1.5, -2.5);
+    sideSpot.SpotCosCutoff = 0.95f;
+    sideSpot.SpotExponent = 5.0f;
+    cases.push_back({"a spot, an attenuated and a directional light", three, {sideSpot, attenuated, directional},
+                     Ring(0.4, 0.2, 0.2)});
+    phLight off = light;
+    off.IsEnabled = false;
+    cases.push_back({"a light switched off among two", two, {off, blue}, red});
+    phGlobal oneOfTwo = AllOn();
+    cases.push_back({"only NumLights lights shine", oneOfTwo, {light, blue}, red});
     return cases;
 }
 
@@ -225,7 +252,7 @@ bool Reference(const EyeMesh& mesh, const Case& c, bool gouraud, int px, int py,
         if (gouraud) {
             Vec color{0, 0, 0};
             for (int k = 0; k < 3; k++) {
-                color = color + b[k] * Shade(c.global, c.light, c.material, mesh.positions[i[k]], mesh.normals[i[k]]);
+                color = color + b[k] * Shade(c.global, c.lights, c.material, mesh.positions[i[k]], mesh.normals[i[k]]);
             }
             *out = color;
         } else {
@@ -234,7 +261,7 @@ bool Reference(const EyeMesh& mesh, const Case& c, bool gouraud, int px, int py,
                 P = P + b[k] * mesh.positions[i[k]];
                 N = N + b[k] * mesh.normals[i[k]];
             }
-            *out = Shade(c.global, c.light, c.material, P, N);
+            *out = Shade(c.global, c.lights, c.material, P, N);
         }
         return true;
     }
@@ -286,7 +313,13 @@ protected:
         modelview.ToFloatArray(entries);
         glUniformMatrix4fv(glGetUniformLocation(program, "modelviewMatrix"), 1, GL_FALSE, entries);
         c.global.Upload();
-        c.light.Upload();
+        // Every light of the case goes up, so that NumLights alone says
+        // which of them shine.
+        std::vector<const phLight*> lights;
+        for (const phLight& light : c.lights) {
+            lights.push_back(&light);
+        }
+        phUploadLights(lights.data(), static_cast<int>(lights.size()));
         c.material.Upload();
         const GLfloat black[4] = {0, 0, 0, 0};
         const GLfloat depth = 1.0f;
@@ -361,4 +394,63 @@ TEST_F(ShadingGLTest, TheTwoProgramsDifferWhereTheyShould) {
         largest = std::max(largest, std::abs(int(gouraud[k]) - int(phong[k])));
     }
     EXPECT_GT(largest, 20);
+}
+
+TEST_F(ShadingGLTest, ExtremeValuesGiveFinitePixelsAndNoError) {
+    // A float colour buffer keeps what the shaders write, NaNs and
+    // infinities included, where an 8-bit one would hide them.
+    GLuint floatColor = 0;
+    glGenRenderbuffers(1, &floatColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, floatColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA32F, kSize, kSize);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, floatColor);
+    ASSERT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
+
+    const phLight light = PointLight(2.0, 2.5, -3.0);
+    auto spot = [&](float cosCutoff, float exponent) {
+        phLight l = PointLight(0.0, 0.0, -3.0);
+        l.IsSpotLight = true;
+        l.SpotCosCutoff = cosCutoff;
+        l.SpotExponent = exponent;
+        return l;
+    };
+    auto attenuated = [&](float c, float l, float q) {
+        phLight a = light;
+        a.IsAttenuated = true;
+        a.ConstantAttenuation = c;
+        a.LinearAttenuation = l;
+        a.QuadraticAttenuation = q;
+        return a;
+    };
+    phGlobal halfway = AllOn();
+    halfway.UseHalfwayVector = true;
+    const Case cases[] = {
+        {"exponent 1", AllOn(), {light}, Ring(0.5, 0.1, 0.0, 1.0f)},
+        {"exponent 256", AllOn(), {light}, Ring(0.5, 0.1, 0.0, 256.0f)},
+        {"exponent 256, halfway", halfway, {light}, Ring(0.5, 0.1, 0.0, 256.0f)},
+        {"cut-off 0", AllOn(), {spot(1.0f, 128.0f)}, Ring(0.5, 0.1, 0.0)},
+        {"cut-off 90", AllOn(), {spot(0.0f, 0.0f)}, Ring(0.5, 0.1, 0.0)},
+        {"attenuation all 0", AllOn(), {attenuated(0.0f, 0.0f, 0.0f)}, Ring(0.5, 0.1, 0.0)},
+        {"attenuation huge", AllOn(), {attenuated(1e30f, 1e30f, 1e30f)}, Ring(0.5, 0.1, 0.0)},
+        {"attenuation all 0 on a black material", AllOn(), {attenuated(0.0f, 0.0f, 0.0f)}, phMaterial()},
+    };
+    for (GLuint program : {programs_.gouraud, programs_.phong}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.name) + (program == programs_.gouraud ? ", Gouraud" : ", Phong");
+            Draw(program, c);
+            std::vector<float> pixels(4 * kSize * kSize);
+            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_FLOAT, pixels.data());
+            EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError()) << what;
+            int bad = 0, covered = 0;
+            for (size_t k = 0; k < pixels.size(); k++) {
+                const float v = pixels[k];
+                bad += !std::isfinite(v) || v < 0.0f || v > 1.0f;
+                covered += k % 4 == 3 && v == 1.0f;  // the sphere's pixels have alpha 1
+            }
+            EXPECT_EQ(0, bad) << what << ": pixels outside 0 ... 1";
+            EXPECT_GT(covered, kSize * kSize / 4) << what << ": the sphere is not drawn";
+        }
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers_[0]);
+    glDeleteRenderbuffers(1, &floatColor);
 }
