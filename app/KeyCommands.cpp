@@ -2,8 +2,8 @@
 #include <GLFW/glfw3.h>
 
 #include "Callbacks.h"
-#include "GlErrors.h"
 #include "Scene.h"
+#include "Settings.h"
 
 namespace {
 
@@ -16,13 +16,12 @@ void StepMeshResolution(SceneState& s) {
     s.theSphere.Remesh(s.meshRes, s.meshRes);
 }
 
-// P: the next frame draws with the other program; both already hold the
-// projection and read the same uniform buffer.
-void SwitchProgram(SceneState& s) {
-    s.useGouraud = !s.useGouraud;
-    s.currentProgram = s.useGouraud ? s.programGouraud : s.programPhong;
-    s.modelviewLoc = glGetUniformLocation(s.currentProgram, kModelviewUniform);
-    CheckGlErrors();
+// Flips a switch of the settings model, as its box in the panel does.
+void Toggle(const char* name) {
+    const Setting* setting = FindSetting(name);
+    SettingValue value = CurrentValue(*setting);
+    value.v[0] = value.v[0] != 0.0 ? 0.0 : 1.0;
+    ChangeSetting(*setting, value);
 }
 
 }  // namespace
@@ -37,23 +36,20 @@ void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
         glfwSetWindowShouldClose(window, 1);
         return;
     }
-    SceneState& s = theScene;
-    phGlobal& g = s.sceneGlobal;
+    // Each toggle makes the calls it always has: an upload of the global
+    // settings for A, D, E, S and V, the polygon mode and that upload for W,
+    // the program's model-view location for P, nothing at once for L and R.
     switch (key) {
-        case GLFW_KEY_A: g.EnableAmbient = !g.EnableAmbient; g.Upload(); break;
-        case GLFW_KEY_D: g.EnableDiffuse = !g.EnableDiffuse; g.Upload(); break;
-        case GLFW_KEY_E: g.EnableEmissive = !g.EnableEmissive; g.Upload(); break;
-        case GLFW_KEY_S: g.EnableSpecular = !g.EnableSpecular; g.Upload(); break;
-        case GLFW_KEY_V: g.LocalViewer = !g.LocalViewer; g.Upload(); break;
-        case GLFW_KEY_L: s.sceneLight.IsDirectional = !s.sceneLight.IsDirectional; break;
-        case GLFW_KEY_M: StepMeshResolution(s); g.Upload(); break;
-        case GLFW_KEY_P: SwitchProgram(s); break;
-        case GLFW_KEY_R: s.runAnimation = !s.runAnimation; break;
-        case GLFW_KEY_W:
-            s.wireframeMode = !s.wireframeMode;
-            glPolygonMode(GL_FRONT_AND_BACK, s.wireframeMode ? GL_LINE : GL_FILL);
-            g.Upload();
-            break;
+        case GLFW_KEY_A: Toggle("ambient"); break;
+        case GLFW_KEY_D: Toggle("diffuse"); break;
+        case GLFW_KEY_E: Toggle("emissive"); break;
+        case GLFW_KEY_S: Toggle("specular"); break;
+        case GLFW_KEY_V: Toggle("localviewer"); break;
+        case GLFW_KEY_L: Toggle("light1.directional"); break;
+        case GLFW_KEY_M: StepMeshResolution(theScene); theScene.sceneGlobal.Upload(); break;
+        case GLFW_KEY_P: Toggle("shading"); break;
+        case GLFW_KEY_R: Toggle("paused"); break;
+        case GLFW_KEY_W: Toggle("wireframe"); break;
         default: break;  // every other key, 'X' included, does nothing
     }
 }

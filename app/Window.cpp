@@ -4,8 +4,8 @@
 
 namespace {
 
-GLFWwindow* CreateGlfwWindow() {
-    return glfwCreateWindow(kWindowWidth, kWindowHeight, kWindowTitle, nullptr, nullptr);
+GLFWwindow* CreateGlfwWindow(int width, int height) {
+    return glfwCreateWindow(width, height, kWindowTitle, nullptr, nullptr);
 }
 
 void RequestCore33() {
@@ -30,8 +30,8 @@ const WindowSystem& GlfwWindowSystem() {
     return glfw;
 }
 
-GLFWwindow* CreateMainWindow(const WindowSystem& ws) {
-    GLFWwindow* window = ws.create();
+GLFWwindow* CreateMainWindow(const WindowSystem& ws, int width, int height) {
+    GLFWwindow* window = ws.create(width, height);
     if (window == nullptr) {
         return nullptr;
     }
@@ -42,7 +42,7 @@ GLFWwindow* CreateMainWindow(const WindowSystem& ws) {
     }
     ws.destroy(window);
     ws.requestCore33();
-    window = ws.create();
+    window = ws.create(width, height);
     if (window == nullptr) {
         return nullptr;
     }

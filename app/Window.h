@@ -17,7 +17,7 @@ bool IsContextUsable(int major, int minor);
 
 // The window-system calls CreateMainWindow makes; GLFW's in the program.
 struct WindowSystem {
-    GLFWwindow* (*create)();  // 800 x 600 "Orvanel" with the hints set so far
+    GLFWwindow* (*create)(int width, int height);  // "Orvanel" with the hints set so far
     void (*requestCore33)();  // hints for the second attempt
     void (*contextVersion)(GLFWwindow* window, int* major, int* minor);
     void (*destroy)(GLFWwindow* window);
@@ -26,4 +26,5 @@ struct WindowSystem {
 const WindowSystem& GlfwWindowSystem();
 
 // The window, or null when none with a usable context could be created.
-GLFWwindow* CreateMainWindow(const WindowSystem& ws = GlfwWindowSystem());
+GLFWwindow* CreateMainWindow(const WindowSystem& ws = GlfwWindowSystem(), int width = kWindowWidth,
+                             int height = kWindowHeight);

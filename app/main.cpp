@@ -3,15 +3,20 @@
 // main opens the one 800 x 600 window with its OpenGL context, loads the
 // OpenGL entry points, prints what it runs on and the key guide, sets the
 // fixed OpenGL state, builds the scene and then draws frames until the window
-// is closed or Escape is pressed. It takes no arguments.
+// is closed or Escape is pressed. Without arguments it is the plain demo; the
+// options (CommandLine.h) choose the shader file and the window's size and
+// start it with settings of the lighting lab changed.
 #include "GlApi.h"
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
+#include <string>
 
 #include "Callbacks.h"
+#include "CommandLine.h"
 #include "GlContext.h"
 #include "Scene.h"
+#include "Settings.h"
 #include "Shell.h"
 #include "Window.h"
 
@@ -44,11 +49,31 @@ static void PrintKeyGuide() {
     std::printf("Press 'R' key (Run) to pause and restart the animation of the light.\n");
 }
 
-int main(int /*argc*/, char** /*argv*/) {
+// --help, --version and --list-settings: printed without a window.
+static int PrintAndExit(CommandLine::Action action) {
+    const std::string text = action == CommandLine::Action::kHelp      ? UsageText()
+                             : action == CommandLine::Action::kVersion ? VersionText()
+                                                                       : SettingsListText();
+    std::fputs(text.c_str(), stdout);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    CommandLine options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "Orvanel: %s\nTry 'Orvanel --help'.\n", error.c_str());
+        return 2;
+    }
+    if (options.action != CommandLine::Action::kRun) {
+        return PrintAndExit(options.action);
+    }
+    theScene.shaderFile = options.shaderFile;
+
     glfwSetErrorCallback(ErrorCallback);
     glfwInit();  // a failure is reported through ErrorCallback and ends in the next step
 
-    GLFWwindow* window = CreateMainWindow();
+    GLFWwindow* window = CreateMainWindow(GlfwWindowSystem(), options.width, options.height);
     if (window == nullptr) {
         std::printf("Failed to create GLFW window!\n");
         glfwTerminate();
@@ -70,6 +95,9 @@ int main(int /*argc*/, char** /*argv*/) {
 
     SetFixedGlState();
     StartScene(window);
+    for (const std::string& assignment : options.assignments) {
+        ApplyAssignment(assignment, &error);  // checked with the command line
+    }
 
     while (!glfwWindowShouldClose(window)) {
         RenderScene();

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds Orvanel and its tests twice, plainly (build/) and under
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), and the
-# shader-loader fuzzer with clang (build-fuzz/), and runs every test of both
-# trees through CTest on an X display: the one in DISPLAY, or a virtual X
-# server started for the run when there is none. The plain tree's tests
-# include 30 s of fuzzing.
+# fuzzers of the shader loader and of --set with clang (build-fuzz/), and
+# runs every test of both trees through CTest on an X display: the one in
+# DISPLAY, or a virtual X server started for the run when there is none. The
+# plain tree's tests include 30 s of each fuzzer.
 #
 #   scripts/run-tests.sh           everything (make test)
 #   scripts/run-tests.sh --check   the plain tree's unit and gl labels (make check)
@@ -51,7 +51,8 @@ fi
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j"$jobs"
 cmake -S . -B build -DORVANEL_TESTS=ON -DORVANEL_SANITIZE=OFF -DORVANEL_WERROR="$werror" \
-    -DORVANEL_LOADER_FUZZER="$PWD/build-fuzz/shader_loader_fuzz"
+    -DORVANEL_LOADER_FUZZER="$PWD/build-fuzz/shader_loader_fuzz" \
+    -DORVANEL_SETTING_FUZZER="$PWD/build-fuzz/setting_fuzz"
 cmake --build build -j"$jobs"
 cmake -S . -B build-asan -DORVANEL_TESTS=ON -DORVANEL_SANITIZE=ON -DORVANEL_WERROR="$werror"
 cmake --build build-asan -j"$jobs"

@@ -4,7 +4,8 @@
 //
 //   orvanel-snapshot --keys 20:R,25:P,30:S --frames 40 --size 800x600 --out shot.png
 //
-// "20:R" presses R just before frame 20 is drawn. Like the program, it reads
+// "20:R" presses R just before frame 20 is drawn; --set NAME=VALUE changes a
+// setting of the lighting lab before the first frame. Like the program, it reads
 // DurEdodu.glsl from the working directory. Exit status 0 when the PNG was
 // written, 1 on a usage error, 2 when the window or the file failed.
 #include "GlApi.h"
@@ -20,6 +21,7 @@
 #include "GlContext.h"
 #include "Png.h"
 #include "Scene.h"
+#include "Settings.h"
 #include "Shell.h"
 #include "Window.h"
 
@@ -36,6 +38,7 @@ struct Options {
     int width = 800;
     int height = 600;
     std::string out = "snapshot.png";
+    std::vector<std::string> assignments;  // --set NAME=VALUE, applied before the first frame
 };
 
 int KeyToken(const std::string& name) {
@@ -89,6 +92,14 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             }
         } else if (arg == "--out") {
             options->out = value;
+        } else if (arg == "--set") {
+            Assignment checked;
+            std::string error;
+            if (!ParseAssignment(value, &checked, &error)) {
+                std::fprintf(stderr, "orvanel-snapshot: %s\n", error.c_str());
+                return false;
+            }
+            options->assignments.push_back(value);
         } else {
             return false;
         }
@@ -125,7 +136,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] [--size WxH] "
-                     "[--out FILE.png]\n");
+                     "[--set NAME=VALUE]... [--out FILE.png]\n");
         return 1;
     }
     glfwSetErrorCallback(ErrorCallback);
@@ -147,6 +158,10 @@ int main(int argc, char** argv) {
     SetFixedGlState();
     SetupScene();
     FramebufferSizeCallback(window, options.width, options.height);
+    for (const std::string& assignment : options.assignments) {
+        std::string error;
+        ApplyAssignment(assignment, &error);
+    }
 
     for (int frame = 1; frame <= options.frames; frame++) {
         for (const KeyPress& press : options.keys) {

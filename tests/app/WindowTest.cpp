@@ -36,7 +36,7 @@ GLFWwindow* const kWindows[2] = {reinterpret_cast<GLFWwindow*>(0x1000),
 
 int WindowNumber(GLFWwindow* w) { return w == kWindows[0] ? 1 : w == kWindows[1] ? 2 : 0; }
 
-GLFWwindow* FakeCreate() {
+GLFWwindow* FakeCreate(int /*width*/, int /*height*/) {
     const Attempt a = attempts.at(attemptsMade);
     GLFWwindow* w = a.major == 0 ? nullptr : kWindows[attemptsMade];
     attemptsMade++;

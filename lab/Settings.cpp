@@ -1,0 +1,314 @@
+// The settings table: how each setting reads and writes the scene state.
+#include "Settings.h"
+
+#include <cmath>
+
+#include "GlApi.h"
+#include "GlContext.h"
+#include "GlErrors.h"
+#include "Scene.h"
+
+namespace {
+
+const double kTwoPi = 6.283185307179586;
+const double kDegree = 0.017453292519943295;  // pi / 180
+
+SettingValue One(double x) {
+    SettingValue v;
+    v.v[0] = x;
+    return v;
+}
+SettingValue Three(const VectorR3& c) {
+    SettingValue v;
+    v.v[0] = c.x;
+    v.v[1] = c.y;
+    v.v[2] = c.z;
+    return v;
+}
+VectorR3 Vector(const SettingValue& v) { return VectorR3(v.v[0], v.v[1], v.v[2]); }
+bool On(const SettingValue& v) { return v.v[0] != 0.0; }
+
+Setting Switch(const char* name, SettingValue (*get)(const SceneState&, int),
+               void (*set)(SceneState&, int, const SettingValue&),
+               SettingEffect effect = SettingEffect::kNextFrame) {
+    Setting s;
+    s.name = name;
+    s.type = SettingType::kSwitch;
+    s.max = 1.0;
+    s.get = get;
+    s.set = set;
+    s.effect = effect;
+    return s;
+}
+
+Setting Number(const char* name, SettingType type, double min, double max,
+               SettingValue (*get)(const SceneState&, int),
+               void (*set)(SceneState&, int, const SettingValue&),
+               SettingEffect effect = SettingEffect::kNextFrame) {
+    Setting s = Switch(name, get, set, effect);
+    s.type = type;
+    s.min = min;
+    s.max = max;
+    return s;
+}
+
+// A global lighting switch: its field of phGlobal, uploaded when it changes.
+template <bool phGlobal::*field>
+Setting GlobalSwitch(const char* name) {
+    return Switch(
+        name, [](const SceneState& s, int) { return One((s.sceneGlobal.*field) ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) { s.sceneGlobal.*field = On(v); },
+        SettingEffect::kGlobalUpload);
+}
+
+template <bool phLight::*field>
+Setting LightSwitch(const char* name) {
+    return Switch(
+        name, [](const SceneState& s, int i) { return One((s.Light(i).*field) ? 1.0 : 0.0); },
+        [](SceneState& s, int i, const SettingValue& v) { s.Light(i).*field = On(v); });
+}
+
+template <VectorR3 phLight::*field>
+Setting LightColor(const char* name) {
+    return Number(
+        name, SettingType::kColor, 0.0, 1.0,
+        [](const SceneState& s, int i) { return Three(s.Light(i).*field); },
+        [](SceneState& s, int i, const SettingValue& v) { s.Light(i).*field = Vector(v); });
+}
+
+// The settings of light i (0-based), named lightN with N = i + 1.
+void AddLight(std::vector<Setting>* table, int i) {
+    std::vector<Setting> light = {
+        LightSwitch<&phLight::IsEnabled>("enabled"),
+        LightSwitch<&phLight::IsDirectional>("directional"),
+        LightSwitch<&phLight::IsAttenuated>("attenuated"),
+        LightSwitch<&phLight::IsSpotLight>("spot"),
+        LightColor<&phLight::AmbientColor>("ambient"),
+        LightColor<&phLight::DiffuseColor>("diffuse"),
+        LightColor<&phLight::SpecularColor>("specular"),
+        Number(
+            "attenuation", SettingType::kTriple, 0.0, 1000.0,
+            [](const SceneState& s, int i) {
+                const phLight& l = s.Light(i);
+                SettingValue v;
+                v.v[0] = l.ConstantAttenuation;
+                v.v[1] = l.LinearAttenuation;
+                v.v[2] = l.QuadraticAttenuation;
+                return v;
+            },
+            [](SceneState& s, int i, const SettingValue& v) {
+                phLight& l = s.Light(i);
+                l.ConstantAttenuation = static_cast<float>(v.v[0]);
+                l.LinearAttenuation = static_cast<float>(v.v[1]);
+                l.QuadraticAttenuation = static_cast<float>(v.v[2]);
+            }),
+        // The module keeps the cosine; the angle is read back from it.
+        Number(
+            "cutoff", SettingType::kReal, 0.0, 90.0,
+            [](const SceneState& s, int i) {
+                const double c = s.Light(i).SpotCosCutoff;
+                return One(std::acos(c < -1.0 ? -1.0 : c > 1.0 ? 1.0 : c) / kDegree);
+            },
+            [](SceneState& s, int i, const SettingValue& v) {
+                s.Light(i).SpotCosCutoff = static_cast<float>(std::cos(v.v[0] * kDegree));
+            }),
+        Number(
+            "spotexponent", SettingType::kReal, 0.0, 128.0,
+            [](const SceneState& s, int i) { return One(s.Light(i).SpotExponent); },
+            [](SceneState& s, int i, const SettingValue& v) {
+                s.Light(i).SpotExponent = static_cast<float>(v.v[0]);
+            }),
+    };
+    for (Setting& setting : light) {
+        setting.name = "light" + std::to_string(i + 1) + "." + setting.name;
+        setting.light = i;
+        table->push_back(setting);
+    }
+}
+
+std::vector<Setting> BuildTable() {
+    std::vector<Setting> table;
+    Setting shading = Switch(
+        "shading", [](const SceneState& s, int) { return One(s.useGouraud ? 0.0 : 1.0); },
+        [](SceneState& s, int, const SettingValue& v) { s.useGouraud = !On(v); }, SettingEffect::kProgram);
+    shading.type = SettingType::kChoice;
+    shading.words[0] = "gouraud";
+    shading.words[1] = "phong";
+    table.push_back(shading);
+    table.push_back(GlobalSwitch<&phGlobal::EnableEmissive>("emissive"));
+    table.push_back(GlobalSwitch<&phGlobal::EnableAmbient>("ambient"));
+    table.push_back(GlobalSwitch<&phGlobal::EnableDiffuse>("diffuse"));
+    table.push_back(GlobalSwitch<&phGlobal::EnableSpecular>("specular"));
+    table.push_back(GlobalSwitch<&phGlobal::LocalViewer>("localviewer"));
+    table.push_back(GlobalSwitch<&phGlobal::UseHalfwayVector>("halfway"));
+    table.push_back(Switch(
+        "wireframe", [](const SceneState& s, int) { return One(s.wireframeMode ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) { s.wireframeMode = On(v); },
+        SettingEffect::kPolygonMode));
+    table.push_back(Switch(
+        "paused", [](const SceneState& s, int) { return One(s.runAnimation ? 0.0 : 1.0); },
+        [](SceneState& s, int, const SettingValue& v) { s.runAnimation = !On(v); }));
+    table.push_back(Number(
+        "angle", SettingType::kReal, 0.0, kTwoPi, [](const SceneState& s, int) { return One(s.lightAngle); },
+        [](SceneState& s, int, const SettingValue& v) { s.lightAngle = v.v[0]; }));
+    table.push_back(Number(
+        "step", SettingType::kReal, 0.0, 0.1, [](const SceneState& s, int) { return One(s.lightStep); },
+        [](SceneState& s, int, const SettingValue& v) { s.lightStep = v.v[0]; }));
+    table.push_back(Number(
+        "mesh.slices", SettingType::kInteger, 3, 255,
+        [](const SceneState& s, int) { return One(s.theSphere.GetNumSlices()); },
+        [](SceneState& s, int, const SettingValue& v) {
+            s.theSphere.Remesh(static_cast<int>(v.v[0]), s.theSphere.GetNumStacks());
+        }));
+    table.push_back(Number(
+        "mesh.stacks", SettingType::kInteger, 3, 255,
+        [](const SceneState& s, int) { return One(s.theSphere.GetNumStacks()); },
+        [](SceneState& s, int, const SettingValue& v) {
+            s.theSphere.Remesh(s.theSphere.GetNumSlices(), static_cast<int>(v.v[0]));
+        }));
+    table.push_back(Number(
+        "lights", SettingType::kInteger, 1, phMaxLights,
+        [](const SceneState& s, int) { return One(s.sceneGlobal.NumLights); },
+        [](SceneState& s, int, const SettingValue& v) { s.sceneGlobal.NumLights = static_cast<int>(v.v[0]); },
+        SettingEffect::kGlobalUpload));
+    for (int i = 0; i < phMaxLights; i++) {
+        AddLight(&table, i);
+    }
+    // The ring's six spheres share their specular colour and exponent.
+    table.push_back(Number(
+        "ring.specular", SettingType::kColor, 0.0, 1.0,
+        [](const SceneState& s, int) { return Three(s.ring[0].material.SpecularColor); },
+        [](SceneState& s, int, const SettingValue& v) {
+            for (RingSphere& sphere : s.ring) {
+                sphere.material.SpecularColor = Vector(v);
+            }
+        }));
+    Setting exponent = Number(
+        "ring.exponent", SettingType::kReal, 1.0, 256.0,
+        [](const SceneState& s, int) { return One(s.ring[0].material.SpecularExponent); },
+        [](SceneState& s, int, const SettingValue& v) {
+            for (RingSphere& sphere : s.ring) {
+                sphere.material.SpecularExponent = static_cast<float>(v.v[0]);
+            }
+        });
+    exponent.logarithmic = true;
+    table.push_back(exponent);
+    return table;
+}
+
+// The scene as SetupScene starts it, for the start values.
+const SceneState& StartState() {
+    static SceneState start;
+    static bool set = false;
+    if (!set) {
+        SetStartValues(start);
+        set = true;
+    }
+    return start;
+}
+
+SettingValue Clamped(const Setting& setting, SettingValue value) {
+    for (int i = 0; i < setting.Count(); i++) {
+        double& x = value.v[i];
+        x = std::isnan(x) ? setting.min : x < setting.min ? setting.min : x > setting.max ? setting.max : x;
+        if (setting.type == SettingType::kInteger || setting.type == SettingType::kSwitch ||
+            setting.type == SettingType::kChoice) {
+            x = std::round(x);
+        }
+    }
+    return value;
+}
+
+// Without a context (the host tests) only the scene state changes.
+void TakeEffect(SettingEffect effect) {
+    SceneState& s = theScene;
+    if (!IsGlContextLive()) {
+        return;
+    }
+    switch (effect) {
+        case SettingEffect::kNextFrame: break;
+        case SettingEffect::kGlobalUpload: s.sceneGlobal.Upload(); break;
+        case SettingEffect::kPolygonMode:
+            glPolygonMode(GL_FRONT_AND_BACK, s.wireframeMode ? GL_LINE : GL_FILL);
+            s.sceneGlobal.Upload();
+            break;
+        // The next frame draws with the other program; both already hold the
+        // projection and read the same uniform buffer.
+        case SettingEffect::kProgram:
+            s.currentProgram = s.useGouraud ? s.programGouraud : s.programPhong;
+            s.modelviewLoc = glGetUniformLocation(s.currentProgram, kModelviewUniform);
+            CheckGlErrors();
+            break;
+    }
+}
+
+}  // namespace
+
+const std::vector<Setting>& SettingsTable() {
+    static const std::vector<Setting> table = BuildTable();
+    return table;
+}
+
+const Setting* FindSetting(std::string_view name) {
+    for (const Setting& setting : SettingsTable()) {
+        if (setting.name == name) {
+            return &setting;
+        }
+    }
+    return nullptr;
+}
+
+SettingValue CurrentValue(const Setting& setting) { return setting.get(theScene, setting.light); }
+
+SettingValue StartValue(const Setting& setting) { return setting.get(StartState(), setting.light); }
+
+void ChangeSetting(const Setting& setting, const SettingValue& value) {
+    setting.set(theScene, setting.light, Clamped(setting, value));
+    TakeEffect(setting.effect);
+}
+
+bool ParseAssignment(std::string_view text, Assignment* assignment, std::string* error) {
+    const std::size_t equals = text.find('=');
+    const std::string name(text.substr(0, equals));
+    const Setting* setting = FindSetting(name);
+    if (setting == nullptr) {
+        *error = "unknown setting '" + name + "' (Orvanel --list-settings names them all)";
+        return false;
+    }
+    std::string accepts;
+    if (equals == std::string_view::npos ||
+        !ParseSettingValue(*setting, text.substr(equals + 1), &assignment->value, &accepts)) {
+        *error = "bad value for " + name + ": it takes " + SettingRange(*setting);
+        return false;
+    }
+    assignment->setting = setting;
+    return true;
+}
+
+bool ApplyAssignment(std::string_view text, std::string* error) {
+    Assignment assignment;
+    if (!ParseAssignment(text, &assignment, error)) {
+        return false;
+    }
+    ChangeSetting(*assignment.setting, assignment.value);
+    return true;
+}
+
+void ResetSettings() {
+    for (const Setting& setting : SettingsTable()) {
+        ChangeSetting(setting, StartValue(setting));
+    }
+    theScene.meshRes = StartState().meshRes;
+}
+
+std::vector<std::string> SettingsArguments() {
+    std::vector<std::string> args;
+    for (const Setting& setting : SettingsTable()) {
+        const std::string now = FormatSettingValue(setting, CurrentValue(setting));
+        if (now != FormatSettingValue(setting, StartValue(setting))) {
+            args.push_back("--set");
+            args.push_back(setting.name + "=" + now);
+        }
+    }
+    return args;
+}

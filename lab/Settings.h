@@ -1,0 +1,93 @@
+// The lighting lab's settings model: every value that the lab's views edit,
+// each written once in one table with its name, type, range and how a change
+// takes effect. The command line's --set and --list-settings, the panel and
+// the keys all walk this table; none keeps a list of its own, and nothing
+// here knows how a value is shown.
+//
+// A setting reads its value from the scene state and writes it back there;
+// ChangeSetting then does what OpenGL needs (an upload, the polygon mode,
+// the program switch), the same calls the keys have always made.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SceneState;
+
+enum class SettingType {
+    kSwitch,   // on / off
+    kChoice,   // one of two words
+    kInteger,  // a whole number in [min, max]
+    kReal,     // a number in [min, max]
+    kColor,    // R,G,B, each in [min, max]
+    kTriple,   // three numbers, each in [min, max]
+};
+
+// Up to three numbers. A switch is 0 or 1, a choice the index of its word.
+struct SettingValue {
+    double v[3] = {0.0, 0.0, 0.0};
+};
+
+// What has to follow in OpenGL once the scene state holds a new value.
+enum class SettingEffect {
+    kNextFrame,     // the next frame reads it
+    kGlobalUpload,  // the global lighting block is uploaded again
+    kPolygonMode,   // the polygon mode follows, then the global upload (as W does)
+    kProgram,       // the current program and its model-view location follow (as P does)
+};
+
+struct Setting {
+    std::string name;  // "specular", "light2.cutoff"
+    SettingType type;
+    double min = 0.0, max = 1.0;  // of each number
+    bool logarithmic = false;     // a slider over it moves by factors
+    const char* words[2] = {"off", "on"};
+    int light = -1;  // 0 to 7 for the lightN.* settings
+    SettingValue (*get)(const SceneState& s, int light) = nullptr;
+    void (*set)(SceneState& s, int light, const SettingValue& value) = nullptr;
+    SettingEffect effect = SettingEffect::kNextFrame;
+
+    int Count() const { return type == SettingType::kColor || type == SettingType::kTriple ? 3 : 1; }
+};
+
+// The table, in the order the views show it.
+const std::vector<Setting>& SettingsTable();
+// The setting of that name, or null.
+const Setting* FindSetting(std::string_view name);
+
+// Reads a value written as --set and --list-settings write it. False, with
+// what the setting accepts in *why, for text of the wrong form or out of range.
+bool ParseSettingValue(const Setting& setting, std::string_view text, SettingValue* value,
+                       std::string* why);
+std::string FormatSettingValue(const Setting& setting, const SettingValue& value);
+// What the setting accepts: "on|off", "1..8", "R,G,B each 0..1".
+std::string SettingRange(const Setting& setting);
+// TYPE as --list-settings names it: switch, choice, integer, real, color, triple.
+const char* SettingTypeName(SettingType type);
+
+// The value in the program's scene state, and the value it starts with.
+SettingValue CurrentValue(const Setting& setting);
+SettingValue StartValue(const Setting& setting);
+
+// Writes the value, held to the setting's range, into the program's scene
+// state and makes it take effect in OpenGL while the context is live.
+void ChangeSetting(const Setting& setting, const SettingValue& value);
+
+// One NAME=VALUE assignment of --set or of a page's address, read and
+// checked. False, with one line saying what is wrong in *error, for an
+// unknown name or a value the setting does not accept.
+struct Assignment {
+    const Setting* setting = nullptr;
+    SettingValue value;
+};
+bool ParseAssignment(std::string_view text, Assignment* assignment, std::string* error);
+// The same, then ChangeSetting.
+bool ApplyAssignment(std::string_view text, std::string* error);
+
+// Every setting back to its start value.
+void ResetSettings();
+
+// The arguments that start the program in the current state: a --set for
+// every value that differs from its start value, in table order.
+std::vector<std::string> SettingsArguments();

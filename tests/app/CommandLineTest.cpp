@@ -1,0 +1,190 @@
+// The command line of the built program: what each argument list prints
+// and how it ends, the options that shape the window, and --set, whose
+// states the snapshot tool pictures exactly as keys reach them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "OrvanelProcess.h"
+#include "Png.h"
+
+namespace {
+
+const double kTimeout = 30.0;
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+size_t LineCount(const std::string& text) {
+    size_t lines = 0;
+    for (char c : text) {
+        lines += c == '\n';
+    }
+    return lines;
+}
+
+const char kTry[] = "Try 'Orvanel --help'.\n";
+
+// Runs orvanel-snapshot with the arguments; its PNG, read back.
+bool Snapshot(const std::vector<std::string>& args, RgbImage* image) {
+    RunOptions options;
+    options.executable = SnapshotExecutable();
+    options.args = args;
+    options.args.insert(options.args.end(), {"--out", "shot.png"});
+    auto tool = OrvanelProcess::Start(options);
+    int status = -1;
+    return tool && tool->WaitForExit(60, &status) && status == 0 &&
+           ReadPng(tool->WorkDir() + "/shot.png", image);
+}
+
+}  // namespace
+
+TEST(CommandLineTest, ArgumentListsThatOpenNoWindow) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // the first line of standard output
+        const char* err;  // the first line of standard error
+    } cases[] = {
+        {{"--help"}, 0,
+         "Usage: Orvanel [--shader FILE] [--size WIDTHxHEIGHT] [--set NAME=VALUE]... [--list-settings] [--help] "
+         "[--version]",
+         ""},
+        {{"--version"}, 0, "Orvanel 1.1.0", ""},
+        {{"--list-settings"}, 0, "shading\tchoice\tphong|gouraud\tgouraud", ""},
+        {{"--set", "lights=3", "--list-settings"}, 0, "shading\tchoice\tphong|gouraud\tgouraud", ""},
+        {{"--bogus"}, 2, "", "Orvanel: unknown option '--bogus'"},
+        {{"-x"}, 2, "", "Orvanel: unknown option '-x'"},
+        {{"extra"}, 2, "", "Orvanel: unexpected argument 'extra'"},
+        {{"--help=me"}, 2, "", "Orvanel: option '--help' takes no value"},
+        {{"--size"}, 2, "", "Orvanel: option '--size' needs a value"},
+        {{"--shader"}, 2, "", "Orvanel: option '--shader' needs a value"},
+        {{"--shader="}, 2, "", "Orvanel: option '--shader' needs a file name"},
+        {{"--size", "63x600"}, 2, "", "Orvanel: bad size '63x600' for --size: WIDTHxHEIGHT, each 64 to 16384"},
+        {{"--size=800x16385"}, 2, "", "Orvanel: bad size '800x16385' for --size: WIDTHxHEIGHT, each 64 to 16384"},
+        {{"--size", "800"}, 2, "", "Orvanel: bad size '800' for --size: WIDTHxHEIGHT, each 64 to 16384"},
+        {{"--size", "+800x600"}, 2, "", "Orvanel: bad size '+800x600' for --size: WIDTHxHEIGHT, each 64 to 16384"},
+        {{"--set"}, 2, "", "Orvanel: option '--set' needs a value"},
+        {{"--set", "lights=9"}, 2, "", "Orvanel: bad value for lights: it takes 1..8"},
+        {{"--set=light2.diffuse=1,2,3"}, 2, "", "Orvanel: bad value for light2.diffuse: it takes R,G,B each 0..1"},
+        {{"--set", "shine=on"}, 2, "", "Orvanel: unknown setting 'shine' (Orvanel --list-settings names them all)"},
+        // A bad argument anywhere wins over one that would only print.
+        {{"--version", "--bogus"}, 2, "", "Orvanel: unknown option '--bogus'"},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        for (const std::string& a : c.args) {
+            name += a + " ";
+        }
+        RunOptions options;
+        options.args = c.args;
+        options.shaderFile = ShaderFile::kNone;
+        auto program = OrvanelProcess::Start(options);
+        ASSERT_NE(program, nullptr);
+        int status = -1;
+        ASSERT_TRUE(program->WaitForExit(kTimeout, &status)) << name;
+        EXPECT_EQ(c.status, status) << name;
+        EXPECT_EQ(c.out, FirstLine(program->Stdout())) << name;
+        EXPECT_EQ(c.err, FirstLine(program->Stderr())) << name;
+        if (c.status == 2) {
+            EXPECT_EQ(FirstLine(program->Stderr()) + "\n" + kTry, program->Stderr()) << name;
+            EXPECT_EQ("", program->Stdout()) << name;
+        }
+    }
+}
+
+TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {
+    RunOptions options;
+    options.args = {"--list-settings"};
+    auto program = OrvanelProcess::Start(options);
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+    const std::string out = program->Stdout();
+    // 14 settings of the scene, 10 for each of 8 lights, 2 of the ring.
+    EXPECT_EQ(96u, LineCount(out));
+    for (const char* line : {"lights\tinteger\t1..8\t1\n", "light1.diffuse\tcolor\tR,G,B each 0..1\t1,1,1\n",
+                             "light3.cutoff\treal\t0..90\t90\n", "light8.attenuation\ttriple\tX,Y,Z each 0..1000\t1,0,0\n",
+                             "ring.exponent\treal\t1..256\t50\n", "step\treal\t0..0.1\t0.02\n"}) {
+        EXPECT_NE(std::string::npos, out.find(line)) << line;
+    }
+}
+
+TEST(CommandLineTest, SizeShapesTheWindowAndShaderNamesTheFile) {
+    {
+        RunOptions options;
+        options.args = {"--size", "1024x700"};
+        auto program = OrvanelProcess::Start(options);
+        ASSERT_TRUE(program->WaitForWindow(kTimeout)) << program->Stderr();
+        int width = 0, height = 0;
+        ASSERT_TRUE(program->WindowSize(&width, &height));
+        EXPECT_EQ(1024, width);
+        EXPECT_EQ(700, height);
+        ASSERT_TRUE(program->SendKey("Escape"));
+        int status = -1;
+        ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+        EXPECT_EQ(0, status);
+        EXPECT_EQ("", program->Stderr());
+    }
+    {
+        // The file given is read, whatever lies in the working directory.
+        RunOptions options;
+        options.shaderFile = ShaderFile::kNone;
+        options.args = {"--shader", ProgramShaderFile()};
+        auto program = OrvanelProcess::Start(options);
+        ASSERT_TRUE(program->WaitForWindow(kTimeout)) << program->Stderr();
+        Image image;
+        EXPECT_TRUE(program->GrabWhen(
+            [](const Image& i) { return i.width > 0 && i.At(i.width / 2 + 136, i.height / 2)[0] > 60; }, kTimeout,
+            &image))
+            << "no red sphere drawn with the shaders of " << ProgramShaderFile();
+        ASSERT_TRUE(program->SendKey("Escape"));
+        int status = -1;
+        ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+        EXPECT_EQ("", program->Stderr());
+    }
+    {
+        RunOptions options;
+        options.args = {"--shader", "elsewhere/mine.glsl"};
+        auto program = OrvanelProcess::Start(options);
+        ASSERT_TRUE(program->WaitForWindow(kTimeout));
+        ASSERT_TRUE(program->SendKey("Escape"));
+        int status = -1;
+        ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+        EXPECT_EQ(0, status);
+        EXPECT_EQ("GlShaderMgr::LoadShaderSource: Failed to open shader source file elsewhere/mine.glsl.",
+                  FirstLine(program->Stderr()));
+    }
+}
+
+TEST(CommandLineTest, SetStatesArePicturedAsTheKeysReachThem) {
+    // Twenty frames of motion, as the program adds them up.
+    double angle = 0.0;
+    for (int i = 0; i < 20; i++) {
+        angle += 0.02;
+    }
+    char angleText[40];
+    std::snprintf(angleText, sizeof angleText, "angle=%.17g", angle);
+    const struct {
+        std::vector<std::string> sets;
+        const char* frames;
+        const char* keys;
+    } cases[] = {
+        {{"paused=on", "shading=phong", "specular=off"}, "3", "1:R,1:P,1:S"},
+        {{"paused=on", "wireframe=on", "light1.directional=on", "mesh.slices=8", "mesh.stacks=8"}, "3",
+         "1:R,1:W,1:L,1:M,1:M"},
+        {{angleText, "paused=on", "localviewer=off", "ambient=off"}, "22", "1:V,1:A,21:R"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> withSets = {"--frames", "3"};
+        for (const std::string& set : c.sets) {
+            withSets.insert(withSets.end(), {"--set", set});
+        }
+        RgbImage bySets, byKeys;
+        ASSERT_TRUE(Snapshot(withSets, &bySets)) << c.keys;
+        ASSERT_TRUE(Snapshot({"--frames", c.frames, "--keys", c.keys}, &byKeys)) << c.keys;
+        ASSERT_FALSE(bySets.rgb.empty());
+        EXPECT_TRUE(bySets.rgb == byKeys.rgb) << "the state of --set differs from the keys " << c.keys;
+    }
+}

@@ -1,0 +1,51 @@
+// libFuzzer target: arbitrary bytes as the NAME=VALUE of --set. The parser
+// must neither crash nor read out of bounds, and every value it accepts
+// must lie within its setting's range, in the setting's form, and print as
+// text that it reads back as the same value.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Settings.h"
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) {
+        __builtin_trap();
+    }
+}
+
+bool Whole(SettingType type) {
+    return type == SettingType::kSwitch || type == SettingType::kChoice || type == SettingType::kInteger;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    Assignment assignment;
+    std::string error;
+    if (!ParseAssignment(text, &assignment, &error)) {
+        Require(!error.empty() && assignment.setting == nullptr);
+        return 0;
+    }
+    const Setting& setting = *assignment.setting;
+    Require(text.substr(0, text.find('=')) == setting.name);
+    for (int i = 0; i < setting.Count(); i++) {
+        const double x = assignment.value.v[i];
+        Require(std::isfinite(x) && x >= setting.min && x <= setting.max);
+        Require(!Whole(setting.type) || x == std::floor(x));
+    }
+    const std::string printed = FormatSettingValue(setting, assignment.value);
+    SettingValue again;
+    std::string why;
+    Require(ParseSettingValue(setting, printed, &again, &why));
+    Require(FormatSettingValue(setting, again) == printed);
+    for (int i = 0; i < setting.Count(); i++) {
+        Require(again.v[i] == assignment.value.v[i]);
+    }
+    return 0;
+}

@@ -1,0 +1,193 @@
+// The settings model on the host: where each change lands, what the text
+// forms accept, Reset, and the arguments that restore a state. No OpenGL
+// context exists here, so the only settings changed are those whose effect
+// needs none (the lighting module's uploads do nothing before a program is
+// registered).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Scene.h"
+#include "Settings.h"
+
+namespace {
+
+void Set(const char* assignment) {
+    std::string error;
+    ASSERT_TRUE(ApplyAssignment(assignment, &error)) << assignment << ": " << error;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetStartValues(theScene); }
+    void TearDown() override { SetStartValues(theScene); }
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, EachChangeLandsInItsField) {
+    const SceneState& s = theScene;
+    const struct {
+        const char* assignment;
+        bool (*landed)(const SceneState&);
+    } cases[] = {
+        {"emissive=off", [](const SceneState& s) { return !s.sceneGlobal.EnableEmissive; }},
+        {"ambient=off", [](const SceneState& s) { return !s.sceneGlobal.EnableAmbient; }},
+        {"diffuse=off", [](const SceneState& s) { return !s.sceneGlobal.EnableDiffuse; }},
+        {"specular=off", [](const SceneState& s) { return !s.sceneGlobal.EnableSpecular; }},
+        {"localviewer=off", [](const SceneState& s) { return !s.sceneGlobal.LocalViewer; }},
+        {"halfway=on", [](const SceneState& s) { return s.sceneGlobal.UseHalfwayVector; }},
+        {"paused=on", [](const SceneState& s) { return !s.runAnimation; }},
+        {"angle=1.5", [](const SceneState& s) { return s.lightAngle == 1.5; }},
+        {"step=0.05", [](const SceneState& s) { return s.lightStep == 0.05; }},
+        {"mesh.slices=40", [](const SceneState& s) { return s.theSphere.GetNumSlices() == 40 && s.theSphere.GetNumStacks() == 16; }},
+        {"mesh.stacks=3", [](const SceneState& s) { return s.theSphere.GetNumStacks() == 3 && s.theSphere.GetNumSlices() == 16; }},
+        {"lights=3", [](const SceneState& s) { return s.sceneGlobal.NumLights == 3; }},
+        {"light1.directional=on", [](const SceneState& s) { return s.sceneLight.IsDirectional; }},
+        {"light1.enabled=off", [](const SceneState& s) { return !s.sceneLight.IsEnabled; }},
+        {"light3.attenuated=on", [](const SceneState& s) { return s.extraLights[1].IsAttenuated; }},
+        {"light8.spot=on", [](const SceneState& s) { return s.extraLights[6].IsSpotLight; }},
+        {"light2.ambient=0.1,0.2,0.3",
+         [](const SceneState& s) { const VectorR3& c = s.extraLights[0].AmbientColor; return c.x == 0.1 && c.y == 0.2 && c.z == 0.3; }},
+        {"light1.diffuse=0,0.5,1",
+         [](const SceneState& s) { const VectorR3& c = s.sceneLight.DiffuseColor; return c.x == 0 && c.y == 0.5 && c.z == 1; }},
+        {"light4.specular=1,0,0", [](const SceneState& s) { return s.extraLights[2].SpecularColor.x == 1 && s.extraLights[2].SpecularColor.y == 0; }},
+        {"light5.attenuation=1,0.25,0.0625",
+         [](const SceneState& s) { const phLight& l = s.extraLights[3]; return l.ConstantAttenuation == 1.0f && l.LinearAttenuation == 0.25f && l.QuadraticAttenuation == 0.0625f; }},
+        {"light6.spotexponent=12", [](const SceneState& s) { return s.extraLights[4].SpotExponent == 12.0f; }},
+        {"ring.specular=0.5,0.25,0", [](const SceneState& s) {
+             for (const RingSphere& r : s.ring) {
+                 if (r.material.SpecularColor.x != 0.5 || r.material.SpecularColor.y != 0.25 || r.material.SpecularColor.z != 0) return false;
+             }
+             return true; }},
+        {"ring.exponent=256", [](const SceneState& s) {
+             for (const RingSphere& r : s.ring) {
+                 if (r.material.SpecularExponent != 256.0f) return false;
+             }
+             return true; }},
+    };
+    for (const auto& c : cases) {
+        SetStartValues(theScene);
+        ASSERT_FALSE(c.landed(s)) << c.assignment << " holds already at the start";
+        Set(c.assignment);
+        EXPECT_TRUE(c.landed(s)) << c.assignment;
+    }
+}
+
+TEST_F(SettingsTest, TheCutOffIsKeptAsItsCosine) {
+    const struct {
+        const char* assignment;
+        float cosine;
+    } cases[] = {
+        {"light2.cutoff=0", 1.0f},
+        {"light2.cutoff=60", static_cast<float>(std::cos(60 * 0.017453292519943295))},
+        {"light2.cutoff=90", static_cast<float>(std::cos(90 * 0.017453292519943295))},
+    };
+    for (const auto& c : cases) {
+        Set(c.assignment);
+        EXPECT_EQ(c.cosine, theScene.extraLights[0].SpotCosCutoff) << c.assignment;
+    }
+    // Read back as an angle, it prints as it was written.
+    Set("light2.cutoff=25.5");
+    const Setting* cutoff = FindSetting("light2.cutoff");
+    EXPECT_EQ("25.5", FormatSettingValue(*cutoff, CurrentValue(*cutoff)).substr(0, 4));
+}
+
+TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
+    const struct {
+        const char* assignment;
+        const char* error;
+    } cases[] = {
+        {"lights=0", "bad value for lights: it takes 1..8"},
+        {"lights=9", "bad value for lights: it takes 1..8"},
+        {"lights=2.5", "bad value for lights: it takes 1..8"},
+        {"lights=", "bad value for lights: it takes 1..8"},
+        {"lights", "bad value for lights: it takes 1..8"},
+        {"lights= 2", "bad value for lights: it takes 1..8"},
+        {"specular=yes", "bad value for specular: it takes on|off"},
+        {"shading=flat", "bad value for shading: it takes phong|gouraud"},
+        {"step=0.2", "bad value for step: it takes 0..0.1"},
+        {"step=nan", "bad value for step: it takes 0..0.1"},
+        {"step=inf", "bad value for step: it takes 0..0.1"},
+        {"step=0x0.1p1", "bad value for step: it takes 0..0.1"},
+        {"light1.diffuse=1,1", "bad value for light1.diffuse: it takes R,G,B each 0..1"},
+        {"light1.diffuse=1,1,1,1", "bad value for light1.diffuse: it takes R,G,B each 0..1"},
+        {"light1.diffuse=1,1.5,1", "bad value for light1.diffuse: it takes R,G,B each 0..1"},
+        {"light1.cutoff=91", "bad value for light1.cutoff: it takes 0..90"},
+        {"ring.exponent=0.5", "bad value for ring.exponent: it takes 1..256"},
+        {"light9.spot=on", "unknown setting 'light9.spot' (Orvanel --list-settings names them all)"},
+        {"light0.spot=on", "unknown setting 'light0.spot' (Orvanel --list-settings names them all)"},
+        {"=on", "unknown setting '' (Orvanel --list-settings names them all)"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ApplyAssignment(c.assignment, &error)) << c.assignment;
+        EXPECT_EQ(c.error, error) << c.assignment;
+    }
+    // Nothing of it reached the scene.
+    EXPECT_EQ(1, theScene.sceneGlobal.NumLights);
+    EXPECT_EQ(0.02, theScene.lightStep);
+}
+
+TEST_F(SettingsTest, ChangesAreHeldToTheirRange) {
+    const Setting* lights = FindSetting("lights");
+    for (double n : {-3.0, 0.0, 9.0, 1e9, 2.6}) {
+        SettingValue v;
+        v.v[0] = n;
+        ChangeSetting(*lights, v);
+        EXPECT_GE(theScene.sceneGlobal.NumLights, 1) << n;
+        EXPECT_LE(theScene.sceneGlobal.NumLights, 8) << n;
+    }
+    EXPECT_EQ(3, theScene.sceneGlobal.NumLights) << "2.6 rounds to 3";
+}
+
+TEST_F(SettingsTest, ResetGivesEveryStartValueBack) {
+    for (const char* a : {"lights=5", "light3.spot=on", "ring.exponent=7", "angle=2", "step=0", "paused=on",
+                          "mesh.slices=100", "light1.diffuse=0,0,0", "halfway=on"}) {
+        Set(a);
+    }
+    ResetSettings();
+    for (const Setting& setting : SettingsTable()) {
+        EXPECT_EQ(FormatSettingValue(setting, StartValue(setting)), FormatSettingValue(setting, CurrentValue(setting)))
+            << setting.name;
+    }
+}
+
+TEST_F(SettingsTest, ArgumentsNameOnlyWhatDiffersAndRestoreTheState) {
+    EXPECT_TRUE(SettingsArguments().empty());
+    Set("lights=3");
+    Set("light2.diffuse=0.25,0.5,1");
+    Set("angle=0.1");
+    Set("paused=on");
+    const std::vector<std::string> args = SettingsArguments();
+    const std::vector<std::string> expected = {"--set", "paused=on", "--set", "angle=0.1", "--set", "lights=3",
+                                               "--set", "light2.diffuse=0.25,0.5,1"};
+    EXPECT_EQ(expected, args);
+
+    // Every value prints as text that reads back as the same value.
+    for (const Setting& setting : SettingsTable()) {
+        const std::string text = FormatSettingValue(setting, CurrentValue(setting));
+        SettingValue value;
+        std::string why;
+        ASSERT_TRUE(ParseSettingValue(setting, text, &value, &why)) << setting.name << "=" << text;
+        EXPECT_EQ(text, FormatSettingValue(setting, value)) << setting.name;
+    }
+}
+
+TEST_F(SettingsTest, EveryNameIsUniqueAndTheLightsAreAllThere) {
+    const std::vector<Setting>& table = SettingsTable();
+    for (std::size_t i = 0; i < table.size(); i++) {
+        EXPECT_EQ(&table[i], FindSetting(table[i].name)) << table[i].name << " is not unique";
+    }
+    for (int n = 1; n <= 8; n++) {
+        for (const char* field : {"enabled", "directional", "attenuated", "spot", "ambient", "diffuse", "specular",
+                                  "attenuation", "cutoff", "spotexponent"}) {
+            const std::string name = "light" + std::to_string(n) + "." + field;
+            const Setting* s = FindSetting(name);
+            ASSERT_NE(nullptr, s) << name;
+            EXPECT_EQ(n - 1, s->light) << name;
+        }
+    }
+}
