@@ -2,6 +2,7 @@
 #include <GLFW/glfw3.h>
 
 #include "Callbacks.h"
+#include "Lab.h"
 #include "Scene.h"
 #include "Settings.h"
 
@@ -50,6 +51,7 @@ void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
         case GLFW_KEY_P: Toggle("shading"); break;
         case GLFW_KEY_R: Toggle("paused"); break;
         case GLFW_KEY_W: Toggle("wireframe"); break;
+        case GLFW_KEY_F12: theLab.screenshotRequested = true; break;
         default: break;  // every other key, 'X' included, does nothing
     }
 }

@@ -16,6 +16,7 @@
 #include "CommandLine.h"
 #include "GlContext.h"
 #include "Scene.h"
+#include "Screenshot.h"
 #include "Settings.h"
 #include "Shell.h"
 #include "Window.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
 
     while (!glfwWindowShouldClose(window)) {
         RenderScene();
+        TakeRequestedScreenshot();
         glfwSwapBuffers(window);
         glfwWaitEventsTimeout(0.016666666666666666);
     }

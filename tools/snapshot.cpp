@@ -21,6 +21,7 @@
 #include "GlContext.h"
 #include "Png.h"
 #include "Scene.h"
+#include "Screenshot.h"
 #include "Settings.h"
 #include "Shell.h"
 #include "Window.h"
@@ -110,23 +111,6 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 
 void ErrorCallback(int /*error*/, const char* description) {
     std::fprintf(stderr, "%s\n", description);
-}
-
-RgbImage ReadBackBuffer(int width, int height) {
-    RgbImage image;
-    image.width = width;
-    image.height = height;
-    std::vector<std::uint8_t> rows(static_cast<size_t>(3 * width * height));
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    image.rgb.resize(rows.size());
-    const size_t stride = static_cast<size_t>(3 * width);
-    for (int y = 0; y < height; y++) {  // OpenGL's rows run from the bottom
-        std::memcpy(&image.rgb[static_cast<size_t>(y) * stride],
-                    &rows[static_cast<size_t>(height - 1 - y) * stride], stride);
-    }
-    return image;
 }
 
 }  // namespace

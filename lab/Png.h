@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,3 +15,7 @@ struct RgbImage {
 // Both print what went wrong on standard error and return false on failure.
 bool WritePng(const std::string& path, const RgbImage& image);
 bool ReadPng(const std::string& path, RgbImage* image);
+
+// Writes the image to an open file, printing nothing; false when libpng or
+// the file failed (errno then says why).
+bool WritePng(std::FILE* file, const RgbImage& image);

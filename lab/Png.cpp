@@ -20,14 +20,21 @@ bool WritePng(const std::string& path, const RgbImage& image) {
         std::fprintf(stderr, "WritePng: cannot create %s.\n", path.c_str());
         return false;
     }
+    if (!WritePng(file.get(), image) || std::fflush(file.get()) != 0) {
+        std::fprintf(stderr, "WritePng: writing %s failed.\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WritePng(std::FILE* file, const RgbImage& image) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fprintf(stderr, "WritePng: libpng failed writing %s.\n", path.c_str());
         return false;
     }
-    png_init_io(png, file.get());
+    png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -37,7 +44,7 @@ bool WritePng(const std::string& path, const RgbImage& image) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return true;
+    return std::ferror(file) == 0;
 }
 
 bool ReadPng(const std::string& path, RgbImage* image) {
