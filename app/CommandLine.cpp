@@ -57,6 +57,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* line, std:
         }
         if (option == "--help") {
             line->action = CommandLine::Action::kHelp;
+        } else if (option == "--panel") {
+            line->panel = true;
         } else if (option == "--version") {
             line->action = CommandLine::Action::kVersion;
         } else if (option == "--list-settings") {
@@ -91,10 +93,11 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* line, std:
 }
 
 std::string UsageText() {
-    return "Usage: Orvanel [--shader FILE] [--size WIDTHxHEIGHT] [--set NAME=VALUE]... "
+    return "Usage: Orvanel [--panel] [--shader FILE] [--size WIDTHxHEIGHT] [--set NAME=VALUE]... "
            "[--list-settings] [--help] [--version]\n"
            "Phong lighting with programmable shaders: a light circling six spheres.\n"
            "\n"
+           "  --panel             show the lighting lab's panel from the start (F1 shows and hides it)\n"
            "  --shader FILE       read the code-block shader file FILE instead of DurEdodu.glsl\n"
            "  --size WxH          the window's size, each side 64 to 16384 (800x600)\n"
            "  --set NAME=VALUE    start with one setting changed; may be repeated\n"
@@ -102,7 +105,8 @@ std::string UsageText() {
            "  --help              print this and exit\n"
            "  --version           print the version and exit\n"
            "\n"
-           "With no option it starts as it always has; the keys are listed when it starts.\n";
+           "With no option it starts as it always has; the keys are listed when it starts,\n"
+           "and F1 shows the panel, F12 saves the picture.\n";
 }
 
 std::string VersionText() { return std::string("Orvanel ") + ORVANEL_VERSION + "\n"; }

@@ -1,6 +1,6 @@
 // The program's command line:
 //
-//   Orvanel [--shader FILE] [--size WIDTHxHEIGHT] [--set NAME=VALUE]...
+//   Orvanel [--panel] [--shader FILE] [--size WIDTHxHEIGHT] [--set NAME=VALUE]...
 //           [--list-settings] [--help] [--version]
 //
 // With no arguments the program runs exactly as it always has. Options take
@@ -15,6 +15,7 @@
 struct CommandLine {
     enum class Action { kRun, kHelp, kVersion, kListSettings };
     Action action = Action::kRun;
+    bool panel = false;  // the lab's panel shown from the start
     std::string shaderFile = "DurEdodu.glsl";
     int width = kWindowWidth;
     int height = kWindowHeight;

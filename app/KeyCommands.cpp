@@ -3,6 +3,7 @@
 
 #include "Callbacks.h"
 #include "Lab.h"
+#include "Panel.h"
 #include "Scene.h"
 #include "Settings.h"
 
@@ -33,6 +34,10 @@ void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
     if (action == GLFW_RELEASE) {
         return;
     }
+    // While a field of the panel is being edited, the keys are its.
+    if (PanelWantsKeyboard()) {
+        return;
+    }
     if (key == GLFW_KEY_ESCAPE) {
         glfwSetWindowShouldClose(window, 1);
         return;
@@ -51,6 +56,7 @@ void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
         case GLFW_KEY_P: Toggle("shading"); break;
         case GLFW_KEY_R: Toggle("paused"); break;
         case GLFW_KEY_W: Toggle("wireframe"); break;
+        case GLFW_KEY_F1: TogglePanel(window); break;
         case GLFW_KEY_F12: theLab.screenshotRequested = true; break;
         default: break;  // every other key, 'X' included, does nothing
     }

@@ -15,6 +15,7 @@
 #include "Callbacks.h"
 #include "CommandLine.h"
 #include "GlContext.h"
+#include "Panel.h"
 #include "Scene.h"
 #include "Screenshot.h"
 #include "Settings.h"
@@ -99,14 +100,19 @@ int main(int argc, char** argv) {
     for (const std::string& assignment : options.assignments) {
         ApplyAssignment(assignment, &error);  // checked with the command line
     }
+    if (options.panel) {
+        TogglePanel(window);
+    }
 
     while (!glfwWindowShouldClose(window)) {
         RenderScene();
         TakeRequestedScreenshot();
+        DrawPanel(window);
         glfwSwapBuffers(window);
         glfwWaitEventsTimeout(0.016666666666666666);
     }
 
+    DestroyPanel();
     // The scene's objects end with the context; its sphere must not try.
     SetGlContextLive(false);
     glfwTerminate();

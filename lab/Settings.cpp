@@ -52,6 +52,12 @@ Setting Number(const char* name, SettingType type, double min, double max,
     return s;
 }
 
+Setting Labelled(Setting s, const char* section, const char* label) {
+    s.section = section;
+    s.label = label;
+    return s;
+}
+
 // A global lighting switch: its field of phGlobal, uploaded when it changes.
 template <bool phGlobal::*field>
 Setting GlobalSwitch(const char* name) {
@@ -79,14 +85,14 @@ Setting LightColor(const char* name) {
 // The settings of light i (0-based), named lightN with N = i + 1.
 void AddLight(std::vector<Setting>* table, int i) {
     std::vector<Setting> light = {
-        LightSwitch<&phLight::IsEnabled>("enabled"),
-        LightSwitch<&phLight::IsDirectional>("directional"),
-        LightSwitch<&phLight::IsAttenuated>("attenuated"),
-        LightSwitch<&phLight::IsSpotLight>("spot"),
-        LightColor<&phLight::AmbientColor>("ambient"),
-        LightColor<&phLight::DiffuseColor>("diffuse"),
-        LightColor<&phLight::SpecularColor>("specular"),
-        Number(
+        Labelled(LightSwitch<&phLight::IsEnabled>("enabled"), "Lights", "On"),
+        Labelled(LightSwitch<&phLight::IsDirectional>("directional"), "Lights", "Directional"),
+        Labelled(LightSwitch<&phLight::IsAttenuated>("attenuated"), "Lights", "Attenuated"),
+        Labelled(LightSwitch<&phLight::IsSpotLight>("spot"), "Lights", "Spot"),
+        Labelled(LightColor<&phLight::AmbientColor>("ambient"), "Lights", "Ambient"),
+        Labelled(LightColor<&phLight::DiffuseColor>("diffuse"), "Lights", "Diffuse"),
+        Labelled(LightColor<&phLight::SpecularColor>("specular"), "Lights", "Specular"),
+        Labelled(Number(
             "attenuation", SettingType::kTriple, 0.0, 1000.0,
             [](const SceneState& s, int i) {
                 const phLight& l = s.Light(i);
@@ -101,9 +107,9 @@ void AddLight(std::vector<Setting>* table, int i) {
                 l.ConstantAttenuation = static_cast<float>(v.v[0]);
                 l.LinearAttenuation = static_cast<float>(v.v[1]);
                 l.QuadraticAttenuation = static_cast<float>(v.v[2]);
-            }),
+            }), "Lights", "Attenuation C, L, Q"),
         // The module keeps the cosine; the angle is read back from it.
-        Number(
+        Labelled(Number(
             "cutoff", SettingType::kReal, 0.0, 90.0,
             [](const SceneState& s, int i) {
                 const double c = s.Light(i).SpotCosCutoff;
@@ -111,13 +117,13 @@ void AddLight(std::vector<Setting>* table, int i) {
             },
             [](SceneState& s, int i, const SettingValue& v) {
                 s.Light(i).SpotCosCutoff = static_cast<float>(std::cos(v.v[0] * kDegree));
-            }),
-        Number(
+            }), "Lights", "Cut-off angle"),
+        Labelled(Number(
             "spotexponent", SettingType::kReal, 0.0, 128.0,
             [](const SceneState& s, int i) { return One(s.Light(i).SpotExponent); },
             [](SceneState& s, int i, const SettingValue& v) {
                 s.Light(i).SpotExponent = static_cast<float>(v.v[0]);
-            }),
+            }), "Lights", "Spot exponent"),
     };
     for (Setting& setting : light) {
         setting.name = "light" + std::to_string(i + 1) + "." + setting.name;
@@ -134,55 +140,55 @@ std::vector<Setting> BuildTable() {
     shading.type = SettingType::kChoice;
     shading.words[0] = "gouraud";
     shading.words[1] = "phong";
-    table.push_back(shading);
-    table.push_back(GlobalSwitch<&phGlobal::EnableEmissive>("emissive"));
-    table.push_back(GlobalSwitch<&phGlobal::EnableAmbient>("ambient"));
-    table.push_back(GlobalSwitch<&phGlobal::EnableDiffuse>("diffuse"));
-    table.push_back(GlobalSwitch<&phGlobal::EnableSpecular>("specular"));
-    table.push_back(GlobalSwitch<&phGlobal::LocalViewer>("localviewer"));
-    table.push_back(GlobalSwitch<&phGlobal::UseHalfwayVector>("halfway"));
-    table.push_back(Switch(
+    table.push_back(Labelled(shading, "Shading", "Program"));
+    table.push_back(Labelled(GlobalSwitch<&phGlobal::EnableEmissive>("emissive"), "Shading", "Emissive"));
+    table.push_back(Labelled(GlobalSwitch<&phGlobal::EnableAmbient>("ambient"), "Shading", "Ambient"));
+    table.push_back(Labelled(GlobalSwitch<&phGlobal::EnableDiffuse>("diffuse"), "Shading", "Diffuse"));
+    table.push_back(Labelled(GlobalSwitch<&phGlobal::EnableSpecular>("specular"), "Shading", "Specular"));
+    table.push_back(Labelled(GlobalSwitch<&phGlobal::LocalViewer>("localviewer"), "Shading", "Local viewer"));
+    table.push_back(Labelled(GlobalSwitch<&phGlobal::UseHalfwayVector>("halfway"), "Shading", "Halfway vector (Blinn-Phong)"));
+    table.push_back(Labelled(Switch(
         "wireframe", [](const SceneState& s, int) { return One(s.wireframeMode ? 1.0 : 0.0); },
         [](SceneState& s, int, const SettingValue& v) { s.wireframeMode = On(v); },
-        SettingEffect::kPolygonMode));
-    table.push_back(Switch(
+        SettingEffect::kPolygonMode), "Shading", "Wireframe"));
+    table.push_back(Labelled(Switch(
         "paused", [](const SceneState& s, int) { return One(s.runAnimation ? 0.0 : 1.0); },
-        [](SceneState& s, int, const SettingValue& v) { s.runAnimation = !On(v); }));
-    table.push_back(Number(
+        [](SceneState& s, int, const SettingValue& v) { s.runAnimation = !On(v); }), "Motion", "Paused (R)"));
+    table.push_back(Labelled(Number(
         "angle", SettingType::kReal, 0.0, kTwoPi, [](const SceneState& s, int) { return One(s.lightAngle); },
-        [](SceneState& s, int, const SettingValue& v) { s.lightAngle = v.v[0]; }));
-    table.push_back(Number(
+        [](SceneState& s, int, const SettingValue& v) { s.lightAngle = v.v[0]; }), "Motion", "Angle"));
+    table.push_back(Labelled(Number(
         "step", SettingType::kReal, 0.0, 0.1, [](const SceneState& s, int) { return One(s.lightStep); },
-        [](SceneState& s, int, const SettingValue& v) { s.lightStep = v.v[0]; }));
-    table.push_back(Number(
+        [](SceneState& s, int, const SettingValue& v) { s.lightStep = v.v[0]; }), "Motion", "Step per frame"));
+    table.push_back(Labelled(Number(
         "mesh.slices", SettingType::kInteger, 3, 255,
         [](const SceneState& s, int) { return One(s.theSphere.GetNumSlices()); },
         [](SceneState& s, int, const SettingValue& v) {
             s.theSphere.Remesh(static_cast<int>(v.v[0]), s.theSphere.GetNumStacks());
-        }));
-    table.push_back(Number(
+        }), "Mesh", "Slices"));
+    table.push_back(Labelled(Number(
         "mesh.stacks", SettingType::kInteger, 3, 255,
         [](const SceneState& s, int) { return One(s.theSphere.GetNumStacks()); },
         [](SceneState& s, int, const SettingValue& v) {
             s.theSphere.Remesh(s.theSphere.GetNumSlices(), static_cast<int>(v.v[0]));
-        }));
-    table.push_back(Number(
+        }), "Mesh", "Stacks"));
+    table.push_back(Labelled(Number(
         "lights", SettingType::kInteger, 1, phMaxLights,
         [](const SceneState& s, int) { return One(s.sceneGlobal.NumLights); },
         [](SceneState& s, int, const SettingValue& v) { s.sceneGlobal.NumLights = static_cast<int>(v.v[0]); },
-        SettingEffect::kGlobalUpload));
+        SettingEffect::kGlobalUpload), "Lights", "Lights"));
     for (int i = 0; i < phMaxLights; i++) {
         AddLight(&table, i);
     }
     // The ring's six spheres share their specular colour and exponent.
-    table.push_back(Number(
+    table.push_back(Labelled(Number(
         "ring.specular", SettingType::kColor, 0.0, 1.0,
         [](const SceneState& s, int) { return Three(s.ring[0].material.SpecularColor); },
         [](SceneState& s, int, const SettingValue& v) {
             for (RingSphere& sphere : s.ring) {
                 sphere.material.SpecularColor = Vector(v);
             }
-        }));
+        }), "Ring", "Specular colour"));
     Setting exponent = Number(
         "ring.exponent", SettingType::kReal, 1.0, 256.0,
         [](const SceneState& s, int) { return One(s.ring[0].material.SpecularExponent); },
@@ -192,7 +198,7 @@ std::vector<Setting> BuildTable() {
             }
         });
     exponent.logarithmic = true;
-    table.push_back(exponent);
+    table.push_back(Labelled(exponent, "Ring", "Specular exponent"));
     return table;
 }
 

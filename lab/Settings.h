@@ -39,6 +39,8 @@ enum class SettingEffect {
 
 struct Setting {
     std::string name;  // "specular", "light2.cutoff"
+    const char* label = "";    // what a view calls it: "Specular", "Cut-off angle"
+    const char* section = "";  // where a view puts it: "Shading", "Lights", "Motion", ...
     SettingType type;
     double min = 0.0, max = 1.0;  // of each number
     bool logarithmic = false;     // a slider over it moves by factors

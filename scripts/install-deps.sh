@@ -13,7 +13,7 @@ set -euo pipefail
 
 run_pkgs=(make g++ cmake pkg-config
           libglfw3-dev libglew-dev libgl-dev libopengl-dev libglx-dev
-          libgl1-mesa-dri libglx-mesa0)
+          libgl1-mesa-dri libglx-mesa0 libimgui-dev)
 test_pkgs=(xvfb xauth libgtest-dev libgmock-dev libx11-dev libxtst-dev clang libclang-rt-dev glslang-tools libpng-dev
            apitrace apitrace-tracers valgrind)
 bench_pkgs=(libbenchmark-dev)

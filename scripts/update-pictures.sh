@@ -17,3 +17,9 @@ grep -v '^#' "$here/docs/pictures.txt" | while read -r name frames size keys; do
     "$tool" "${args[@]}"
     echo "docs/$name.png"
 done
+# The lighting lab's panel over three lights, one of them a spot and one
+# attenuated; not a reference of the rendering test.
+"$tool" --panel --frames 5 --size 800x600 --set lights=3 --set shading=phong --set angle=5.5 \
+    --set paused=on --set light2.spot=on --set light2.cutoff=40 --set light3.attenuated=on \
+    --set light3.attenuation=0.2,0.1,0.02 --set halfway=on --out "$here/docs/lab.png"
+echo docs/lab.png

@@ -5,7 +5,8 @@
 //   orvanel-snapshot --keys 20:R,25:P,30:S --frames 40 --size 800x600 --out shot.png
 //
 // "20:R" presses R just before frame 20 is drawn; --set NAME=VALUE changes a
-// setting of the lighting lab before the first frame. Like the program, it reads
+// setting of the lighting lab before the first frame, and --panel draws the
+// lab's panel over the scene. Like the program, it reads
 // DurEdodu.glsl from the working directory. Exit status 0 when the PNG was
 // written, 1 on a usage error, 2 when the window or the file failed.
 #include "GlApi.h"
@@ -19,6 +20,7 @@
 
 #include "Callbacks.h"
 #include "GlContext.h"
+#include "Panel.h"
 #include "Png.h"
 #include "Scene.h"
 #include "Screenshot.h"
@@ -40,6 +42,7 @@ struct Options {
     int height = 600;
     std::string out = "snapshot.png";
     std::vector<std::string> assignments;  // --set NAME=VALUE, applied before the first frame
+    bool panel = false;                    // --panel: the lab's panel drawn over the scene
 };
 
 int KeyToken(const std::string& name) {
@@ -76,6 +79,10 @@ bool ParseKeys(const std::string& script, std::vector<KeyPress>* keys) {
 bool ParseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; i++) {
         const std::string arg = argv[i];
+        if (arg == "--panel") {
+            options->panel = true;
+            continue;
+        }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (value == nullptr) {
             return false;
@@ -120,7 +127,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] [--size WxH] "
-                     "[--set NAME=VALUE]... [--out FILE.png]\n");
+                     "[--set NAME=VALUE]... [--panel] [--out FILE.png]\n");
         return 1;
     }
     glfwSetErrorCallback(ErrorCallback);
@@ -146,6 +153,9 @@ int main(int argc, char** argv) {
         std::string error;
         ApplyAssignment(assignment, &error);
     }
+    if (options.panel) {
+        TogglePanel(window);
+    }
 
     for (int frame = 1; frame <= options.frames; frame++) {
         for (const KeyPress& press : options.keys) {
@@ -154,11 +164,13 @@ int main(int argc, char** argv) {
             }
         }
         RenderScene();
+        DrawPanel(window);
         if (frame < options.frames) {
             glfwSwapBuffers(window);
         }
     }
     const RgbImage image = ReadBackBuffer(options.width, options.height);
+    DestroyPanel();
     SetGlContextLive(false);
     glfwTerminate();
     return WritePng(options.out, image) ? 0 : 2;

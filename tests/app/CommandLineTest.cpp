@@ -48,8 +48,8 @@ TEST(CommandLineTest, ArgumentListsThatOpenNoWindow) {
         const char* err;  // the first line of standard error
     } cases[] = {
         {{"--help"}, 0,
-         "Usage: Orvanel [--shader FILE] [--size WIDTHxHEIGHT] [--set NAME=VALUE]... [--list-settings] [--help] "
-         "[--version]",
+         "Usage: Orvanel [--panel] [--shader FILE] [--size WIDTHxHEIGHT] [--set NAME=VALUE]... [--list-settings] "
+         "[--help] [--version]",
          ""},
         {{"--version"}, 0, "Orvanel 1.1.0", ""},
         {{"--list-settings"}, 0, "shading\tchoice\tphong|gouraud\tgouraud", ""},

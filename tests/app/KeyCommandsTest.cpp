@@ -103,7 +103,7 @@ TEST_F(KeyCommandsTest, ModifiersMakeNoDifference) {
 TEST_F(KeyCommandsTest, UnknownKeysDoNothing) {
     const std::string start = Snapshot();
     const int keys[] = {GLFW_KEY_X, GLFW_KEY_Q, GLFW_KEY_B, GLFW_KEY_Z, GLFW_KEY_0, GLFW_KEY_SPACE,
-                        GLFW_KEY_F1, GLFW_KEY_ENTER, GLFW_KEY_UNKNOWN, 'a', 'p'};
+                        GLFW_KEY_F2, GLFW_KEY_ENTER, GLFW_KEY_UNKNOWN, 'a', 'p'};
     for (int key : keys) {
         Press(key);
         Press(key, GLFW_REPEAT);

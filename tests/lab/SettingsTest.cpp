@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,8 +179,11 @@ TEST_F(SettingsTest, ArgumentsNameOnlyWhatDiffersAndRestoreTheState) {
 
 TEST_F(SettingsTest, EveryNameIsUniqueAndTheLightsAreAllThere) {
     const std::vector<Setting>& table = SettingsTable();
+    const std::set<std::string> sections = {"Shading", "Lights", "Motion", "Ring", "Mesh"};
     for (std::size_t i = 0; i < table.size(); i++) {
         EXPECT_EQ(&table[i], FindSetting(table[i].name)) << table[i].name << " is not unique";
+        EXPECT_EQ(1u, sections.count(table[i].section)) << table[i].name << ": no section a view shows";
+        EXPECT_STRNE("", table[i].label) << table[i].name;
     }
     for (int n = 1; n <= 8; n++) {
         for (const char* field : {"enabled", "directional", "attenuated", "spot", "ambient", "diffuse", "specular",

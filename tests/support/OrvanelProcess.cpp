@@ -318,6 +318,29 @@ bool OrvanelProcess::SendKeys(const std::vector<std::string>& keysymNames) {
     return lastXError == 0;
 }
 
+bool OrvanelProcess::Pointer(int x, int y, bool click) {
+    Display* dpy = AsDisplay(display_);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (window_ == 0 || !XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor)) {
+        return false;
+    }
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    lastXError = 0;
+    if (!XTranslateCoordinates(dpy, window_, DefaultRootWindow(dpy), x, y, &rootX, &rootY, &child)) {
+        return false;
+    }
+    // GLFW reads the events in this order, so the program sees the pointer
+    // over the control when the button goes down.
+    XTestFakeMotionEvent(dpy, -1, rootX, rootY, CurrentTime);
+    if (click) {
+        XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+        XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+    }
+    XSync(dpy, False);
+    return lastXError == 0;
+}
+
 long OrvanelProcess::ResidentKb() const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     for (std::string line; std::getline(status, line);) {

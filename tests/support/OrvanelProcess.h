@@ -56,6 +56,11 @@ public:
     bool SendKey(const std::string& keysymName);
     // Types the keys in one burst, without waiting for the server between them.
     bool SendKeys(const std::vector<std::string>& keysymNames);
+    // Clicks the left mouse button at (x, y) of the window, as a hand would:
+    // the pointer moves there, then the button goes down and up.
+    bool Click(int x, int y) { return Pointer(x, y, true); }
+    // Moves the pointer to (x, y) of the window.
+    bool MovePointer(int x, int y) { return Pointer(x, y, false); }
     // The program's resident memory in kB, from /proc; -1 when unknown.
     long ResidentKb() const;
     bool RequestClose();
@@ -74,6 +79,7 @@ public:
     std::string Stderr();
 
 private:
+    bool Pointer(int x, int y, bool click);
     bool WaitFor(bool (*poll)(void*), void* context, double timeoutSeconds);
     OrvanelProcess() = default;
     bool Launch(const RunOptions& options);

@@ -1,0 +1,26 @@
+// The lighting lab's panel: a Dear ImGui view over the settings model. It
+// holds no setting of its own: every frame it reads the values from the
+// model and hands every change to ChangeSetting, as the keys do, so a key
+// and its widget always agree.
+//
+// Nothing of ImGui exists until the panel is first shown (F1 or --panel):
+// until then no ImGui call is made and no ImGui object lives in OpenGL.
+#pragma once
+
+struct GLFWwindow;
+
+// Shows the panel, creating ImGui and its OpenGL objects the first time, or
+// hides it again.
+void TogglePanel(GLFWwindow* window);
+bool PanelShown();
+
+// True while a field of the panel is being edited: the keys are its then.
+bool PanelWantsKeyboard();
+
+// Draws the panel over the frame while it is shown; nothing while hidden.
+// The main loop calls it after the scene (and a screenshot) are done.
+void DrawPanel(GLFWwindow* window);
+
+// Destroys what TogglePanel created, while the context is still there;
+// nothing if the panel was never shown.
+void DestroyPanel();

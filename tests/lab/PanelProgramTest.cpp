@@ -1,0 +1,168 @@
+// The panel in the real window: F1 shows and hides it, a real mouse click on
+// one of its controls changes the scene, and a key and its box agree.
+//
+// The controls' places are those of Dear ImGui 1.86's default style, the
+// panel's window at (8, 8): a title bar, then one section header every 23
+// pixels from y = 45, folded, and the rows of an unfolded section 23 pixels
+// apart below its header.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "OrvanelProcess.h"
+#include "Png.h"
+#include "Wait.h"
+
+namespace {
+
+const double kTimeout = 30.0;
+
+// The panel's rectangle with every section folded, and two places in it.
+const int kPanelRight = 300, kPanelBottom = 220;
+const int kShadingHeaderY = 45;
+const int kSpecularBoxX = 26, kSpecularBoxY = kShadingHeaderY + 5 * 23;
+const int kParkX = 790, kParkY = 590;  // the pointer's place, away from the panel
+
+bool SceneDrawn(const Image& i) { return i.width > 0 && i.At(i.width / 2 + 136, i.height / 2)[0] > 60; }
+
+// Whether two pictures agree inside (or, with outside, outside) a rectangle.
+bool SameIn(const Image& a, const Image& b, int x0, int y0, int x1, int y1, bool outside = false) {
+    for (int y = 0; y < a.height; y++) {
+        for (int x = 0; x < a.width; x++) {
+            const bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
+            if (in != outside && std::memcmp(a.At(x, y), b.At(x, y), 3) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<OrvanelProcess> StartPaused(const std::vector<std::string>& args) {
+    RunOptions options;
+    options.args = args;
+    auto program = OrvanelProcess::Start(options);
+    Image image;
+    if (!program || !program->WaitForWindow(kTimeout) || !program->GrabWhen(SceneDrawn, kTimeout, &image)) {
+        return nullptr;
+    }
+    return program;
+}
+
+// A grab once two in a row agree: the picture has settled.
+bool Settled(OrvanelProcess* program, Image* image) {
+    Image last;
+    return program->Grab(&last) &&
+           program->GrabWhen([&](const Image& i) { bool same = i.rgb == last.rgb; last = i; return same; },
+                             kTimeout, image);
+}
+
+}  // namespace
+
+TEST(PanelProgramTest, F1ShowsThePanelAndF1AgainGivesThePictureBack) {
+    auto program = StartPaused({"--set", "paused=on"});
+    ASSERT_NE(program, nullptr);
+    Image plain, withPanel, again;
+    ASSERT_TRUE(Settled(program.get(), &plain));
+    ASSERT_TRUE(program->SendKey("F1"));
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return !SameIn(i, plain, 8, 8, 100, 40); }, kTimeout,
+                                  &withPanel))
+        << "no panel in its corner";
+    ASSERT_TRUE(Settled(program.get(), &withPanel));
+    EXPECT_TRUE(SameIn(withPanel, plain, 0, 0, kPanelRight + 2, kPanelBottom + 2, true))
+        << "the panel changed the scene outside its rectangle";
+    ASSERT_TRUE(program->SendKey("F1"));
+    EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return i.rgb == plain.rgb; }, kTimeout, &again))
+        << "hidden again, the picture is not the one before";
+    ASSERT_TRUE(program->SendKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("", program->Stderr());
+}
+
+TEST(PanelProgramTest, AClickOnABoxChangesTheSceneAndItsKeyTicksItAgain) {
+    auto program = StartPaused({"--panel", "--set", "paused=on"});
+    ASSERT_NE(program, nullptr);
+    Image folded, unfolded, ticked, unticked, keyed;
+    ASSERT_TRUE(Settled(program.get(), &folded));
+    ASSERT_TRUE(program->Click(60, kShadingHeaderY));
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return !SameIn(i, folded, 8, 60, 300, 100); }, kTimeout,
+                                  &unfolded))
+        << "the Shading section did not unfold";
+    // The pointer rests away from the panel whenever the picture is taken,
+    // so that no control shows itself hovered.
+    ASSERT_TRUE(program->MovePointer(kParkX, kParkY));
+    ASSERT_TRUE(Settled(program.get(), &ticked));
+
+    // Specular off: the highlights go, far outside the panel.
+    ASSERT_TRUE(program->Click(kSpecularBoxX, kSpecularBoxY));
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return !SameIn(i, ticked, 320, 0, 800, 600); }, kTimeout,
+                                  &unticked))
+        << "the click on the Specular box did not change the scene";
+    ASSERT_TRUE(program->MovePointer(kParkX, kParkY));
+    ASSERT_TRUE(Settled(program.get(), &unticked));
+    EXPECT_FALSE(SameIn(unticked, ticked, kSpecularBoxX - 8, kSpecularBoxY - 8, kSpecularBoxX + 8, kSpecularBoxY + 8))
+        << "the box still looks ticked";
+
+    // S turns specular on again, and the box follows.
+    ASSERT_TRUE(program->SendKey("s"));
+    EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return i.rgb == ticked.rgb; }, kTimeout, &keyed))
+        << "after S the picture, box and scene, is not the ticked one";
+    ASSERT_TRUE(program->SendKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("", program->Stderr());
+}
+
+TEST(PanelProgramTest, TheCopiedCommandLineStartsTheSamePicture) {
+    auto program = StartPaused({"--panel", "--set", "paused=on", "--set", "angle=0.7"});
+    ASSERT_NE(program, nullptr);
+    Image image;
+    ASSERT_TRUE(Settled(program.get(), &image));
+    ASSERT_TRUE(program->Click(60, kShadingHeaderY));
+    // Ambient, Specular and Wireframe: the third, fifth and eighth rows.
+    for (int row : {3, 5, 8}) {
+        ASSERT_TRUE(Settled(program.get(), &image));
+        ASSERT_TRUE(program->Click(kSpecularBoxX, kShadingHeaderY + row * 23));
+    }
+    // The buttons' row, under the eight rows of the unfolded section.
+    ASSERT_TRUE(Settled(program.get(), &image));
+    ASSERT_TRUE(program->Click(230, 203 + 8 * 23));
+    const std::string expected =
+        "Orvanel --set ambient=off --set specular=off --set wireframe=on --set paused=on --set angle=0.7\n";
+    EXPECT_TRUE(WaitUntil([&] { return program->Stdout().find(expected) != std::string::npos; }, kTimeout))
+        << program->Stdout();
+    ASSERT_TRUE(program->MovePointer(kParkX, kParkY));
+    Image shown;
+    ASSERT_TRUE(Settled(program.get(), &shown));
+
+    // The line, given to the snapshot tool, draws the same scene.
+    RunOptions options;
+    options.executable = SnapshotExecutable();
+    options.args = {"--frames", "3", "--out", "shot.png"};
+    std::istringstream words(expected.substr(std::string("Orvanel ").size()));
+    for (std::string word; words >> word;) {
+        options.args.push_back(word);
+    }
+    auto tool = OrvanelProcess::Start(options);
+    int status = -1;
+    ASSERT_TRUE(tool && tool->WaitForExit(60, &status));
+    ASSERT_EQ(0, status) << tool->Stderr();
+    RgbImage again;
+    ASSERT_TRUE(ReadPng(tool->WorkDir() + "/shot.png", &again));
+    Image drawn;
+    drawn.width = again.width;
+    drawn.height = again.height;
+    drawn.rgb = again.rgb;
+    ASSERT_EQ(shown.width, drawn.width);
+    EXPECT_TRUE(SameIn(shown, drawn, 0, 0, kPanelRight + 2, 203 + 8 * 23 + 20, true))
+        << "the copied line draws another scene";
+    ASSERT_TRUE(program->SendKey("Escape"));
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+}
