@@ -3,7 +3,8 @@
 // draws with the same program: seven copies of the mesh, each moved to its
 // sphere's place once beforehand, drawn with no lighting module, no error
 // checks and no per-draw uploads. Their ratio is what the lighting module,
-// the uploads and the checks cost. Then the host side of one frame alone: the light's
+// the uploads and the checks cost. Then a whole frame with its swap, with and
+// without the lab's panel, and the host side of one frame alone: the light's
 // placement and encoding and the seven model-view matrices, without OpenGL.
 #include "GlApi.h"
 #include <GLFW/glfw3.h>
@@ -18,11 +19,14 @@
 #include "Callbacks.h"
 #include "GlContext.h"
 #include "GlGeomSphere.h"
+#include "Panel.h"
 #include "Scene.h"
 #include "Shell.h"
 #include "Window.h"
 
 namespace {
+
+GLFWwindow* benchWindow = nullptr;
 
 // The scene, set up once in an invisible window, as main sets it up.
 bool SceneReady() {
@@ -46,6 +50,7 @@ bool SceneReady() {
         SetGlContextLive(true);
         SetFixedGlState();
         StartScene(window);
+        benchWindow = window;
         ready = theScene.programGouraud != 0 ? 1 : 0;
     }
     return ready == 1;
@@ -63,6 +68,35 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) {
         RenderScene();
         glFinish();
+    }
+}
+
+// A whole frame as the main loop makes it, at mesh 16: the scene, the
+// panel when the argument is 1, the swap, and glFinish.
+void BM_WholeFrame(benchmark::State& state) {
+    if (!SceneReady()) {
+        state.SkipWithError("no OpenGL context or no scene");
+        return;
+    }
+    const bool withPanel = state.range(0) == 1;
+    theScene.theSphere.Remesh(16, 16);
+    if (withPanel != PanelShown()) {
+        TogglePanel(benchWindow);
+    }
+    for (int warm = 0; warm < 5; warm++) {  // the rebuild and the panel's first layout
+        RenderScene();
+        DrawPanel(benchWindow);
+        glfwSwapBuffers(benchWindow);
+    }
+    glFinish();
+    for (auto _ : state) {
+        RenderScene();
+        DrawPanel(benchWindow);
+        glfwSwapBuffers(benchWindow);
+        glFinish();
+    }
+    if (PanelShown()) {
+        TogglePanel(benchWindow);
     }
 }
 
@@ -166,5 +200,6 @@ void BM_HostSideOfFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Frame)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFrame)->ArgName("panel")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BaselineFrame)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostSideOfFrame)->Unit(benchmark::kNanosecond);

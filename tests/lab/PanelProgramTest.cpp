@@ -26,6 +26,7 @@ const int kPanelRight = 300, kPanelBottom = 220;
 const int kShadingHeaderY = 45;
 const int kSpecularBoxX = 26, kSpecularBoxY = kShadingHeaderY + 5 * 23;
 const int kParkX = 790, kParkY = 590;  // the pointer's place, away from the panel
+const int kUnfoldedBottom = kPanelBottom + 8 * 23 + 2;  // with the eight rows of Shading
 
 bool SceneDrawn(const Image& i) { return i.width > 0 && i.At(i.width / 2 + 136, i.height / 2)[0] > 60; }
 
@@ -51,6 +52,26 @@ std::unique_ptr<OrvanelProcess> StartPaused(const std::vector<std::string>& args
         return nullptr;
     }
     return program;
+}
+
+// Clicks at (x, y) and waits until the picture changes in the rectangle
+// (or, with outside, outside it) where the click shows its effect. A hover
+// alone is not enough: ImGui takes a click when the button comes up, a frame
+// later, and a second click before that would take the first one's place.
+bool ClickAndSee(OrvanelProcess* program, int x, int y, int x0, int y0, int x1, int y1, bool outside = false) {
+    Image before, after;
+    return program->Grab(&before) && program->Click(x, y) &&
+           program->GrabWhen([&](const Image& i) { return !SameIn(i, before, x0, y0, x1, y1, outside); }, kTimeout,
+                             &after);
+}
+
+// Moves the pointer away from the panel after a click at (x, y), and waits
+// until the control there no longer shows itself hovered.
+bool Park(OrvanelProcess* program, int x, int y) {
+    Image before, after;
+    return program->Grab(&before) && program->MovePointer(kParkX, kParkY) &&
+           program->GrabWhen([&](const Image& i) { return !SameIn(i, before, x - 40, y - 10, x + 240, y + 10); },
+                             kTimeout, &after);
 }
 
 // A grab once two in a row agree: the picture has settled.
@@ -96,7 +117,7 @@ TEST(PanelProgramTest, AClickOnABoxChangesTheSceneAndItsKeyTicksItAgain) {
         << "the Shading section did not unfold";
     // The pointer rests away from the panel whenever the picture is taken,
     // so that no control shows itself hovered.
-    ASSERT_TRUE(program->MovePointer(kParkX, kParkY));
+    ASSERT_TRUE(Park(program.get(), 60, kShadingHeaderY));
     ASSERT_TRUE(Settled(program.get(), &ticked));
 
     // Specular off: the highlights go, far outside the panel.
@@ -104,15 +125,21 @@ TEST(PanelProgramTest, AClickOnABoxChangesTheSceneAndItsKeyTicksItAgain) {
     ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return !SameIn(i, ticked, 320, 0, 800, 600); }, kTimeout,
                                   &unticked))
         << "the click on the Specular box did not change the scene";
-    ASSERT_TRUE(program->MovePointer(kParkX, kParkY));
+    ASSERT_TRUE(Park(program.get(), kSpecularBoxX, kSpecularBoxY));
     ASSERT_TRUE(Settled(program.get(), &unticked));
     EXPECT_FALSE(SameIn(unticked, ticked, kSpecularBoxX - 8, kSpecularBoxY - 8, kSpecularBoxX + 8, kSpecularBoxY + 8))
         << "the box still looks ticked";
 
-    // S turns specular on again, and the box follows.
+    // S turns specular on again, and the box follows. (The readout's frame
+    // time may read otherwise by now: only the scene and the box count.)
     ASSERT_TRUE(program->SendKey("s"));
-    EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return i.rgb == ticked.rgb; }, kTimeout, &keyed))
-        << "after S the picture, box and scene, is not the ticked one";
+    EXPECT_TRUE(program->GrabWhen(
+        [&](const Image& i) {
+            return SameIn(i, ticked, 0, 0, kPanelRight + 2, kUnfoldedBottom, true) &&
+                   SameIn(i, ticked, kSpecularBoxX - 8, kSpecularBoxY - 8, kSpecularBoxX + 8, kSpecularBoxY + 8);
+        },
+        kTimeout, &keyed))
+        << "after S the box and the scene are not as they were ticked";
     ASSERT_TRUE(program->SendKey("Escape"));
     int status = -1;
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
@@ -125,20 +152,21 @@ TEST(PanelProgramTest, TheCopiedCommandLineStartsTheSamePicture) {
     ASSERT_NE(program, nullptr);
     Image image;
     ASSERT_TRUE(Settled(program.get(), &image));
-    ASSERT_TRUE(program->Click(60, kShadingHeaderY));
+    // The section unfolds below its header; each box changes the scene.
+    ASSERT_TRUE(ClickAndSee(program.get(), 60, kShadingHeaderY, 8, 60, kPanelRight, 100));
     // Ambient, Specular and Wireframe: the third, fifth and eighth rows.
     for (int row : {3, 5, 8}) {
-        ASSERT_TRUE(Settled(program.get(), &image));
-        ASSERT_TRUE(program->Click(kSpecularBoxX, kShadingHeaderY + row * 23));
+        ASSERT_TRUE(ClickAndSee(program.get(), kSpecularBoxX, kShadingHeaderY + row * 23, 0, 0, kPanelRight + 2,
+                                kUnfoldedBottom, true))
+            << "row " << row;
     }
     // The buttons' row, under the eight rows of the unfolded section.
-    ASSERT_TRUE(Settled(program.get(), &image));
     ASSERT_TRUE(program->Click(230, 203 + 8 * 23));
     const std::string expected =
         "Orvanel --set ambient=off --set specular=off --set wireframe=on --set paused=on --set angle=0.7\n";
     EXPECT_TRUE(WaitUntil([&] { return program->Stdout().find(expected) != std::string::npos; }, kTimeout))
         << program->Stdout();
-    ASSERT_TRUE(program->MovePointer(kParkX, kParkY));
+    ASSERT_TRUE(Park(program.get(), 230, 203 + 8 * 23));
     Image shown;
     ASSERT_TRUE(Settled(program.get(), &shown));
 
@@ -161,7 +189,7 @@ TEST(PanelProgramTest, TheCopiedCommandLineStartsTheSamePicture) {
     drawn.height = again.height;
     drawn.rgb = again.rgb;
     ASSERT_EQ(shown.width, drawn.width);
-    EXPECT_TRUE(SameIn(shown, drawn, 0, 0, kPanelRight + 2, 203 + 8 * 23 + 20, true))
+    EXPECT_TRUE(SameIn(shown, drawn, 0, 0, kPanelRight + 2, kUnfoldedBottom, true))
         << "the copied line draws another scene";
     ASSERT_TRUE(program->SendKey("Escape"));
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));

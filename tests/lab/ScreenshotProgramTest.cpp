@@ -3,10 +3,10 @@
 // cannot be written to costs one line on standard error and nothing else.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -39,13 +39,52 @@ std::unique_ptr<OrvanelProcess> StartPaused() {
     return program;
 }
 
-// What follows "Saved " on standard output, once it is there.
+// Whether text at pos is orvanel-YYYYMMDD-HHMMSS, then optionally -N, then
+// .png; *end is where it ends.
+bool IsPictureName(const std::string& text, size_t pos, size_t* end) {
+    const std::string shape = "orvanel-dddddddd-dddddd";
+    if (text.size() < pos + shape.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < shape.size(); i++) {
+        const char c = text[pos + i];
+        if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(c)) : c != shape[i]) {
+            return false;
+        }
+    }
+    size_t at = pos + shape.size();
+    if (at < text.size() && text[at] == '-') {
+        const size_t digits = ++at;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+            at++;
+        }
+        if (at == digits) {
+            return false;
+        }
+    }
+    if (text.compare(at, 4, ".png") != 0) {
+        return false;
+    }
+    *end = at + 4;
+    return true;
+}
+
+// The name in the line "Saved NAME" on standard output, once it is there.
 std::string WaitForSaved(OrvanelProcess* program) {
-    static const std::regex saved("Saved (orvanel-[0-9]{8}-[0-9]{6}(-[0-9]+)?\\.png)\n");
-    std::smatch m;
-    std::string out;
-    WaitUntil([&] { out = program->Stdout(); return std::regex_search(out, m, saved); }, kTimeout);
-    return m.empty() ? "" : m[1].str();
+    std::string name;
+    WaitUntil(
+        [&] {
+            const std::string out = program->Stdout();
+            const size_t at = out.find("Saved ");
+            size_t end = 0;
+            if (at == std::string::npos || !IsPictureName(out, at + 6, &end) || out.compare(end, 1, "\n") != 0) {
+                return false;
+            }
+            name = out.substr(at + 6, end - at - 6);
+            return true;
+        },
+        kTimeout);
+    return name;
 }
 
 }  // namespace
@@ -111,10 +150,14 @@ TEST(ScreenshotProgramTest, AnUnwritableFolderCostsOneLineAndTheProgramGoesOn) {
     std::filesystem::remove_all(program->WorkDir(), ec);
     ASSERT_FALSE(ec);
     ASSERT_TRUE(program->SendKey("F12"));
-    static const std::regex line("Orvanel: cannot write orvanel-[0-9]{8}-[0-9]{6}\\.png: No such file or directory\\.\n");
+    const std::string prefix = "Orvanel: cannot write ";
+    const std::string reason = ": No such file or directory.\n";
     std::string err;
     EXPECT_TRUE(WaitUntil([&] { err = program->Stderr(); return !err.empty(); }, kTimeout));
-    EXPECT_TRUE(std::regex_match(err, line)) << err;
+    size_t end = 0;
+    EXPECT_TRUE(err.compare(0, prefix.size(), prefix) == 0 && IsPictureName(err, prefix.size(), &end) &&
+                err.compare(end, std::string::npos, reason) == 0 && err.find("-2.png") == std::string::npos)
+        << err;
     // Still answering: W changes the picture, and Escape ends it as always.
     Image before, after;
     ASSERT_TRUE(program->Grab(&before));

@@ -330,8 +330,11 @@ bool OrvanelProcess::Pointer(int x, int y, bool click) {
     if (!XTranslateCoordinates(dpy, window_, DefaultRootWindow(dpy), x, y, &rootX, &rootY, &child)) {
         return false;
     }
-    // GLFW reads the events in this order, so the program sees the pointer
-    // over the control when the button goes down.
+    // The window has the focus, as a window manager gives it to the window
+    // clicked (ImGui follows the pointer only in a focused window). GLFW
+    // reads the events in this order, so the program sees the pointer over
+    // the control when the button goes down.
+    XSetInputFocus(dpy, window_, RevertToPointerRoot, CurrentTime);
     XTestFakeMotionEvent(dpy, -1, rootX, rootY, CurrentTime);
     if (click) {
         XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
