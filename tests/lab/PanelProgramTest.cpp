@@ -194,3 +194,45 @@ TEST(PanelProgramTest, TheCopiedCommandLineStartsTheSamePicture) {
     ASSERT_TRUE(program->SendKey("Escape"));
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
 }
+
+TEST(PanelProgramTest, WhileAFieldIsEditedTheKeysAreItsAlone) {
+    auto program = StartPaused({"--panel", "--set", "paused=on"});
+    ASSERT_NE(program, nullptr);
+    Image start, edited, after;
+    ASSERT_TRUE(Settled(program.get(), &start));
+    // Motion, the third header, unfolds to Paused, Angle and Step.
+    const int motionY = kShadingHeaderY + 2 * 23, angleY = motionY + 2 * 23;
+    ASSERT_TRUE(ClickAndSee(program.get(), 60, motionY, 8, motionY + 15, kPanelRight, motionY + 60));
+    // Ctrl and a click make the Angle slider a field to type into; until
+    // then the Ctrl key is held, as a hand holds it.
+    ASSERT_TRUE(program->HoldKey("Control_L", true));
+    Image before;
+    ASSERT_TRUE(program->Grab(&before));
+    ASSERT_TRUE(program->Click(150, angleY));
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return !SameIn(i, before, 16, angleY - 8, 200, angleY + 8); },
+                                  kTimeout, &edited));
+    ASSERT_TRUE(program->HoldKey("Control_L", false));
+    // S and Escape go to the field: S toggles nothing, and Escape, held
+    // until the field is gone (ImGui reads the keys held in each frame),
+    // ends the editing, not the program. The next S is the program's again.
+    ASSERT_TRUE(program->SendKey("s"));
+    ASSERT_TRUE(program->HoldKey("Escape", true));
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return !SameIn(i, edited, 16, angleY - 8, 200, angleY + 8); },
+                                  kTimeout, &after))
+        << "Escape did not end the editing";
+    ASSERT_TRUE(program->HoldKey("Escape", false));
+    // The panel may have grown with the field: the scene is looked at from
+    // x = 400 on, where the red and yellow spheres shine.
+    ASSERT_TRUE(SameIn(after, start, 400, 0, 800, 600));
+    ASSERT_TRUE(program->SendKey("s"));
+    EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return !SameIn(i, start, 400, 0, 800, 600); }, kTimeout,
+                                  &after))
+        << "the last S did not switch specular off";
+    ASSERT_TRUE(Settled(program.get(), &after));
+    EXPECT_FALSE(SameIn(after, start, 400, 0, 800, 600))
+        << "specular is on again: the first S was taken from the field";
+    ASSERT_TRUE(program->SendKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+}

@@ -293,6 +293,24 @@ bool OrvanelProcess::SendKey(const std::string& keysymName) {
     return SendKeys({keysymName});
 }
 
+bool OrvanelProcess::HoldKey(const std::string& keysymName, bool down) {
+    Display* dpy = AsDisplay(display_);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (window_ == 0 || !XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor)) {
+        return false;
+    }
+    const KeySym keysym = XStringToKeysym(keysymName.c_str());
+    const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(dpy, keysym);
+    if (code == 0) {
+        return false;
+    }
+    lastXError = 0;
+    XSetInputFocus(dpy, window_, RevertToPointerRoot, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, down ? True : False, CurrentTime);
+    XSync(dpy, False);
+    return lastXError == 0;
+}
+
 bool OrvanelProcess::SendKeys(const std::vector<std::string>& keysymNames) {
     Display* dpy = AsDisplay(display_);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;

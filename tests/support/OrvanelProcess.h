@@ -54,6 +54,8 @@ public:
 
     // Types a key (an X keysym name such as "Escape" or "p"): press and release.
     bool SendKey(const std::string& keysymName);
+    // Presses (down) or releases a key and leaves it so, as a held modifier.
+    bool HoldKey(const std::string& keysymName, bool down);
     // Types the keys in one burst, without waiting for the server between them.
     bool SendKeys(const std::vector<std::string>& keysymNames);
     // Clicks the left mouse button at (x, y) of the window, as a hand would:
