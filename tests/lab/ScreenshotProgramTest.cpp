@@ -28,12 +28,13 @@ std::string Stamp(std::time_t t) {
     return text;
 }
 
-// The program, drawn and paused, so that every frame is the same.
+// The program, paused from the start, so that every frame is the same.
 std::unique_ptr<OrvanelProcess> StartPaused() {
-    auto program = OrvanelProcess::Start();
+    RunOptions options;
+    options.args = {"--set", "paused=on"};
+    auto program = OrvanelProcess::Start(options);
     Image image;
-    if (!program || !program->WaitForWindow(kTimeout) || !program->GrabWhen(SceneDrawn, kTimeout, &image) ||
-        !program->SendKey("r")) {
+    if (!program || !program->WaitForWindow(kTimeout) || !program->GrabWhen(SceneDrawn, kTimeout, &image)) {
         return nullptr;
     }
     return program;
