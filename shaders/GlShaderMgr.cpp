@@ -2,7 +2,9 @@
 // OpenGL; compilation and linking are in GlShaderCompile.cpp.
 #include "GlShaderMgr.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,18 +65,71 @@ bool FirstWordStartsWith(const Line& line, const char* marker, std::size_t lengt
 // stderr is unbuffered: every message reaches the console as it is written.
 void PrintError(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
-// Reads a whole file and hands out its lines; a line feed, and a carriage
-// return directly before it, end a line and are not part of it. Lines have
-// no length limit.
+// What a path that is not a regular file names, for the message that
+// refuses it.
+const char* KindOfFile(mode_t mode) {
+    return S_ISDIR(mode)    ? "a directory"
+           : S_ISFIFO(mode) ? "a named pipe (FIFO)"
+           : S_ISCHR(mode)  ? "a character device"
+           : S_ISBLK(mode)  ? "a block device"
+           : S_ISSOCK(mode) ? "a socket"
+                            : "of an unknown kind";
+}
+
+// Opens the file for reading when it is a regular file of at most
+// GlShaderMgr::kMaxFileBytes. The open never blocks: a named pipe with no
+// writer, or a device, is refused from its fstat before anything is read.
+// A refused file gets one line and null; *size is the file's size when it
+// opened.
+std::FILE* OpenRegularFile(const char* fileName, std::size_t* size) {
+    const int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        PrintError(std::string("GlShaderMgr::LoadShaderSource: Failed to open shader source file ") +
+                   fileName + ".\n");
+        return nullptr;
+    }
+    struct stat info;
+    const bool known = fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        const char* kind = known ? KindOfFile(info.st_mode) : "of an unknown kind";
+        PrintError(std::string("GlShaderMgr::LoadShaderSource: Shader source file ") + fileName +
+                   " is " + kind + ", not a regular file; not read.\n");
+        close(fd);
+        return nullptr;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > GlShaderMgr::kMaxFileBytes) {
+        PrintError(std::string("GlShaderMgr::LoadShaderSource: Shader source file ") + fileName +
+                   " is " + std::to_string(static_cast<unsigned long long>(info.st_size)) +
+                   " bytes, over the limit of " + std::to_string(GlShaderMgr::kMaxFileBytes) +
+                   " bytes (64 MiB); not read.\n");
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "r");
+    if (file == nullptr) {
+        close(fd);
+        PrintError(std::string("GlShaderMgr::LoadShaderSource: Failed to open shader source file ") +
+                   fileName + ".\n");
+        return nullptr;
+    }
+    *size = static_cast<std::size_t>(info.st_size);
+    return file;
+}
+
+// Reads a whole file of at most limit bytes and hands out its lines; a line
+// feed, and a carriage return directly before it, end a line and are not
+// part of it. Lines have no length limit. A file that grows past the limit
+// while it is read is not read further: tooLarge() then says so.
 class LineReader {
 public:
-    explicit LineReader(std::FILE* file) {
-        struct stat info;
-        if (fstat(fileno(file), &info) == 0 && info.st_size > 0) {
-            content_.reserve(static_cast<std::size_t>(info.st_size));
-        }
+    LineReader(std::FILE* file, std::size_t expectedSize, std::size_t limit) {
+        content_.reserve(expectedSize);
         char chunk[1 << 16];
         for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+            if (content_.size() + n > limit) {
+                tooLarge_ = true;
+                break;
+            }
             content_.append(chunk, n);
         }
         failed_ = std::ferror(file) != 0;
@@ -121,11 +176,13 @@ public:
         return true;
     }
     bool Failed() const { return failed_; }
+    bool TooLarge() const { return tooLarge_; }
 
 private:
     std::string content_;
     std::size_t next_ = 0;
     bool failed_ = false;
+    bool tooLarge_ = false;
 };
 
 }  // namespace
@@ -182,10 +239,9 @@ bool GlShaderMgr::AllocateShdrInfo(std::string& typeWord, const std::string& blo
 }
 
 bool GlShaderMgr::LoadShaderSource(const char* fileName) {
-    std::FILE* file = std::fopen(fileName, "r");
+    std::size_t size = 0;
+    std::FILE* file = OpenRegularFile(fileName, &size);
     if (file == nullptr) {
-        PrintError(std::string("GlShaderMgr::LoadShaderSource: Failed to open shader source file ") +
-                   fileName + ".\n");
         return false;
     }
     const std::size_t startCount = table.size();
@@ -202,7 +258,14 @@ bool GlShaderMgr::LoadShaderSource(const char* fileName) {
         return false;
     };
 
-    LineReader reader(file);
+    LineReader reader(file, size, kMaxFileBytes);
+    if (reader.TooLarge()) {
+        PrintError(std::string("GlShaderMgr::LoadShaderSource: Shader source file ") + fileName +
+                   " grew over the limit of " + std::to_string(kMaxFileBytes) +
+                   " bytes (64 MiB) while it was read; not read.\n");
+        std::fclose(file);
+        return false;
+    }
     // The open block's text lines run from textStart to the line in hand.
     std::size_t textStart = 0;
     auto closeBlock = [&](std::size_t textEnd) {
@@ -237,8 +300,8 @@ bool GlShaderMgr::LoadShaderSource(const char* fileName) {
         closeBlock(reader.Offset());
         blockOpen = true;
     }
-    // A file that cannot be read to its end (a directory, an I/O error) is
-    // not a successful load, whatever it gave before.
+    // A file that cannot be read to its end (an I/O error) is not a
+    // successful load, whatever it gave before.
     if (reader.Failed()) {
         return fail((std::string("GlShaderMgr::LoadShaderSource: Failed to read shader source file ") +
                      fileName + ".")

@@ -34,8 +34,13 @@ struct ShdrInfo {
 class GlShaderMgr {
 public:
     // Reads every block of the file into the table. True when the file was
-    // read to its end without error and added at least one block.
+    // read to its end without error and added at least one block. Only a
+    // regular file of at most kMaxFileBytes is read: anything else (a
+    // directory, a named pipe, a device, a socket) is refused with one line
+    // and counts as a missing file, a larger file with one line giving its
+    // size, and nothing of it reaches the table. Opening never blocks.
     static bool LoadShaderSource(const char* fileName);
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
     // Appends the record of one begin line. typeWord is lowered in place.
     static bool AllocateShdrInfo(std::string& typeWord, const std::string& blockName);

@@ -3,6 +3,9 @@
 // it must give.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -130,21 +133,54 @@ TEST(GlShaderMgrTest, LoadsOneFile) {
     }
 }
 
-TEST(GlShaderMgrTest, AFileThatCannotBeReadIsAFailure) {
+TEST(GlShaderMgrTest, AFileThatCannotBeOpenedIsAFailure) {
     ShaderFileFixture files;
     bool result = true;
     const std::string missing = files.Dir() + "/missing.glsl";
     EXPECT_EQ("GlShaderMgr::LoadShaderSource: Failed to open shader source file " + missing + ".\n",
               files.Load(missing, &result));
     EXPECT_FALSE(result);
-
-    // A folder opens, but cannot be read.
-    result = true;
-    EXPECT_EQ("GlShaderMgr::LoadShaderSource: Failed to read shader source file " + files.Dir() +
-                  ".\n     Error on line 1 of " + files.Dir() + ".\n",
-              files.Load(files.Dir(), &result));
-    EXPECT_FALSE(result);
     EXPECT_TRUE(Table().empty());
+}
+
+// Only a regular file of sane size is read. A named pipe without a writer
+// would block the program in its first read, /dev/zero would fill its
+// memory without end; each is refused with one line before anything is
+// read, and so is a file over the limit, however it is made.
+TEST(GlShaderMgrTest, OnlyARegularFileOfSaneSizeIsRead) {
+    ShaderFileFixture files;
+    const std::string dir = files.Dir();
+    ASSERT_EQ(0, mkfifo((dir + "/fifo.glsl").c_str(), 0600));
+    ASSERT_EQ(0, symlink("/dev/zero", (dir + "/zero.glsl").c_str()));
+    ASSERT_EQ(0, mkdir((dir + "/folder.glsl").c_str(), 0700));
+    // Sparse files: their size costs no disk.
+    const std::string over = files.Write("over.glsl", "");
+    ASSERT_EQ(0, truncate(over.c_str(), static_cast<off_t>(GlShaderMgr::kMaxFileBytes) + 1));
+    const std::string limit = files.Write("limit.glsl", "");
+    ASSERT_EQ(0, truncate(limit.c_str(), static_cast<off_t>(GlShaderMgr::kMaxFileBytes)));
+
+    const std::string prefix = "GlShaderMgr::LoadShaderSource: Shader source file ";
+    const struct {
+        std::string name;
+        std::string stderrText;
+    } cases[] = {
+        {"fifo.glsl", prefix + "@ is a named pipe (FIFO), not a regular file; not read.\n"},
+        {"zero.glsl", prefix + "@ is a character device, not a regular file; not read.\n"},
+        {"folder.glsl", prefix + "@ is a directory, not a regular file; not read.\n"},
+        {"over.glsl", prefix + "@ is 67108865 bytes, over the limit of 67108864 bytes (64 MiB); not read.\n"},
+        // At the limit the file is read: 64 MiB of zero bytes, one line
+        // without a line feed, hold no begin line.
+        {"limit.glsl",
+         "GlShaderMgr::LoadShaderSource: File contained no #beginglsl line!\n     Error on line 2 of @.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        bool result = true;
+        EXPECT_EQ(WithPath(c.stderrText, path), files.Load(path, &result));
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(Table().empty());
+    }
 }
 
 TEST(GlShaderMgrTest, CrLfFilesGiveTheSameSourceTexts) {
