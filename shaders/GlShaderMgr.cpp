@@ -12,6 +12,9 @@
 
 std::deque<ShdrInfo> GlShaderMgr::table;
 std::unordered_map<std::string_view, std::size_t> GlShaderMgr::firstByName;
+std::deque<ShdrInfo> GlShaderMgr::setAside;
+std::unordered_map<std::string_view, std::size_t> GlShaderMgr::setAsideByName;
+bool GlShaderMgr::freshOpen = false;
 
 const char* const GlShaderMgr::kShaderTypeWords[4] = {"vertexshader", "fragmentshader",
                                                       "geometryshader", "codeblock"};
@@ -200,6 +203,9 @@ void GlShaderMgr::AppendRecord(ShdrInfo record) {
 void GlShaderMgr::ClearBlockTable() {
     firstByName.clear();  // its keys are views of the table's names
     table.clear();
+    setAsideByName.clear();
+    setAside.clear();
+    freshOpen = false;
 }
 
 std::size_t GlShaderMgr::FindShdrInfo(const std::string& name) {

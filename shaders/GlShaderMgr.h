@@ -62,6 +62,20 @@ public:
     // fuzzer, which need a table of their own for every case.
     static void ClearBlockTable();
 
+    // A reload reads the file again into a fresh table beside the one in
+    // use. BeginFreshTable sets the table in use aside and starts an empty
+    // one, which the loader and CompileShader then fill. KeepFreshTable
+    // makes it the table for good: every shader of the table set aside is
+    // deleted and the table dropped. DropFreshTable undoes the attempt:
+    // every shader of the fresh table is deleted and the table set aside is
+    // in use again, as it was. Programs are their owner's to delete; a
+    // shader still attached to one goes when the program goes.
+    static void BeginFreshTable();
+    static void KeepFreshTable();
+    static void DropFreshTable();
+    // Whether a fresh table is being filled.
+    static bool FreshTableOpen() { return freshOpen; }
+
     static const char* const kShaderTypeWords[4];
     static const unsigned int kGlShaderTypes[3];
 
@@ -79,4 +93,10 @@ private:
     // Name -> position of the first record with that name, beside the
     // ordered table so that lookups stay fast however large it grows.
     static std::unordered_map<std::string_view, std::size_t> firstByName;
+
+    // The table in use while a fresh one is filled. Swapping moves no
+    // record, so the index's views stay valid.
+    static std::deque<ShdrInfo> setAside;
+    static std::unordered_map<std::string_view, std::size_t> setAsideByName;
+    static bool freshOpen;
 };

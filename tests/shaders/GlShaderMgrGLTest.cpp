@@ -300,3 +300,64 @@ TEST_F(GlShaderMgrGLTest, Linking) {
               Link({vs, fs}, &program));
     EXPECT_EQ(0u, program);
 }
+
+// A reload's table: filled beside the one in use, which stays whole and
+// usable when the attempt is dropped, and whose shaders go when the fresh
+// one is kept.
+TEST_F(GlShaderMgrGLTest, AReloadFillsAFreshTableThatIsKeptOrDroppedWhole) {
+    GLuint vsOld = 0, fsOld = 0, program = 0;
+    Compile({"vs", "placeLib"}, &vsOld);
+    Compile({"fs"}, &fsOld);
+    ASSERT_EQ("", Link({vsOld, fsOld}, &program));
+    const std::size_t oldSize = GlShaderMgr::BlockTable().size();
+    const std::string oldFs = Record("fs").sourceText;
+
+    // The same names again: a fresh table has none of the old ones.
+    const char kBroken[] =
+        "#beginglsl vertexshader vs\n#version 330 core\nvoid main() { gl_Position = vec4(0.0) }\n#endglsl\n"
+        "#beginglsl fragmentshader fs\n#version 330 core\nout vec4 c;\nvoid main() { c = vec4(0.0); }\n#endglsl\n";
+    GlShaderMgr::BeginFreshTable();
+    EXPECT_TRUE(GlShaderMgr::BlockTable().empty());
+    bool result = false;
+    EXPECT_EQ("", files_->Load(files_->Write("broken.glsl", kBroken), &result));
+    EXPECT_TRUE(result);
+    GLuint fsNew = 0, vsNew = 1;
+    Compile({"fs"}, &fsNew);
+    Compile({"vs"}, &vsNew);
+    ASSERT_NE(0u, fsNew);
+    EXPECT_EQ(0u, vsNew);
+    GlShaderMgr::DropFreshTable();
+    EXPECT_FALSE(glIsShader(fsNew)) << "what the failed attempt made is deleted";
+    EXPECT_EQ(oldSize, GlShaderMgr::BlockTable().size());
+    EXPECT_EQ(oldFs, Record("fs").sourceText);
+    EXPECT_TRUE(glIsShader(vsOld) && glIsShader(fsOld));
+    GLuint again = 0;
+    Compile({"fs"}, &again);
+    EXPECT_EQ(fsOld, again) << "the old table still knows its shaders";
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    EXPECT_TRUE(linked) << "the old program is still usable";
+
+    const char kGood[] =
+        "#beginglsl vertexshader vs\n#version 330 core\nvoid main() { gl_Position = vec4(1.0); }\n#endglsl\n";
+    GlShaderMgr::BeginFreshTable();
+    EXPECT_EQ("", files_->Load(files_->Write("good.glsl", kGood), &result));
+    GLuint vsKept = 0;
+    Compile({"vs"}, &vsKept);
+    ASSERT_NE(0u, vsKept);
+    GlShaderMgr::KeepFreshTable();
+    EXPECT_FALSE(GlShaderMgr::FreshTableOpen());
+    EXPECT_EQ(1u, GlShaderMgr::BlockTable().size());
+    EXPECT_EQ(GlShaderMgr::BlockTable().size(), GlShaderMgr::FindShdrInfo("placeLib"));
+    EXPECT_TRUE(glIsShader(vsKept));
+    // The old shaders are deleted; the program they are attached to keeps
+    // them until it goes itself.
+    for (GLuint shader : {vsOld, fsOld}) {
+        GLint deleted = GL_FALSE;
+        glGetShaderiv(shader, GL_DELETE_STATUS, &deleted);
+        EXPECT_TRUE(deleted);
+    }
+    glDeleteProgram(program);
+    EXPECT_FALSE(glIsShader(vsOld) || glIsShader(fsOld));
+}
