@@ -2,9 +2,11 @@
 
 #include "GlApi.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 const char* const phGlobalMemberNames[8] = {
@@ -189,11 +191,54 @@ void phMaterial::Upload() const {
     glVertexAttrib1f(8, ExtraFlag ? 1.0f : 0.0f);
 }
 
-bool phRegisterShaderProgram(unsigned int program) {
-    const GLuint globalIndex = glGetUniformBlockIndex(program, "phGlobal");
-    const GLuint lightIndex = glGetUniformBlockIndex(program, "phLightArray");
-    if (globalIndex == GL_INVALID_INDEX || lightIndex == GL_INVALID_INDEX) {
+namespace {
+
+// The indices of the program's two blocks; false, with the message, when
+// either is missing.
+bool FindBlocks(GLuint program, GLuint* globalIndex, GLuint* lightIndex) {
+    *globalIndex = glGetUniformBlockIndex(program, "phGlobal");
+    *lightIndex = glGetUniformBlockIndex(program, "phLightArray");
+    if (*globalIndex == GL_INVALID_INDEX || *lightIndex == GL_INVALID_INDEX) {
         std::fprintf(stderr, "phRegisterShaderProgram: Required uniform block is missing!\n");
+        return false;
+    }
+    return true;
+}
+
+// The sizes, the light array's place in the buffer and the members'
+// offsets of the program's blocks; the buffer fields are left alone. True
+// when the light array holds eight entries at the measured stride.
+bool QueryLayout(GLuint program, GLuint globalIndex, GLuint lightIndex, phModuleState* layout) {
+    glGetActiveUniformBlockiv(program, globalIndex, GL_UNIFORM_BLOCK_DATA_SIZE, &layout->phGlobalBlockSize);
+    glGetActiveUniformBlockiv(program, lightIndex, GL_UNIFORM_BLOCK_DATA_SIZE, &layout->phLightBlockSize);
+    GLint alignment = 1;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    layout->phLightArrayOffset = phAlignedOffset(layout->phGlobalBlockSize, alignment);
+    QueryOffsets(program, phGlobalMemberNames, layout->phGlobalMemberOffsets);
+    QueryOffsets(program, phLightMemberNames, layout->phLightMemberOffsets);
+    layout->phLightStride = layout->phLightMemberOffsets[14] - layout->phLightMemberOffsets[0];
+    return 8 * layout->phLightStride == layout->phLightBlockSize;
+}
+
+// The uniform buffer for the layout, bound to both binding points.
+void MakeBuffer(phModuleState* layout) {
+    glGenBuffers(1, &layout->phUniformBuffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, layout->phUniformBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, layout->phLightArrayOffset + layout->phLightBlockSize, nullptr,
+                 GL_STATIC_DRAW);
+    glBindBufferRange(GL_UNIFORM_BUFFER, kGlobalBinding, layout->phUniformBuffer, 0,
+                      layout->phGlobalBlockSize);
+    glBindBufferRange(GL_UNIFORM_BUFFER, kLightBinding, layout->phUniformBuffer,
+                      layout->phLightArrayOffset, layout->phLightBlockSize);
+}
+
+void PrintLayoutError() { std::fprintf(stderr, "DurEdodu: Likely error in layout with shaders.\n"); }
+
+}  // namespace
+
+bool phRegisterShaderProgram(unsigned int program) {
+    GLuint globalIndex = 0, lightIndex = 0;
+    if (!FindBlocks(program, &globalIndex, &lightIndex)) {
         return false;
     }
     glUniformBlockBinding(program, globalIndex, kGlobalBinding);
@@ -204,26 +249,45 @@ bool phRegisterShaderProgram(unsigned int program) {
         return true;
     }
 
+    // The first program teaches the layout, and the buffer is made for it
+    // even when the layout test fails: the uploads then write only what fits.
+    const bool fits = QueryLayout(program, globalIndex, lightIndex, &state);
     state.phBufferReady = true;
-    glGetActiveUniformBlockiv(program, globalIndex, GL_UNIFORM_BLOCK_DATA_SIZE, &state.phGlobalBlockSize);
-    glGetActiveUniformBlockiv(program, lightIndex, GL_UNIFORM_BLOCK_DATA_SIZE, &state.phLightBlockSize);
-    glGenBuffers(1, &state.phUniformBuffer);
-    glBindBuffer(GL_UNIFORM_BUFFER, state.phUniformBuffer);
-    GLint alignment = 1;
-    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
-    state.phLightArrayOffset = phAlignedOffset(state.phGlobalBlockSize, alignment);
-    glBufferData(GL_UNIFORM_BUFFER, state.phLightArrayOffset + state.phLightBlockSize, nullptr,
-                 GL_STATIC_DRAW);
-    glBindBufferRange(GL_UNIFORM_BUFFER, kGlobalBinding, state.phUniformBuffer, 0,
-                      state.phGlobalBlockSize);
-    glBindBufferRange(GL_UNIFORM_BUFFER, kLightBinding, state.phUniformBuffer,
-                      state.phLightArrayOffset, state.phLightBlockSize);
-    QueryOffsets(program, phGlobalMemberNames, state.phGlobalMemberOffsets);
-    QueryOffsets(program, phLightMemberNames, state.phLightMemberOffsets);
-    state.phLightStride = state.phLightMemberOffsets[14] - state.phLightMemberOffsets[0];
-    if (8 * state.phLightStride == state.phLightBlockSize) {
+    MakeBuffer(&state);
+    if (fits) {
         return true;
     }
-    std::fprintf(stderr, "DurEdodu: Likely error in layout with shaders.\n");
+    PrintLayoutError();
     return false;
+}
+
+bool phReadLayout(unsigned int program, phModuleState* layout) {
+    *layout = phModuleState();
+    GLuint globalIndex = 0, lightIndex = 0;
+    if (!FindBlocks(program, &globalIndex, &lightIndex)) {
+        return false;
+    }
+    if (QueryLayout(program, globalIndex, lightIndex, layout)) {
+        return true;
+    }
+    PrintLayoutError();
+    return false;
+}
+
+bool phSameLayout(const phModuleState& a, const phModuleState& b) {
+    return a.phGlobalBlockSize == b.phGlobalBlockSize && a.phLightBlockSize == b.phLightBlockSize &&
+           a.phLightArrayOffset == b.phLightArrayOffset && a.phLightStride == b.phLightStride &&
+           std::equal(std::begin(a.phGlobalMemberOffsets), std::end(a.phGlobalMemberOffsets),
+                      std::begin(b.phGlobalMemberOffsets)) &&
+           std::equal(std::begin(a.phLightMemberOffsets), std::end(a.phLightMemberOffsets),
+                      std::begin(b.phLightMemberOffsets));
+}
+
+void phAdoptLayout(const phModuleState& layout) {
+    if (state.phUniformBuffer != 0) {
+        glDeleteBuffers(1, &state.phUniformBuffer);
+    }
+    state = layout;
+    state.phBufferReady = true;
+    MakeBuffer(&state);
 }

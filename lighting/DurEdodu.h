@@ -95,6 +95,20 @@ const phModuleState& phState();
 // were found and, the first time, the layout test passed.
 bool phRegisterShaderProgram(unsigned int program);
 
+// What a program's blocks would teach the module, read without touching the
+// buffer or the module's state: block sizes, the light array's place and the
+// members' offsets, as the first registration learns them. False, with the
+// message registration gives, when a block is missing or the light array
+// fails the layout test.
+bool phReadLayout(unsigned int program, phModuleState* layout);
+// Whether two layouts place everything alike (the buffer fields aside).
+bool phSameLayout(const phModuleState& a, const phModuleState& b);
+// Makes the uniform buffer anew for a layout read by phReadLayout: the old
+// buffer is deleted, a new one made and bound to both binding points, and
+// the uploads follow the new layout from here on. Its contents are the
+// caller's to upload.
+void phAdoptLayout(const phModuleState& layout);
+
 // The smallest multiple of alignment that is not below blockSize: where the
 // light part of the buffer starts.
 int phAlignedOffset(int blockSize, int alignment);

@@ -79,6 +79,22 @@ const char kTestBlocks[] =
     "layout(std140) uniform phLightArray { phLight Lights[7]; };\n"
     "void main() { gl_Position = vec4(Lights[0].Position + GlobalAmbientColor, 1.0); }\n"
     "#endglsl\n"
+    // The real blocks with one member more at the head of phGlobal, which
+    // moves every other member of the block on by 16 bytes.
+    "#beginglsl vertexshader vsGlobalGained\n"
+    "#version 330 core\n"
+    "layout(std140) uniform phGlobal { vec4 Tint; vec3 GlobalAmbientColor; int NumLights;\n"
+    "    bool LocalViewer; bool EnableEmissive; bool EnableDiffuse; bool EnableAmbient;\n"
+    "    bool EnableSpecular; bool UseHalfwayVector; };\n"
+    "struct phLight { bool IsEnabled; bool IsAttenuated; bool IsSpotLight; bool IsDirectional;\n"
+    "    vec3 Position; vec3 AmbientColor; vec3 DiffuseColor; vec3 SpecularColor; vec3 SpotDirection;\n"
+    "    float SpotCosCutoff; float SpotExponent; float ConstantAttenuation; float LinearAttenuation;\n"
+    "    float QuadraticAttenuation; };\n"
+    "layout(std140) uniform phLightArray { phLight Lights[8]; };\n"
+    "void main() { gl_Position = Tint + vec4(Lights[1].Position + GlobalAmbientColor, float(NumLights))\n"
+    "    + vec4(float(LocalViewer && EnableEmissive && EnableDiffuse && EnableAmbient && EnableSpecular\n"
+    "    && UseHalfwayVector)); }\n"
+    "#endglsl\n"
     "#beginglsl fragmentshader fsPlain\n"
     "#version 330 core\n"
     "out vec4 color;\n"
@@ -397,4 +413,60 @@ TEST_F(DurEdoduGLTest, SeveralLightsGoUpInOneWriteAtTheLearnedStride) {
     FillUniformBuffer(0x5A);
     phUploadLights(inUse, 1);
     EXPECT_TRUE(single == ReadUniformBuffer());
+}
+
+// A reload reads a layout without touching the module, and a layout that
+// differs is adopted with a buffer of its own.
+TEST_F(DurEdoduGLTest, AChangedLayoutIsReadApartAndAdoptedWithANewBuffer) {
+    std::string err;
+    ASSERT_TRUE(Register(programs_.gouraud, &err));
+    const phModuleState learned = phState();
+    phModuleState layout;
+    ASSERT_TRUE(phReadLayout(programs_.phong, &layout));
+    EXPECT_TRUE(phSameLayout(learned, layout)) << "both real programs lay the blocks out alike";
+
+    const GLuint gained = TestProgram("vsGlobalGained");
+    ASSERT_NE(0u, gained);
+    ASSERT_TRUE(phReadLayout(gained, &layout));
+    EXPECT_FALSE(phSameLayout(learned, layout));
+    for (int i = 0; i < 8; i++) {
+        EXPECT_EQ(learned.phGlobalMemberOffsets[i] + 16, layout.phGlobalMemberOffsets[i]) << phGlobalMemberNames[i];
+    }
+    EXPECT_TRUE(phSameLayout(learned, phState())) << "reading changes nothing";
+    EXPECT_EQ(learned.phUniformBuffer, phState().phUniformBuffer);
+
+    phAdoptLayout(layout);
+    const phModuleState& s = phState();
+    EXPECT_TRUE(phSameLayout(layout, s));
+    EXPECT_FALSE(glIsBuffer(learned.phUniformBuffer)) << "the old buffer is deleted";
+    for (GLuint point : {0u, 1u}) {
+        GLint buffer = 0;
+        glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, point, &buffer);
+        EXPECT_EQ(static_cast<GLint>(s.phUniformBuffer), buffer) << point;
+    }
+    phGlobal g;
+    g.GlobalAmbientColor.Set(0.25, 0.5, 0.75);
+    g.NumLights = 3;
+    g.Upload();
+    const std::vector<unsigned char> bytes = ReadUniformBuffer();
+    EXPECT_EQ(static_cast<size_t>(s.phLightArrayOffset + s.phLightBlockSize), bytes.size());
+    EXPECT_EQ(0.5f, FloatAt(bytes, layout.phGlobalMemberOffsets[0] + 4));
+    EXPECT_EQ(3u, WordAt(bytes, layout.phGlobalMemberOffsets[1]));
+    EXPECT_EQ(0u, WordAt(bytes, 0)) << "the new member's bytes are nobody's";
+
+    // Programs the module cannot serve are refused with registration's messages.
+    const struct {
+        const char* block;
+        const char* message;
+    } refused[] = {
+        {"vsGlobalOnly", "phRegisterShaderProgram: Required uniform block is missing!\n"},
+        {"vsSevenLights", "DurEdodu: Likely error in layout with shaders.\n"},
+    };
+    for (const auto& c : refused) {
+        const GLuint program = TestProgram(c.block);
+        ASSERT_NE(0u, program) << c.block;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(phReadLayout(program, &layout)) << c.block;
+        EXPECT_EQ(c.message, testing::internal::GetCapturedStderr());
+    }
 }
