@@ -14,6 +14,10 @@ void KeyCallback(GLFWwindow* window, int key, int scancode, int action, int mods
 // eye axis always fits, with one unit as long in x as in y.
 void FramebufferSizeCallback(GLFWwindow* window, int width, int height);
 
+// Gives both shading programs the current projection; the framebuffer-size
+// handler does, and so does a reload for its new programs.
+void SendProjection();
+
 // The half-extents of the visible region for a framebuffer size; a zero
 // size counts as 1.
 void OrthoExtents(int width, int height, double* xmax, double* ymax);

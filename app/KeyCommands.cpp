@@ -57,6 +57,7 @@ void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
         case GLFW_KEY_R: Toggle("paused"); break;
         case GLFW_KEY_W: Toggle("wireframe"); break;
         case GLFW_KEY_F1: TogglePanel(window); break;
+        case GLFW_KEY_F5: theLab.reloadRequested = true; break;
         case GLFW_KEY_F12: theLab.screenshotRequested = true; break;
         default: break;  // every other key, 'X' included, does nothing
     }

@@ -35,6 +35,10 @@ MatrixR4 ProjectionFor(int width, int height) {
 void FramebufferSizeCallback(GLFWwindow* /*window*/, int width, int height) {
     glViewport(0, 0, width, height);
     projMatrix = ProjectionFor(width, height);
+    SendProjection();
+}
+
+void SendProjection() {
     projMatrix.ToFloatArray(theScene.matEntries);
     const unsigned int programs[2] = {theScene.programGouraud, theScene.programPhong};
     for (unsigned int program : programs) {

@@ -5,7 +5,8 @@
 // fixed OpenGL state, builds the scene and then draws frames until the window
 // is closed or Escape is pressed. Without arguments it is the plain demo; the
 // options (CommandLine.h) choose the shader file and the window's size and
-// start it with settings of the lighting lab changed.
+// start it with settings of the lighting lab changed. While it runs, the
+// shader file is watched and reloaded when it changes (LiveShaders.h).
 #include "GlApi.h"
 #include <GLFW/glfw3.h>
 
@@ -15,6 +16,7 @@
 #include "Callbacks.h"
 #include "CommandLine.h"
 #include "GlContext.h"
+#include "LiveShaders.h"
 #include "Panel.h"
 #include "Scene.h"
 #include "Screenshot.h"
@@ -103,8 +105,10 @@ int main(int argc, char** argv) {
     if (options.panel) {
         TogglePanel(window);
     }
+    StartLiveShaders(options.shaderFile);
 
     while (!glfwWindowShouldClose(window)) {
+        ServiceLiveShaders();
         RenderScene();
         TakeRequestedScreenshot();
         DrawPanel(window);

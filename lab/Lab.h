@@ -3,8 +3,15 @@
 // of them nothing here changes and no call of the lab reaches OpenGL.
 #pragma once
 
+#include <string>
+
 struct LabState {
     bool screenshotRequested = false;  // F12: the next frame is saved as drawn
+    bool reloadRequested = false;      // F5 or the panel's Reload: the shaders, at once
+    // The panel's line about the shaders: "Shaders loaded HH:MM:SS", or the
+    // first lines of the last reload's errors.
+    std::string shaderStatus;
+    bool shaderStatusIsError = false;
 };
 
 extern LabState theLab;

@@ -355,6 +355,23 @@ void Readout(GLFWwindow* window) {
     ImGui::TextUnformatted(panel.readout.c_str());
 }
 
+// The shaders' state: when they were loaded, or the first lines of the
+// last reload's errors in red; and the button that reloads them (as F5).
+void ShaderStatus() {
+    if (theLab.shaderStatusIsError) {
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.35f, 0.3f, 1.0f));
+        ImGui::PushTextWrapPos(ImGui::GetFontSize() * 24.0f);  // a long log must not widen the panel
+        ImGui::TextUnformatted(theLab.shaderStatus.c_str());
+        ImGui::PopTextWrapPos();
+        ImGui::PopStyleColor();
+    } else {
+        ImGui::TextUnformatted(theLab.shaderStatus.c_str());
+    }
+    if (ImGui::Button("Reload shaders (F5)")) {
+        theLab.reloadRequested = true;  // before the next frame
+    }
+}
+
 void Buttons(GLFWwindow* window) {
     if (ImGui::Button("Save picture")) {
         theLab.screenshotRequested = true;  // the next frame, without the panel
@@ -406,6 +423,7 @@ void DrawPanel(GLFWwindow* window) {
         Section(section);
     }
     Readout(window);
+    ShaderStatus();
     Buttons(window);
     ImGui::End();
     ImGui::Render();

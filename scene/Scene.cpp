@@ -3,6 +3,7 @@
 #include "GlApi.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "GlErrors.h"
 #include "GlShaderMgr.h"
@@ -90,15 +91,42 @@ void SetStartValues(SceneState& s) {
 
 namespace {
 
-// Compiles and links one shading program from its two block lists and
-// registers it with the lighting module; 0 when anything failed.
-unsigned int BuildProgram(const phProgramBlocks& blocks) {
+// Compiles and links one shading program from its two block lists; 0 when
+// anything failed.
+unsigned int LinkProgram(const phProgramBlocks& blocks) {
     const unsigned int shaders[2] = {
         GlShaderMgr::CompileShader(blocks.vertex.count, blocks.vertex.names),
         GlShaderMgr::CompileShader(blocks.fragment.count, blocks.fragment.names)};
-    const unsigned int program = GlShaderMgr::LinkShaderProgram(2, shaders);
+    return GlShaderMgr::LinkShaderProgram(2, shaders);
+}
+
+// The same, and registered with the lighting module.
+unsigned int BuildProgram(const phProgramBlocks& blocks) {
+    const unsigned int program = LinkProgram(blocks);
     phRegisterShaderProgram(program);
     return program;
+}
+
+void DeletePrograms(unsigned int gouraud, unsigned int phong) {
+    for (unsigned int program : {gouraud, phong}) {
+        if (program != 0) {
+            glDeleteProgram(program);
+        }
+    }
+}
+
+// The layout both new programs share, when the lighting module can serve
+// them: both have its blocks, pass its layout test and agree.
+bool ReadSharedLayout(unsigned int gouraud, unsigned int phong, phModuleState* layout) {
+    phModuleState phongLayout;
+    if (!phReadLayout(gouraud, layout) || !phReadLayout(phong, &phongLayout)) {
+        return false;
+    }
+    if (!phSameLayout(*layout, phongLayout)) {
+        std::fprintf(stderr, "ReloadShaders: The two programs lay out their uniform blocks differently.\n");
+        return false;
+    }
+    return true;
 }
 
 void SendModelview(const MatrixR4& modelview) {
@@ -122,6 +150,42 @@ void SetupScene() {
     s.currentProgram = s.useGouraud ? s.programGouraud : s.programPhong;
     s.modelviewLoc = glGetUniformLocation(s.currentProgram, kModelviewUniform);
     CheckGlErrors();
+}
+
+bool ReloadShaders() {
+    SceneState& s = theScene;
+    // Everything new is built beside what draws now.
+    GlShaderMgr::BeginFreshTable();
+    unsigned int gouraud = 0, phong = 0;
+    phModuleState layout;
+    bool built = GlShaderMgr::LoadShaderSource(s.shaderFile.c_str());
+    if (built) {
+        gouraud = LinkProgram(phGouraudBlocks);
+        phong = LinkProgram(phPhongBlocks);
+        built = gouraud != 0 && phong != 0 && ReadSharedLayout(gouraud, phong, &layout);
+    }
+    if (!built) {
+        DeletePrograms(gouraud, phong);
+        GlShaderMgr::DropFreshTable();
+        return false;
+    }
+
+    // The switch: a layout that moved gets a buffer of its own, then the new
+    // programs are registered and the old ones go with their shaders.
+    if (!phState().phBufferReady || !phSameLayout(phState(), layout)) {
+        phAdoptLayout(layout);
+    }
+    phRegisterShaderProgram(gouraud);
+    phRegisterShaderProgram(phong);
+    DeletePrograms(s.programGouraud, s.programPhong);
+    GlShaderMgr::KeepFreshTable();
+    s.programGouraud = gouraud;
+    s.programPhong = phong;
+    s.currentProgram = s.useGouraud ? s.programGouraud : s.programPhong;
+    s.modelviewLoc = glGetUniformLocation(s.currentProgram, kModelviewUniform);
+    s.sceneGlobal.Upload();
+    CheckGlErrors();
+    return true;
 }
 
 double AdvanceLightAngle(double angle) { return AdvanceLightAngle(angle, 0.02); }

@@ -24,6 +24,16 @@ void SetupScene();
 // The scene's start values, in any scene state: what SetupScene begins with.
 // Only host fields change; nothing reaches OpenGL.
 void SetStartValues(SceneState& s);
+// Reads the shader file again and builds both programs from it, as one
+// transaction: the scene switches to them only when both link and the
+// lighting module can serve them (a layout that moved is learned again,
+// with a new uniform buffer). The old programs and shaders are then
+// deleted, the current program follows useGouraud, its model-view location
+// is looked up and the global settings are uploaded; the projection is the
+// caller's to send. On failure everything made for the attempt is deleted
+// and the scene draws on as before; the messages are on standard error.
+// True when it switched.
+bool ReloadShaders();
 // Draws one frame; the main loop calls it before every buffer swap.
 void RenderScene();
 

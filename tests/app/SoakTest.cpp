@@ -41,11 +41,19 @@ TEST(SoakTest, ResidentMemoryDoesNotGrowWithRebuilds) {
 
     const char* toggles[] = {"p", "w", "l"};
     int presses = 0;
+    // A key that cannot be typed means the program has gone: say how.
+    auto gone = [&]() {
+        int status = -1;
+        const bool ended = program->WaitForExit(5, &status);
+        return "after " + std::to_string(presses) + " presses the program " +
+               (ended ? "ended with status " + std::to_string(status) : std::string("does not take keys")) +
+               "; standard error:\n" + program->Stderr();
+    };
     auto press = [&](int count) {
         for (int i = 0; i < count; i++, presses++) {
-            ASSERT_TRUE(program->SendKey("m"));
+            ASSERT_TRUE(program->SendKey("m")) << gone();
             if (presses % 5 == 0) {
-                ASSERT_TRUE(program->SendKey(toggles[(presses / 5) % 3]));
+                ASSERT_TRUE(program->SendKey(toggles[(presses / 5) % 3])) << gone();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -65,11 +73,13 @@ TEST(SoakTest, ResidentMemoryDoesNotGrowWithRebuilds) {
     // The driver compiles and keeps code for each state it meets (filled or
     // lines, each program, each mesh size): the warm-up meets them all.
     press(kWarmUpPresses);
+    ASSERT_FALSE(HasFatalFailure());
     std::vector<long> readings;
     std::string recorded;
     for (int r = 0; r < kReadings; r++) {
         if (r > 0) {
             press(kPressesPerReading);
+            ASSERT_FALSE(HasFatalFailure());
         }
         readings.push_back(settledKb());
         ASSERT_GT(readings.back(), 0);

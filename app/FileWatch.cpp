@@ -1,0 +1,120 @@
+#include "FileWatch.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__linux__)
+#include <sys/inotify.h>
+#endif
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+long long Nanoseconds(const timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+}  // namespace
+
+bool FileWatch::Signature::operator==(const Signature& o) const {
+    return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+           modifiedNs == o.modifiedNs && changedNs == o.changedNs;
+}
+
+FileWatch::FileWatch(const std::string& path, Method method) : path_(path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    last_ = Stat();
+    (void)method;
+#if defined(__linux__)
+    if (method == Method::kStat) {
+        return;
+    }
+    inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inotify_ >= 0 &&
+        inotify_add_watch(inotify_, folder.c_str(),
+                          IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                              IN_MOVED_TO | IN_ONLYDIR) < 0) {
+        StopInotify();
+    }
+#endif
+}
+
+FileWatch::~FileWatch() { StopInotify(); }
+
+void FileWatch::StopInotify() {
+    if (inotify_ >= 0) {
+        close(inotify_);
+        inotify_ = -1;
+    }
+}
+
+FileWatch::Signature FileWatch::Stat() const {
+    Signature s;
+    struct stat info;
+    if (stat(path_.c_str(), &info) == 0) {
+        s.exists = true;
+        s.device = info.st_dev;
+        s.inode = info.st_ino;
+        s.size = info.st_size;
+        s.modifiedNs = Nanoseconds(info.st_mtim);
+        s.changedNs = Nanoseconds(info.st_ctim);
+    }
+    return s;
+}
+
+bool FileWatch::ChangeDue(double now) {
+    if (inotify_ >= 0) {
+        ReadEvents(now);
+    } else {
+        StatPoll(now);
+    }
+    return settler_.Due(now);
+}
+
+void FileWatch::ReadEvents(double now) {
+#if defined(__linux__)
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(inotify_, buffer, sizeof buffer);
+        if (n <= 0) {
+            return;  // EAGAIN: nothing more queued
+        }
+        for (ssize_t at = 0; at < n;) {
+            inotify_event event;
+            std::memcpy(&event, buffer + at, sizeof event);
+            const char* name = buffer + at + sizeof event;
+            at += static_cast<ssize_t>(sizeof event + event.len);
+            if ((event.mask & IN_Q_OVERFLOW) != 0 ||
+                (event.len > 0 && name_ == name)) {
+                settler_.Event(now);  // a lost event may have been ours
+            }
+            if ((event.mask & IN_IGNORED) != 0) {
+                // The folder itself went away: look at the file instead.
+                StopInotify();
+                last_ = Stat();
+                nextStat_ = now + kStatInterval;
+                settler_.Event(now);
+                return;
+            }
+        }
+    }
+#else
+    (void)now;
+#endif
+}
+
+void FileWatch::StatPoll(double now) {
+    if (now < nextStat_) {
+        return;
+    }
+    nextStat_ = now + kStatInterval;
+    const Signature current = Stat();
+    if (!(current == last_)) {
+        last_ = current;
+        settler_.Event(now);
+    }
+}

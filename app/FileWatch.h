@@ -1,0 +1,85 @@
+// Watching one file for changes while the program runs: written in place,
+// replaced by a rename (how most editors save), deleted and made again.
+//
+// On Linux the file's folder is watched through inotify, whose queue is read
+// without blocking once per pass of the loop: no thread, and no look at the
+// disk per frame. Where inotify cannot be had (another system, no folder to
+// watch, the limit of watches reached) the file is looked at with stat at
+// most every 250 ms instead. Either way a change is reported only once the
+// events have settled for 100 ms, so that an editor's several writes make
+// one reload; a file caught half-written is just a failed reload, and the
+// next event reloads again.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+// The settling rule on its own: every event moves the due time on; the
+// change is due in the first call at least kSettleSeconds after the last.
+class ChangeSettler {
+public:
+    static constexpr double kSettleSeconds = 0.1;
+
+    void Event(double now) {
+        pending_ = true;
+        due_ = now + kSettleSeconds;
+    }
+    // True once, in the first call at or after the due time.
+    bool Due(double now) {
+        if (!pending_ || now < due_) {
+            return false;
+        }
+        pending_ = false;
+        return true;
+    }
+    bool Pending() const { return pending_; }
+
+private:
+    bool pending_ = false;
+    double due_ = 0.0;
+};
+
+class FileWatch {
+public:
+    static constexpr double kStatInterval = 0.25;
+
+    enum class Method { kBest, kStat };
+
+    // Starts watching the path as given (relative to the working directory):
+    // through inotify where it can be had, or with stat when asked.
+    explicit FileWatch(const std::string& path, Method method = Method::kBest);
+    ~FileWatch();
+    FileWatch(const FileWatch&) = delete;
+    FileWatch& operator=(const FileWatch&) = delete;
+
+    // Once per pass of the loop, with a steady time in seconds: true when a
+    // change has settled and is due for acting on. Makes no OpenGL call.
+    bool ChangeDue(double now);
+
+    // Whether inotify does the watching (else stat, every kStatInterval).
+    bool UsesInotify() const { return inotify_ >= 0; }
+
+private:
+    // What stat says of the file; a file that is not there is all zeros.
+    struct Signature {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        long long modifiedNs = 0;
+        long long changedNs = 0;
+        bool operator==(const Signature& o) const;
+    };
+
+    Signature Stat() const;
+    void ReadEvents(double now);
+    void StatPoll(double now);
+    void StopInotify();
+
+    std::string path_;
+    std::string name_;  // the last part of the path, as inotify names it
+    int inotify_ = -1;
+    ChangeSettler settler_;
+    Signature last_;
+    double nextStat_ = 0.0;
+};

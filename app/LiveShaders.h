@@ -1,0 +1,23 @@
+// Live shader editing: while the program runs its shader file is watched,
+// and a change (once settled), F5 or the panel's Reload button reloads it.
+// A reload that fails prints its messages and then one line saying that the
+// shaders loaded before still draw; the picture goes on unchanged.
+#pragma once
+
+#include <string>
+
+// Starts watching the shader file; run once after the scene's start-up,
+// with whatever that start-up built. Makes no OpenGL call.
+void StartLiveShaders(const std::string& shaderFile);
+
+// Once per pass of the loop, before the frame: reloads when a change has
+// settled or a reload was asked for. Without either it makes no OpenGL
+// call and only reads the watch's queue.
+void ServiceLiveShaders();
+
+// Reloads now: the scene's transaction, the projection for new programs,
+// the messages, and the panel's status line. True when the new shaders draw.
+bool ReloadShaderFile();
+
+// The text that says the reload failed and the old shaders still draw.
+std::string StillDrawingLine(const std::string& shaderFile);

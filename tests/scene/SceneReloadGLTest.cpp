@@ -1,0 +1,220 @@
+// The scene's reload against the real driver: a reload switches to new
+// programs and deletes the old ones; a failed one deletes what it made and
+// leaves the scene drawing as before; a uniform block that gains a member is
+// learned again, with a buffer of its own, and the frame comes out the same.
+#include "GlApi.h"
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Callbacks.h"
+#include "DurEdodu.h"
+#include "GlContextTest.h"
+#include "GlShaderMgr.h"
+#include "Scene.h"
+#include "Shell.h"
+
+namespace {
+
+std::string ProgramFile() {
+    std::ifstream in(ORVANEL_SHADER_FILE, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The file with every occurrence of one text replaced by another.
+std::string Edited(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// The objects a reload makes, seen through GLEW's entry points.
+std::vector<GLuint> madeShaders, madePrograms;
+PFNGLCREATESHADERPROC realCreateShader = nullptr;
+PFNGLCREATEPROGRAMPROC realCreateProgram = nullptr;
+GLuint GLAPIENTRY RecordCreateShader(GLenum type) {
+    madeShaders.push_back(realCreateShader(type));
+    return madeShaders.back();
+}
+GLuint GLAPIENTRY RecordCreateProgram() {
+    madePrograms.push_back(realCreateProgram());
+    return madePrograms.back();
+}
+
+}  // namespace
+
+class SceneReloadGLTest : public GlContextTest {
+protected:
+    static void SetUpTestSuite() {
+        GlContextTest::SetUpTestSuite();
+        if (window_ == nullptr) {
+            return;
+        }
+        path_ = testing::TempDir() + "/scene-reload.glsl";
+        Write(ProgramFile());
+        theScene.shaderFile = path_;
+        SetFixedGlState();
+        StartScene(window_);
+        theScene.runAnimation = false;
+    }
+
+    void SetUp() override {
+        GlContextTest::SetUp();
+        realCreateShader = glCreateShader;
+        realCreateProgram = glCreateProgram;
+        glCreateShader = RecordCreateShader;
+        glCreateProgram = RecordCreateProgram;
+        madeShaders.clear();
+        madePrograms.clear();
+    }
+    void TearDown() override {
+        glCreateShader = realCreateShader;
+        glCreateProgram = realCreateProgram;
+        Write(ProgramFile());
+        ASSERT_TRUE(Reload(nullptr));
+    }
+
+    static void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+
+    // ReloadShaders, with what it printed.
+    static bool Reload(std::string* messages) {
+        testing::internal::CaptureStderr();
+        const bool switched = ReloadShaders();
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (messages != nullptr) {
+            *messages = err;
+        }
+        if (switched) {
+            SendProjection();
+        }
+        return switched;
+    }
+
+    // One frame of the paused scene; a frame that shows nothing fails the
+    // test, since two of them would compare equal.
+    static std::vector<std::uint8_t> Frame() {
+        RenderScene();
+        int width = 0, height = 0;
+        glfwGetFramebufferSize(window_, &width, &height);
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4));
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        int lit = 0;
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60 ? 1 : 0;
+        }
+        EXPECT_GT(lit, width * height / 20) << "the scene is not drawn";
+        return pixels;
+    }
+
+    static std::string path_;
+};
+
+std::string SceneReloadGLTest::path_;
+
+TEST_F(SceneReloadGLTest, AReloadSwitchesToNewProgramsAndDeletesTheOld) {
+    const std::vector<std::uint8_t> before = Frame();
+    const GLuint oldGouraud = theScene.programGouraud, oldPhong = theScene.programPhong;
+    const GLuint buffer = phState().phUniformBuffer;
+    std::string err;
+    ASSERT_TRUE(Reload(&err)) << err;
+    EXPECT_EQ("", err);
+    ASSERT_EQ(2u, madePrograms.size());
+    EXPECT_EQ(madePrograms[0], theScene.programGouraud);
+    EXPECT_EQ(madePrograms[1], theScene.programPhong);
+    EXPECT_EQ(theScene.programGouraud, theScene.currentProgram);
+    EXPECT_EQ(glGetUniformLocation(theScene.currentProgram, kModelviewUniform), theScene.modelviewLoc);
+    EXPECT_FALSE(glIsProgram(oldGouraud) || glIsProgram(oldPhong)) << "the old programs are deleted";
+    EXPECT_EQ(buffer, phState().phUniformBuffer) << "an unchanged layout keeps its buffer";
+    EXPECT_EQ(before, Frame());
+
+    // P's program is the one chosen after a reload as well.
+    theScene.useGouraud = false;
+    ASSERT_TRUE(Reload(&err)) << err;
+    EXPECT_EQ(theScene.programPhong, theScene.currentProgram);
+    theScene.useGouraud = true;
+    ASSERT_TRUE(Reload(&err)) << err;
+}
+
+TEST_F(SceneReloadGLTest, AFailedReloadDeletesWhatItMadeAndKeepsTheScene) {
+    const std::vector<std::uint8_t> before = Frame();
+    const struct {
+        unsigned int programGouraud, programPhong, currentProgram;
+        int modelviewLoc;
+    } kept = {theScene.programGouraud, theScene.programPhong, theScene.currentProgram, theScene.modelviewLoc};
+    const std::size_t blocks = GlShaderMgr::BlockTable().size();
+    const struct {
+        const char* name;
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {"a syntax error", Edited(ProgramFile(), "fragColor = applyTextureMap(vec4(litColor, 1.0));", "fragColor ="),
+         "GlShaderMgr compilation::Shader compilation failed!\n"},
+        {"a block missing", Edited(ProgramFile(), "#beginglsl codeblock applyTextureMap", "#beginglsl codeblock other"),
+         "GlShaderMgr::CompileShader: No shader with name 'applyTextureMap."},
+        {"a block without its lights", Edited(ProgramFile(), "uniform phLightArray", "uniform phLightList"),
+         "phRegisterShaderProgram: Required uniform block is missing!\n"},
+        {"a file that ends inside a block", ProgramFile() + "#beginglsl codeblock open\n",
+         "Unexpected EOF encountered"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        madeShaders.clear();
+        madePrograms.clear();
+        Write(c.file);
+        std::string err;
+        EXPECT_FALSE(Reload(&err));
+        EXPECT_NE(std::string::npos, err.find(c.message)) << err;
+        for (GLuint shader : madeShaders) {
+            EXPECT_FALSE(glIsShader(shader)) << "shader " << shader;
+        }
+        for (GLuint program : madePrograms) {
+            EXPECT_FALSE(glIsProgram(program)) << "program " << program;
+        }
+        EXPECT_EQ(kept.programGouraud, theScene.programGouraud);
+        EXPECT_EQ(kept.programPhong, theScene.programPhong);
+        EXPECT_EQ(kept.currentProgram, theScene.currentProgram);
+        EXPECT_EQ(kept.modelviewLoc, theScene.modelviewLoc);
+        EXPECT_EQ(blocks, GlShaderMgr::BlockTable().size());
+        EXPECT_EQ(before, Frame()) << "the picture goes on unchanged";
+    }
+}
+
+TEST_F(SceneReloadGLTest, AUniformBlockThatGainsAMemberIsLearnedAgain) {
+    const std::vector<std::uint8_t> before = Frame();
+    const phModuleState old = phState();
+    // std140 keeps every member of a block active, used or not: the new one
+    // moves the others on by 16 bytes.
+    Write(Edited(ProgramFile(), "layout(std140) uniform phGlobal {", "layout(std140) uniform phGlobal {\n    vec4 Tint;"));
+    std::string err;
+    ASSERT_TRUE(Reload(&err)) << err;
+    const phModuleState& s = phState();
+    EXPECT_NE(old.phUniformBuffer, s.phUniformBuffer);
+    EXPECT_FALSE(glIsBuffer(old.phUniformBuffer)) << "the old buffer is deleted";
+    for (int i = 0; i < 8; i++) {
+        EXPECT_EQ(old.phGlobalMemberOffsets[i] + 16, s.phGlobalMemberOffsets[i]) << phGlobalMemberNames[i];
+    }
+
+    // The buffer as the new programs read it: the settings at their new offsets.
+    GLint size = 0;
+    glBindBuffer(GL_UNIFORM_BUFFER, s.phUniformBuffer);
+    glGetBufferParameteriv(GL_UNIFORM_BUFFER, GL_BUFFER_SIZE, &size);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    glGetBufferSubData(GL_UNIFORM_BUFFER, 0, size, bytes.data());
+    float ambient[3] = {};
+    std::int32_t lights = 0;
+    std::memcpy(ambient, &bytes[static_cast<std::size_t>(s.phGlobalMemberOffsets[0])], sizeof ambient);
+    std::memcpy(&lights, &bytes[static_cast<std::size_t>(s.phGlobalMemberOffsets[1])], sizeof lights);
+    EXPECT_EQ(0.2f, ambient[0]);
+    EXPECT_EQ(0.2f, ambient[2]);
+    EXPECT_EQ(1, lights);
+    EXPECT_EQ(before, Frame()) << "the frame reads every value where it now is";
+}
