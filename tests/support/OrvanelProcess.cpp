@@ -362,11 +362,12 @@ bool OrvanelProcess::Pointer(int x, int y, bool click) {
     return lastXError == 0;
 }
 
-long OrvanelProcess::ResidentKb() const {
+long OrvanelProcess::StatusKb(const char* field) const {
+    const std::size_t length = std::strlen(field);
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.compare(0, 6, "VmRSS:") == 0) {
-            return std::stol(line.substr(6));
+        if (line.compare(0, length, field) == 0) {
+            return std::stol(line.substr(length));
         }
     }
     return -1;

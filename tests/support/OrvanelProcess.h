@@ -64,7 +64,9 @@ public:
     // Moves the pointer to (x, y) of the window.
     bool MovePointer(int x, int y) { return Pointer(x, y, false); }
     // The program's resident memory in kB, from /proc; -1 when unknown.
-    long ResidentKb() const;
+    long ResidentKb() const { return StatusKb("VmRSS:"); }
+    // The most it has held so far.
+    long PeakResidentKb() const { return StatusKb("VmHWM:"); }
     bool RequestClose();
     // Resizes the window, as a user dragging its border would.
     bool Resize(int width, int height);
@@ -81,6 +83,7 @@ public:
     std::string Stderr();
 
 private:
+    long StatusKb(const char* field) const;
     bool Pointer(int x, int y, bool click);
     bool WaitFor(bool (*poll)(void*), void* context, double timeoutSeconds);
     OrvanelProcess() = default;

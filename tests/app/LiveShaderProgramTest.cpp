@@ -1,0 +1,247 @@
+// Live shader editing in the real program, paused so that every frame is the
+// same: each edit of its shader file, each broken one and F5, with the
+// picture checked after each step; starting without the file; and files
+// that are not to be read, at start-up and as a reload.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "OrvanelProcess.h"
+#include "Wait.h"
+
+namespace {
+
+// Generous: a reload compiles four shaders on a software driver, perhaps
+// on a loaded machine. The program takes a settled change at once.
+const double kTimeout = 30.0;
+const char kReloaded[] = "Shaders reloaded from ";
+const char kStillDrawing[] = " has errors; still drawing with the shaders loaded before.\n";
+// llvmpipe's memory for the scene is about 110 MB here.
+const long kMemoryLimitKb = 200 * 1024;
+
+std::string ProgramFile() {
+    std::ifstream in(ProgramShaderFile(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The Gouraud program's fragment colour, made a constant.
+const char kLitColour[] = "fragColor = applyTextureMap(vec4(litColor, 1.0));";
+std::string WithColour(const std::string& colour) {
+    std::string text = ProgramFile();
+    const std::size_t at = text.find(kLitColour);
+    return at == std::string::npos ? "" : text.replace(at, sizeof kLitColour - 1, "fragColor = " + colour + ";");
+}
+std::string WithSyntaxError() { return WithColour("vec4(1.0)\n}\nvoid broken() {"); }
+
+void WriteInPlace(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+// How most editors save: a new file, renamed over the old one.
+void WriteByRename(const std::string& path, const std::string& text) {
+    WriteInPlace(path + ".new", text);
+    std::rename((path + ".new").c_str(), path.c_str());
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        n++;
+    }
+    return n;
+}
+
+// The first ring sphere, right of the centre: red as the scene starts.
+const std::uint8_t* Ring(const Image& i) { return i.At(i.width / 2 + 136, i.height / 2); }
+bool SceneDrawn(const Image& i) { return i.width > 0 && Ring(i)[0] > 60; }
+bool Green(const Image& i) { return i.width > 0 && Ring(i)[0] < 30 && Ring(i)[1] > 220 && Ring(i)[2] < 30; }
+bool Blue(const Image& i) { return i.width > 0 && Ring(i)[0] < 30 && Ring(i)[1] < 30 && Ring(i)[2] > 220; }
+
+std::unique_ptr<OrvanelProcess> StartPaused(std::vector<std::string> args = {},
+                                            ShaderFile file = ShaderFile::kProgramCopy) {
+    RunOptions options;
+    options.args = {"--set", "paused=on"};
+    options.args.insert(options.args.end(), args.begin(), args.end());
+    options.shaderFile = file;
+    auto program = OrvanelProcess::Start(options);
+    if (!program || !program->WaitForWindow(kTimeout)) {
+        return nullptr;
+    }
+    return program;
+}
+
+// Waits until one more reload has ended, well or badly, than before.
+bool WaitForReload(OrvanelProcess* program, std::size_t* reloads, std::size_t* failures, bool* good) {
+    const bool ended = WaitUntil(
+        [&] {
+            return Count(program->Stdout(), kReloaded) > *reloads ||
+                   Count(program->Stderr(), kStillDrawing) > *failures;
+        },
+        kTimeout);
+    const std::size_t nowReloads = Count(program->Stdout(), kReloaded);
+    *good = nowReloads > *reloads;
+    *reloads = nowReloads;
+    *failures = Count(program->Stderr(), kStillDrawing);
+    return ended;
+}
+
+}  // namespace
+
+TEST(LiveShaderProgramTest, EditsShowAtOnceAndABrokenEditKeepsThePicture) {
+    auto program = StartPaused();
+    ASSERT_NE(program, nullptr);
+    Image baseline;
+    ASSERT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &baseline));
+    const std::string path = program->WorkDir() + "/DurEdodu.glsl";
+    ASSERT_NE("", WithSyntaxError());
+
+    enum class Picture { kGreen, kBlue, kBaseline, kKept };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool good;
+        Picture picture;
+        std::string stderrText;  // what a failure adds on standard error
+    } steps[] = {
+        {"an edit in place makes the ring green",
+         [&] { WriteInPlace(path, WithColour("vec4(0.0, 1.0, 0.0, 1.0)")); }, true, Picture::kGreen, ""},
+        {"a new file renamed over the old makes it blue",
+         [&] { WriteByRename(path, WithColour("vec4(0.0, 0.0, 1.0, 1.0)")); }, true, Picture::kBlue, ""},
+        {"a syntax error keeps the picture", [&] { WriteInPlace(path, WithSyntaxError()); }, false,
+         Picture::kKept, "GlShaderMgr compilation::Shader compilation failed!\n"},
+        {"fixing it brings the scene back", [&] { WriteInPlace(path, ProgramFile()); }, true, Picture::kBaseline,
+         ""},
+        {"deleting the file keeps the picture and the program", [&] { std::remove(path.c_str()); }, false,
+         Picture::kKept, "GlShaderMgr::LoadShaderSource: Failed to open shader source file DurEdodu.glsl.\n"},
+        {"making it again loads it", [&] { WriteByRename(path, ProgramFile()); }, true, Picture::kBaseline, ""},
+        {"F5 with the file unchanged keeps the picture", [&] { program->SendKey("F5"); }, true,
+         Picture::kBaseline, ""},
+    };
+    std::size_t reloads = 0, failures = 0;
+    Image shown = baseline;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::size_t errBefore = program->Stderr().size();
+        step.act();
+        bool good = !step.good;
+        ASSERT_TRUE(WaitForReload(program.get(), &reloads, &failures, &good)) << program->Stderr();
+        EXPECT_EQ(step.good, good) << program->Stderr();
+        const std::string added = program->Stderr().substr(errBefore);
+        if (step.good) {
+            EXPECT_EQ("", added);
+        } else {
+            EXPECT_NE(std::string::npos, added.find(step.stderrText)) << added;
+            EXPECT_EQ("Orvanel: DurEdodu.glsl" + std::string(kStillDrawing),
+                      added.substr(added.rfind("Orvanel: ")))
+                << "the last line says the old shaders still draw";
+        }
+        Image image;
+        switch (step.picture) {
+            case Picture::kGreen: EXPECT_TRUE(program->GrabWhen(Green, kTimeout, &image)); break;
+            case Picture::kBlue: EXPECT_TRUE(program->GrabWhen(Blue, kTimeout, &image)); break;
+            case Picture::kBaseline:
+                EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return i.rgb == baseline.rgb; }, kTimeout, &image));
+                break;
+            case Picture::kKept:
+                // The failure is reported before the next frame: what shows now stays.
+                ASSERT_TRUE(program->Grab(&image));
+                EXPECT_TRUE(image.rgb == shown.rgb) << "the picture changed";
+                break;
+        }
+        shown = image;
+    }
+    ASSERT_TRUE(program->SendKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+}
+
+TEST(LiveShaderProgramTest, StartingWithoutTheFileThenMakingItShowsTheScene) {
+    auto program = StartPaused({}, ShaderFile::kNone);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return program->Stderr().find("Failed to open") != std::string::npos; }, kTimeout));
+    Image image;
+    ASSERT_TRUE(program->Grab(&image));
+    EXPECT_FALSE(SceneDrawn(image)) << "no shaders, no scene";
+    WriteByRename(program->WorkDir() + "/DurEdodu.glsl", ProgramFile());
+    EXPECT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &image));
+    EXPECT_TRUE(WaitUntil([&] { return Count(program->Stdout(), kReloaded) == 1; }, kTimeout));
+    ASSERT_TRUE(program->SendKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+}
+
+// A named pipe with no writer, a link to /dev/zero, a folder and a file over
+// the limit: at start-up each costs one line and the program runs on without
+// shaders; as a reload, one line and the failure, and the picture stays.
+// Neither hangs the program nor fills its memory.
+TEST(LiveShaderProgramTest, FilesThatAreNotToBeReadCostOneLine) {
+    const std::string prefix = "GlShaderMgr::LoadShaderSource: Shader source file ";
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+        std::string line;  // after the prefix and the path
+    } cases[] = {
+        {"a named pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0600) == 0; },
+         " is a named pipe (FIFO), not a regular file; not read.\n"},
+        {"a link to /dev/zero", [](const std::string& p) { return symlink("/dev/zero", p.c_str()) == 0; },
+         " is a character device, not a regular file; not read.\n"},
+        {"a folder", [](const std::string& p) { return mkdir(p.c_str(), 0700) == 0; },
+         " is a directory, not a regular file; not read.\n"},
+        {"a file over the limit",  // sparse: its size costs no disk
+         [](const std::string& p) {
+             std::ofstream(p) << "#beginglsl";
+             return truncate(p.c_str(), (64 << 20) + 1) == 0;
+         },
+         " is 67108865 bytes, over the limit of 67108864 bytes (64 MiB); not read.\n"},
+    };
+    for (const auto& c : cases) {
+        for (bool atStart : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (atStart ? " at start-up" : " as a reload"));
+            char folder[] = "/tmp/orvanel-badfile-XXXXXX";
+            ASSERT_NE(nullptr, mkdtemp(folder));
+            const std::string path = std::string(folder) + "/shaders.glsl";
+            if (atStart) {
+                ASSERT_TRUE(c.make(path));
+            } else {
+                WriteInPlace(path, ProgramFile());
+            }
+            auto program = StartPaused({"--shader", path}, ShaderFile::kNone);
+            ASSERT_NE(program, nullptr);
+            Image before;
+            if (!atStart) {
+                ASSERT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &before));
+                ASSERT_EQ(0, std::remove(path.c_str()));
+                ASSERT_TRUE(c.make(path));
+            }
+            const std::string line = prefix + path + c.line;
+            EXPECT_TRUE(WaitUntil([&] { return program->Stderr().find(line) != std::string::npos; }, kTimeout))
+                << program->Stderr();
+            EXPECT_EQ(1u, Count(program->Stderr(), line));
+            if (!atStart) {
+                EXPECT_TRUE(WaitUntil([&] { return Count(program->Stderr(), kStillDrawing) == 1; }, kTimeout));
+                Image after;
+                ASSERT_TRUE(program->Grab(&after));
+                EXPECT_TRUE(after.rgb == before.rgb) << "the picture changed";
+            }
+            EXPECT_LT(program->PeakResidentKb(), kMemoryLimitKb);
+            // It still takes keys: nothing blocks its loop.
+            ASSERT_TRUE(program->SendKey("Escape"));
+            int status = -1;
+            EXPECT_TRUE(program->WaitForExit(kTimeout, &status));
+            EXPECT_EQ(0, status);
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    }
+}
