@@ -8,6 +8,8 @@
 #endif
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -23,10 +25,18 @@ bool FileWatch::Signature::operator==(const Signature& o) const {
            modifiedNs == o.modifiedNs && changedNs == o.changedNs;
 }
 
-FileWatch::FileWatch(const std::string& path, Method method) : path_(path) {
+namespace {
+
+// The folder and the last part of a path.
+void Split(const std::string& path, std::string* folder, std::string* name) {
     const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    *folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    *name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+FileWatch::FileWatch(const std::string& path, Method method) : path_(path) {
     last_ = Stat();
     (void)method;
 #if defined(__linux__)
@@ -34,11 +44,29 @@ FileWatch::FileWatch(const std::string& path, Method method) : path_(path) {
         return;
     }
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotify_ >= 0 &&
-        inotify_add_watch(inotify_, folder.c_str(),
-                          IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
-                              IN_MOVED_TO | IN_ONLYDIR) < 0) {
-        StopInotify();
+    const uint32_t events =
+        IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
+    // The path's own folder, and where a link leads: the build's shader
+    // file is a link to the source's, which is the one people edit.
+    std::vector<std::string> paths = {path};
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        char* target = realpath(path.c_str(), nullptr);
+        if (target != nullptr) {
+            paths.push_back(target);
+            std::free(target);
+        }
+    }
+    for (const std::string& p : paths) {
+        Watched w;
+        std::string folder;
+        Split(p, &folder, &w.name);
+        w.descriptor = inotify_ >= 0 ? inotify_add_watch(inotify_, folder.c_str(), events) : -1;
+        if (w.descriptor < 0) {
+            StopInotify();
+            return;
+        }
+        watched_.push_back(w);
     }
 #endif
 }
@@ -50,6 +78,7 @@ void FileWatch::StopInotify() {
         close(inotify_);
         inotify_ = -1;
     }
+    watched_.clear();
 }
 
 FileWatch::Signature FileWatch::Stat() const {
@@ -88,12 +117,15 @@ void FileWatch::ReadEvents(double now) {
             std::memcpy(&event, buffer + at, sizeof event);
             const char* name = buffer + at + sizeof event;
             at += static_cast<ssize_t>(sizeof event + event.len);
-            if ((event.mask & IN_Q_OVERFLOW) != 0 ||
-                (event.len > 0 && name_ == name)) {
-                settler_.Event(now);  // a lost event may have been ours
+            bool ours = (event.mask & IN_Q_OVERFLOW) != 0;  // a lost event may have been ours
+            for (const Watched& w : watched_) {
+                ours = ours || (event.len > 0 && event.wd == w.descriptor && w.name == name);
+            }
+            if (ours) {
+                settler_.Event(now);
             }
             if ((event.mask & IN_IGNORED) != 0) {
-                // The folder itself went away: look at the file instead.
+                // A folder itself went away: look at the file instead.
                 StopInotify();
                 last_ = Stat();
                 nextStat_ = now + kStatInterval;

@@ -3,7 +3,8 @@
 //
 // On Linux the file's folder is watched through inotify, whose queue is read
 // without blocking once per pass of the loop: no thread, and no look at the
-// disk per frame. Where inotify cannot be had (another system, no folder to
+// disk per frame. When the path is a symbolic link, the folder of the file
+// it leads to is watched as well. Where inotify cannot be had (another system, no folder to
 // watch, the limit of watches reached) the file is looked at with stat at
 // most every 250 ms instead. Either way a change is reported only once the
 // events have settled for 100 ms, so that an editor's several writes make
@@ -11,8 +12,10 @@
 // next event reloads again.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
+#include <vector>
 
 // The settling rule on its own: every event moves the due time on; the
 // change is due in the first call at least kSettleSeconds after the last.
@@ -76,8 +79,14 @@ private:
     void StatPoll(double now);
     void StopInotify();
 
+    // A folder inotify watches, and the name in it that is the file.
+    struct Watched {
+        int descriptor = -1;
+        std::string name;
+    };
+
     std::string path_;
-    std::string name_;  // the last part of the path, as inotify names it
+    std::vector<Watched> watched_;
     int inotify_ = -1;
     ChangeSettler settler_;
     Signature last_;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchScene.h"
 #include "Callbacks.h"
 #include "GlContext.h"
 #include "GlGeomSphere.h"
@@ -25,36 +26,6 @@
 #include "Window.h"
 
 namespace {
-
-GLFWwindow* benchWindow = nullptr;
-
-// The scene, set up once in an invisible window, as main sets it up.
-bool SceneReady() {
-    static int ready = -1;
-    if (ready < 0) {
-        ready = 0;
-        // SetupScene reads DurEdodu.glsl from the working directory.
-        if (chdir(ORVANEL_BUILD_DIR) != 0 || !glfwInit()) {
-            return false;
-        }
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        GLFWwindow* window = CreateMainWindow();
-        if (window == nullptr) {
-            return false;
-        }
-        glfwMakeContextCurrent(window);
-        glfwSwapInterval(0);
-        if (!InitializeGlew()) {
-            return false;
-        }
-        SetGlContextLive(true);
-        SetFixedGlState();
-        StartScene(window);
-        benchWindow = window;
-        ready = theScene.programGouraud != 0 ? 1 : 0;
-    }
-    return ready == 1;
-}
 
 void BM_Frame(benchmark::State& state) {
     if (!SceneReady()) {

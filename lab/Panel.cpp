@@ -423,8 +423,8 @@ void DrawPanel(GLFWwindow* window) {
         Section(section);
     }
     Readout(window);
-    ShaderStatus();
     Buttons(window);
+    ShaderStatus();
     ImGui::End();
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();

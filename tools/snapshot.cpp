@@ -20,6 +20,7 @@
 
 #include "Callbacks.h"
 #include "GlContext.h"
+#include "LiveShaders.h"
 #include "Panel.h"
 #include "Png.h"
 #include "Scene.h"
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
         ApplyAssignment(assignment, &error);
     }
     if (options.panel) {
+        StartLiveShaders(theScene.shaderFile);  // the panel's line about the shaders, as in the program
         TogglePanel(window);
     }
 

@@ -99,6 +99,25 @@ TEST(FileWatchTest, AFileThatIsNotThereYetIsSeenWhenItComes) {
     }
 }
 
+// The build's shader file is a link to the source's, which is edited.
+TEST(FileWatchTest, AnEditOfTheFileALinkLeadsToIsSeen) {
+    Folder folder;
+    ASSERT_EQ(0, mkdir(folder.Path("source").c_str(), 0700));
+    ASSERT_EQ(0, mkdir(folder.Path("build").c_str(), 0700));
+    folder.Write("source/s.glsl", "original");
+    ASSERT_EQ(0, symlink("../source/s.glsl", folder.Path("build/s.glsl").c_str()));
+    for (FileWatch::Method method : {FileWatch::Method::kBest, FileWatch::Method::kStat}) {
+        FileWatch watch(folder.Path("build/s.glsl"), method);
+        EXPECT_FALSE(watch.ChangeDue(1.0));
+        folder.Write("source/s.glsl", method == FileWatch::Method::kStat ? "edited by stat" : "edited");
+        EXPECT_FALSE(watch.ChangeDue(1.3));
+        EXPECT_TRUE(watch.ChangeDue(1.41));
+        folder.Write("source/other.glsl", "x");
+        EXPECT_FALSE(watch.ChangeDue(2.0));
+        EXPECT_FALSE(watch.ChangeDue(2.5));
+    }
+}
+
 TEST(FileWatchTest, AFolderThatGoesAwayLeavesTheWatchOnStat) {
     Folder folder;
     const std::string dir = folder.Path("sub");

@@ -1,16 +1,19 @@
 // The real program under valgrind's memcheck, through a session that types
-// every key and resizes the window twice: no invalid read or write at all,
-// and no definite leak whose allocation Orvanel's own code made. What the
+// every key and resizes the window twice, and through live reloads of its
+// shader file: no invalid read or write at all, and no definite leak whose
+// allocation Orvanel's own code made. What the
 // system's libraries do is suppressed in tests/valgrind/driver.supp, each
 // suppression with its reason.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "OrvanelProcess.h"
+#include "Wait.h"
 
 namespace {
 
@@ -70,35 +73,22 @@ bool AllocatedByUs(const std::string& record) {
     return false;
 }
 
-}  // namespace
-
-TEST(MemcheckTest, ASessionHasNoInvalidAccessAndLeaksNothingOfItsOwn) {
+// The program under memcheck, with these arguments of its own.
+std::unique_ptr<OrvanelProcess> StartUnderMemcheck(const std::vector<std::string>& args = {}) {
     RunOptions options;
     options.executable = VALGRIND;
     options.args = {"--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite",
                     "--errors-for-leak-kinds=definite", "--num-callers=40",
                     "--suppressions=" + std::string(ORVANEL_SOURCE_DIR) + "/tests/valgrind/driver.supp",
                     "--log-file=memcheck.log", OrvanelExecutable()};
+    options.args.insert(options.args.end(), args.begin(), args.end());
     // One rasteriser thread: llvmpipe's threads only slow memcheck down.
     options.env = {{"LP_NUM_THREADS", "0"}};
-    auto program = OrvanelProcess::Start(options);
-    ASSERT_NE(program, nullptr);
-    ASSERT_TRUE(program->WaitForWindow(kTimeout));
-    Image image;
-    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width > 0 && i.At(536, 300)[0] > 60; },
-                                  kTimeout, &image));
-    for (const char* key : {"a", "d", "e", "s", "v", "l", "m", "p", "w", "r", "m", "p", "w", "r", "m"}) {
-        ASSERT_TRUE(program->SendKey(key));
-    }
-    ASSERT_TRUE(program->Resize(600, 800));
-    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width == 600; }, kTimeout, &image));
-    ASSERT_TRUE(program->Resize(800, 600));
-    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width == 800; }, kTimeout, &image));
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    return OrvanelProcess::Start(options);
+}
 
+// The log of an ended run: no invalid access, no leak of our own.
+void ExpectCleanLog(OrvanelProcess* program) {
     std::ifstream file(program->WorkDir() + "/memcheck.log");
     std::stringstream log;
     log << file.rdbuf();
@@ -116,4 +106,68 @@ TEST(MemcheckTest, ASessionHasNoInvalidAccessAndLeaksNothingOfItsOwn) {
     }
     EXPECT_EQ(0, invalid);
     EXPECT_EQ(0, ownLeaks);
+}
+
+}  // namespace
+
+TEST(MemcheckTest, ASessionHasNoInvalidAccessAndLeaksNothingOfItsOwn) {
+    auto program = StartUnderMemcheck();
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kTimeout));
+    Image image;
+    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width > 0 && i.At(536, 300)[0] > 60; },
+                                  kTimeout, &image));
+    for (const char* key : {"a", "d", "e", "s", "v", "l", "m", "p", "w", "r", "m", "p", "w", "r", "m"}) {
+        ASSERT_TRUE(program->SendKey(key));
+    }
+    ASSERT_TRUE(program->Resize(600, 800));
+    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width == 600; }, kTimeout, &image));
+    ASSERT_TRUE(program->Resize(800, 600));
+    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width == 800; }, kTimeout, &image));
+    ASSERT_TRUE(program->SendKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+
+    ExpectCleanLog(program.get());
+}
+
+// Live reloads: a broken file (the attempt's objects deleted), a good one
+// (the old set deleted), F5, and the fresh tables that come and go.
+TEST(MemcheckTest, ReloadsHaveNoInvalidAccessAndLeakNothingOfTheirOwn) {
+    auto program = StartUnderMemcheck({"--set", "paused=on"});
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kTimeout));
+    Image image;
+    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width > 0 && i.At(536, 300)[0] > 60; },
+                                  kTimeout, &image));
+    std::ifstream in(ProgramShaderFile(), std::ios::binary);
+    std::stringstream good;
+    good << in.rdbuf();
+    std::string broken = good.str();
+    broken.replace(broken.find("void main()"), 11, "void main(");
+    const std::string path = program->WorkDir() + "/DurEdodu.glsl";
+    const auto wait = [&](const std::string& text, std::size_t count, bool onStderr) {
+        return WaitUntil(
+            [&] {
+                const std::string out = onStderr ? program->Stderr() : program->Stdout();
+                std::size_t n = 0;
+                for (std::size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) {
+                    n++;
+                }
+                return n >= count;
+            },
+            kTimeout);
+    };
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << broken;
+    ASSERT_TRUE(wait("still drawing with the shaders loaded before", 1, true)) << program->Stderr();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << good.str();
+    ASSERT_TRUE(wait("Shaders reloaded from", 1, false));
+    ASSERT_TRUE(program->SendKey("F5"));
+    ASSERT_TRUE(wait("Shaders reloaded from", 2, false));
+    ASSERT_TRUE(program->SendKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+    ExpectCleanLog(program.get());
 }

@@ -22,7 +22,8 @@ namespace {
 const double kTimeout = 30.0;
 
 // The panel's rectangle with every section folded, and two places in it.
-const int kPanelRight = 300, kPanelBottom = 220;
+// Beneath the buttons: the line about the shaders and the Reload button.
+const int kPanelRight = 300, kPanelBottom = 262;
 const int kShadingHeaderY = 45;
 const int kSpecularBoxX = 26, kSpecularBoxY = kShadingHeaderY + 5 * 23;
 const int kParkX = 790, kParkY = 590;  // the pointer's place, away from the panel

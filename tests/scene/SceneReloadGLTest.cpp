@@ -5,9 +5,11 @@
 #include "GlApi.h"
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,7 +61,13 @@ protected:
         if (window_ == nullptr) {
             return;
         }
-        path_ = testing::TempDir() + "/scene-reload.glsl";
+        // A folder of this process's own: CTest runs each test in a process of its own, side by side.
+        char folder[] = "/tmp/orvanel-scene-reload-XXXXXX";
+        if (mkdtemp(folder) == nullptr) {
+            return;
+        }
+        folder_ = folder;
+        path_ = folder_ + "/DurEdodu.glsl";
         Write(ProgramFile());
         theScene.shaderFile = path_;
         SetFixedGlState();
@@ -115,10 +123,16 @@ protected:
         return pixels;
     }
 
-    static std::string path_;
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+        GlContextTest::TearDownTestSuite();
+    }
+
+    static std::string folder_, path_;
 };
 
-std::string SceneReloadGLTest::path_;
+std::string SceneReloadGLTest::folder_, SceneReloadGLTest::path_;
 
 TEST_F(SceneReloadGLTest, AReloadSwitchesToNewProgramsAndDeletesTheOld) {
     const std::vector<std::uint8_t> before = Frame();

@@ -37,3 +37,14 @@ constexpr double kSoakBoundKbPerRebuild = 1.5;
 
 // Whether readings taken every rebuildsPerReading rebuilds stay below it.
 bool SoakGrowthAcceptable(const std::vector<long>& readingsKb, int rebuildsPerReading);
+
+// The bound on the same fitted growth for reloads of the shader file, in kB
+// per reload, judged on readings every 20 reloads of good and broken files
+// in turn. Four runs of the program as it is, on two cores, with and without
+// apitrace, came out at 0.5 to 2.5 kB per reload; a build that keeps every
+// replaced set of programs and shaders came out at 1 010 kB, twice over.
+// The bound sits twenty times above the first and twenty times below the
+// second. Smaller objects that a reload could leave behind, a shader that
+// failed to compile, say, are caught by the trace of the same run, which
+// counts every shader and program made and deleted.
+constexpr double kReloadBoundKbPerReload = 50.0;

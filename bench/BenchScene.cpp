@@ -1,0 +1,39 @@
+#include "BenchScene.h"
+
+#include "GlApi.h"
+#include <GLFW/glfw3.h>
+#include <unistd.h>
+
+#include "GlContext.h"
+#include "Scene.h"
+#include "Shell.h"
+#include "Window.h"
+
+GLFWwindow* benchWindow = nullptr;
+
+bool SceneReady() {
+    static int ready = -1;
+    if (ready < 0) {
+        ready = 0;
+        // SetupScene reads DurEdodu.glsl from the working directory.
+        if (chdir(ORVANEL_BUILD_DIR) != 0 || !glfwInit()) {
+            return false;
+        }
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        GLFWwindow* window = CreateMainWindow();
+        if (window == nullptr) {
+            return false;
+        }
+        glfwMakeContextCurrent(window);
+        glfwSwapInterval(0);
+        if (!InitializeGlew()) {
+            return false;
+        }
+        SetGlContextLive(true);
+        SetFixedGlState();
+        StartScene(window);
+        benchWindow = window;
+        ready = theScene.programGouraud != 0 ? 1 : 0;
+    }
+    return ready == 1;
+}

@@ -1,0 +1,10 @@
+// The scene of the benchmarks, set up once in an invisible 800 x 600 window
+// as main sets it up, with the shader file of the build directory.
+#pragma once
+
+struct GLFWwindow;
+
+// True once the scene is ready; it is made on the first call.
+bool SceneReady();
+// Its window, once SceneReady has made it.
+extern GLFWwindow* benchWindow;

@@ -1,0 +1,142 @@
+// Two hundred reloads, good and broken files in turn, in the real program
+// traced by apitrace's GLX wrapper: every shader and program a reload makes
+// is deleted once it is replaced or has failed, so that one set remains;
+// and the resident memory, read after every twenty reloads, does not grow.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ApiTrace.h"
+#include "MemoryTrend.h"
+#include "OrvanelProcess.h"
+#include "Wait.h"
+
+namespace {
+
+const double kTimeout = 60.0;
+const int kReloads = 200;
+const int kReloadsPerReading = 20;
+const char kReloaded[] = "Shaders reloaded from ";
+const char kStillDrawing[] = " has errors; still drawing with the shaders loaded before.\n";
+
+std::string ProgramFile() {
+    std::ifstream in(ProgramShaderFile(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        n++;
+    }
+    return n;
+}
+
+// The name a call made or took: "= N" at the end of a create's line, or the
+// named argument of a delete.
+long Name(const std::string& args, const std::string& prefix) {
+    const std::size_t at = args.rfind(prefix);
+    return at == std::string::npos ? -1 : std::stol(args.substr(at + prefix.size()));
+}
+
+bool SceneDrawn(const Image& i) { return i.width > 0 && i.At(i.width / 2 + 136, i.height / 2)[0] > 60; }
+
+}  // namespace
+
+TEST(ReloadSoakTest, EveryReloadLeavesOneSetOfShadersAndProgramsAndNoMemory) {
+    RunOptions options;
+    options.args = {"--set", "paused=on"};
+    options.env = {{"LD_PRELOAD", GLXTRACE}, {"TRACE_FILE", ""}};
+    auto program = OrvanelProcess::Start(options);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kTimeout));
+    Image image;
+    ASSERT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &image));
+
+    const std::string path = program->WorkDir() + "/DurEdodu.glsl";
+    const std::string good = ProgramFile();
+    std::string broken = good;
+    broken.replace(broken.find("void main()"), 11, "void main(");
+    // A settled reading, the least of ten over a second (see SoakTest).
+    auto settledKb = [&]() {
+        long least = -1;
+        for (int i = 0; i < 10; i++) {
+            WaitUntil([] { return false; }, 0.1);
+            const long kb = program->ResidentKb();
+            least = least < 0 || kb < least ? kb : least;
+        }
+        return least;
+    };
+    std::vector<long> readings;
+    std::size_t reloads = 0, failures = 0;
+    for (int k = 0; k < kReloads; k++) {
+        const bool fine = k % 2 == 1;  // broken first, so that the last one is good
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << (fine ? good : broken);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return Count(program->Stdout(), kReloaded) > reloads ||
+                       Count(program->Stderr(), kStillDrawing) > failures;
+            },
+            kTimeout))
+            << "reload " << k;
+        reloads = Count(program->Stdout(), kReloaded);
+        failures = Count(program->Stderr(), kStillDrawing);
+        ASSERT_EQ(static_cast<std::size_t>(k + 1), reloads + failures) << "one reload per write";
+        if ((k + 1) % kReloadsPerReading == 0) {
+            readings.push_back(settledKb());
+        }
+    }
+    EXPECT_EQ(static_cast<std::size_t>(kReloads / 2), reloads);
+    ASSERT_TRUE(program->RequestClose());
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    ASSERT_EQ(0, status);
+
+    std::string recorded;
+    for (long kb : readings) {
+        recorded += (recorded.empty() ? "" : " ") + std::to_string(kb);
+    }
+    // The first reading comes after the driver has met both files: the warm-up.
+    readings.erase(readings.begin());
+    const double growth = FittedGrowthPerUnit(readings, kReloadsPerReading);
+    RecordProperty("readings_kb", recorded);
+    EXPECT_LT(growth, kReloadBoundKbPerReload)
+        << "resident memory grew by " << growth << " kB per reload; readings every "
+        << kReloadsPerReading << " reloads (kB): " << recorded;
+
+    // Shaders and programs, made and deleted, through the whole run.
+    const std::vector<Call> calls = Dump(program->WorkDir() + "/Orvanel.trace");
+    ASSERT_GT(calls.size(), 1000u) << "no trace written";
+    std::set<long> shaders, programs;
+    std::size_t mostShaders = 0, mostPrograms = 0, made = 0;
+    for (const Call& c : calls) {
+        if (c.name == "glCreateShader" || c.name == "glCreateProgram") {
+            std::set<long>& live = c.name == "glCreateShader" ? shaders : programs;
+            EXPECT_TRUE(live.insert(Name(c.args, ") = ")).second) << c.name << " made a live name again";
+            made++;
+        } else if (c.name == "glDeleteShader") {
+            EXPECT_EQ(1u, shaders.erase(Name(c.args, "shader = "))) << "a shader deleted twice, or never made";
+        } else if (c.name == "glDeleteProgram") {
+            EXPECT_EQ(1u, programs.erase(Name(c.args, "program = "))) << "a program deleted twice, or never made";
+        }
+        mostShaders = std::max(mostShaders, shaders.size());
+        mostPrograms = std::max(mostPrograms, programs.size());
+    }
+    // Each good reload makes 4 shaders and 2 programs; a broken one fewer.
+    EXPECT_GT(made, static_cast<std::size_t>(kReloads) * 4);
+    // The one set that draws when the program ends: two programs, each of
+    // a vertex and a fragment shader. The context takes them with it.
+    EXPECT_EQ(4u, shaders.size());
+    EXPECT_EQ(2u, programs.size());
+    // While a reload builds, the old set and the new one live side by side.
+    EXPECT_LE(mostShaders, 8u);
+    EXPECT_LE(mostPrograms, 4u);
+}
