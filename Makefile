@@ -34,7 +34,7 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DORVANEL_TESTS=OFF -DORVANEL_BENCH=ON
 	cmake --build build-bench -j$(JOBS) --target orvanel_bench
 	@if [ -n "$$DISPLAY" ]; then build-bench/bench/orvanel_bench; \
-	else xvfb-run -a -s "-screen 0 1280x1024x24" build-bench/bench/orvanel_bench; fi
+	else xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" build-bench/bench/orvanel_bench; fi
 
 clean:
 	rm -rf build build-asan build-fuzz build-bench

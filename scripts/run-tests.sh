@@ -32,7 +32,9 @@ on_display() {
         run_ctest "$1"
     else
         echo "No DISPLAY: running the tests on a virtual X server (Xvfb)."
-        xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --ctest-only "$1"
+        # -noreset: an X server resets when its last client goes and refuses
+        # connections meanwhile; between two tests there may be no client.
+        xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$0" --ctest-only "$1"
     fi
 }
 

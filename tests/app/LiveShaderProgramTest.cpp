@@ -73,25 +73,38 @@ std::unique_ptr<OrvanelProcess> StartPaused(std::vector<std::string> args = {},
     options.args.insert(options.args.end(), args.begin(), args.end());
     options.shaderFile = file;
     auto program = OrvanelProcess::Start(options);
-    if (!program || !program->WaitForWindow(kTimeout)) {
+    if (!program) {
+        ADD_FAILURE() << "the program could not be started";
+        return nullptr;
+    }
+    if (!program->WaitForWindow(kTimeout)) {
+        int status = -1;
+        const bool ended = program->WaitForExit(1, &status);
+        ADD_FAILURE() << "no window; the program " << (ended ? "ended with " + std::to_string(status) : "runs")
+                      << "; its standard output:\n" << program->Stdout() << "standard error:\n" << program->Stderr();
         return nullptr;
     }
     return program;
 }
 
-// Waits until one more reload has ended, well or badly, than before.
-bool WaitForReload(OrvanelProcess* program, std::size_t* reloads, std::size_t* failures, bool* good) {
+// Waits until a reload has ended as expected: one more good one, or one more
+// failed one, than before. A file written in place can be caught half
+// written on a loaded machine (the truncation settles before the write
+// comes); that reload fails and the write's own event reloads again, so a
+// good step may see failures on its way. *failed tells whether it did.
+bool WaitForReload(OrvanelProcess* program, bool good, std::size_t* reloads, std::size_t* failures,
+                   bool* failed) {
+    const std::size_t reloadsBefore = *reloads, failuresBefore = *failures;
     const bool ended = WaitUntil(
         [&] {
-            return Count(program->Stdout(), kReloaded) > *reloads ||
-                   Count(program->Stderr(), kStillDrawing) > *failures;
+            return good ? Count(program->Stdout(), kReloaded) > reloadsBefore
+                        : Count(program->Stderr(), kStillDrawing) > failuresBefore;
         },
         kTimeout);
-    const std::size_t nowReloads = Count(program->Stdout(), kReloaded);
-    *good = nowReloads > *reloads;
-    *reloads = nowReloads;
+    *reloads = Count(program->Stdout(), kReloaded);
     *failures = Count(program->Stderr(), kStillDrawing);
-    return ended;
+    *failed = *failures > failuresBefore;
+    return ended && (good || *reloads == reloadsBefore);
 }
 
 }  // namespace
@@ -132,12 +145,16 @@ TEST(LiveShaderProgramTest, EditsShowAtOnceAndABrokenEditKeepsThePicture) {
         SCOPED_TRACE(step.name);
         const std::size_t errBefore = program->Stderr().size();
         step.act();
-        bool good = !step.good;
-        ASSERT_TRUE(WaitForReload(program.get(), &reloads, &failures, &good)) << program->Stderr();
-        EXPECT_EQ(step.good, good) << program->Stderr();
+        bool failed = false;
+        ASSERT_TRUE(WaitForReload(program.get(), step.good, &reloads, &failures, &failed))
+            << (step.good ? "no good reload: " : "no failed reload, or a good one: ") << program->Stderr();
         const std::string added = program->Stderr().substr(errBefore);
         if (step.good) {
-            EXPECT_EQ("", added);
+            if (failed) {
+                RecordProperty("caught_half_written", step.name);  // see WaitForReload
+            } else {
+                EXPECT_EQ("", added) << "a good reload prints nothing on standard error";
+            }
         } else {
             EXPECT_NE(std::string::npos, added.find(step.stderrText)) << added;
             EXPECT_EQ("Orvanel: DurEdodu.glsl" + std::string(kStillDrawing),
@@ -229,7 +246,8 @@ TEST(LiveShaderProgramTest, FilesThatAreNotToBeReadCostOneLine) {
                 << program->Stderr();
             EXPECT_EQ(1u, Count(program->Stderr(), line));
             if (!atStart) {
-                EXPECT_TRUE(WaitUntil([&] { return Count(program->Stderr(), kStillDrawing) == 1; }, kTimeout));
+                // Its reload fails; the removal may have made one of its own before.
+                EXPECT_TRUE(WaitUntil([&] { return Count(program->Stderr(), line + "Orvanel: ") == 1; }, kTimeout));
                 Image after;
                 ASSERT_TRUE(program->Grab(&after));
                 EXPECT_TRUE(after.rgb == before.rgb) << "the picture changed";

@@ -79,7 +79,10 @@ TEST(ReloadSoakTest, EveryReloadLeavesOneSetOfShadersAndProgramsAndNoMemory) {
     std::size_t reloads = 0, failures = 0;
     for (int k = 0; k < kReloads; k++) {
         const bool fine = k % 2 == 1;  // broken first, so that the last one is good
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << (fine ? good : broken);
+        // Written whole and renamed into place: the program never sees a
+        // half-written file, so each write makes exactly one reload.
+        std::ofstream(path + ".new", std::ios::binary | std::ios::trunc) << (fine ? good : broken);
+        std::rename((path + ".new").c_str(), path.c_str());
         ASSERT_TRUE(WaitUntil(
             [&] {
                 return Count(program->Stdout(), kReloaded) > reloads ||

@@ -254,7 +254,10 @@ std::string OrvanelProcess::Stderr() {
 bool OrvanelProcess::WaitForWindow(double timeoutSeconds) {
     if (display_ == nullptr) {
         XSetErrorHandler(RecordXError);
-        display_ = XOpenDisplay(nullptr);
+        // An X server that lost its last client resets itself, and refuses
+        // connections while it does (the tests' server is started with
+        // -noreset, a display of the user's may not be): try again.
+        WaitUntil([&] { return (display_ = XOpenDisplay(nullptr)) != nullptr; }, timeoutSeconds);
         if (display_ == nullptr) {
             return false;
         }
