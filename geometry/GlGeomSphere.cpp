@@ -112,12 +112,17 @@ void GlGeomSphere::DisableUnusedArrays(int newPosLoc, int newNormalLoc, int newT
     }
 }
 
-// Fills both buffers in place through write-only mappings. A buffer that
-// cannot be mapped is never written through: the fill is skipped, reported,
-// and neither buffer is left mapped.
+// Fills both buffers in place through write-only mappings of their whole
+// range, whose old contents are given up: the one kind of mapping that
+// OpenGL 3.3 and WebGL 2 (emulated there) both have. A buffer that cannot be
+// mapped is never written through: the fill is skipped, reported, and
+// neither buffer is left mapped.
 void GlGeomSphere::FillMappedBuffers(const SphereCounts& counts) {
-    void* vertices = glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY);
-    void* elements = glMapBuffer(GL_ELEMENT_ARRAY_BUFFER, GL_WRITE_ONLY);
+    const GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+    void* vertices = glMapBufferRange(GL_ARRAY_BUFFER, 0,
+                                      static_cast<GLsizeiptr>(counts.vertexFloats) * sizeof(float), access);
+    void* elements = glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0,
+                                      static_cast<GLsizeiptr>(counts.indices) * sizeof(unsigned int), access);
     if (vertices != nullptr && elements != nullptr) {
         FillMeshBuffers(static_cast<float*>(vertices), static_cast<unsigned int*>(elements), 0,
                         counts.normalOffset, counts.texOffset, counts.strideFloats);

@@ -201,11 +201,11 @@ TEST_F(GlGeomSphereGLTest, NewLocationsDisableTheOldArrays) {
 
 namespace {
 
-PFNGLMAPBUFFERPROC realMapBuffer = nullptr;
+PFNGLMAPBUFFERRANGEPROC realMapBuffer = nullptr;
 GLenum unmappable = 0;
 
-void* GLAPIENTRY MapBufferExcept(GLenum target, GLenum access) {
-    return target == unmappable ? nullptr : realMapBuffer(target, access);
+void* GLAPIENTRY MapBufferExcept(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access) {
+    return target == unmappable ? nullptr : realMapBuffer(target, offset, length, access);
 }
 
 }  // namespace
@@ -225,13 +225,13 @@ TEST_F(GlGeomSphereGLTest, AnUnmappableBufferIsNeverWrittenThrough) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         GlGeomSphere sphere(6, 6);
-        realMapBuffer = glMapBuffer;
+        realMapBuffer = glMapBufferRange;
         unmappable = c.target;
-        glMapBuffer = MapBufferExcept;
+        glMapBufferRange = MapBufferExcept;
         testing::internal::CaptureStderr();
         sphere.InitializeAttribLocations(0, 1, -1);
         const std::string err = testing::internal::GetCapturedStderr();
-        glMapBuffer = realMapBuffer;
+        glMapBufferRange = realMapBuffer;
 
         EXPECT_EQ(c.message, err);
         EXPECT_FALSE(BufferMapped(GL_ARRAY_BUFFER, sphere.GetVbo()));
