@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GlShaderMgr.h"
+#include "GlslTarget.h"
 
 const unsigned int GlShaderMgr::kGlShaderTypes[3] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER,
                                                      GL_GEOMETRY_SHADER};
@@ -38,6 +39,7 @@ unsigned int GlShaderMgr::CompileShader(int count, const char* const* names) {
     int listType = kCodeBlock;
     std::vector<const GLchar*> texts;
     std::vector<GLint> lengths;
+    std::vector<std::string> rewritten(static_cast<std::size_t>(count > 0 ? count : 0));
     std::size_t single = table.size();  // the record of a one-block list
     for (int i = 0; i < count; i++) {
         const char* name = names[i];
@@ -59,8 +61,9 @@ unsigned int GlShaderMgr::CompileShader(int count, const char* const* names) {
             }
             listType = record.shaderType;
         }
-        texts.push_back(record.sourceText.data());
-        lengths.push_back(static_cast<GLint>(record.sourceText.size()));
+        const std::string& source = SourceForDriver(record.sourceText, &rewritten[static_cast<std::size_t>(i)]);
+        texts.push_back(source.data());
+        lengths.push_back(static_cast<GLint>(source.size()));
         single = at;
     }
     if (listType == kCodeBlock) {

@@ -1,0 +1,21 @@
+// The shading language the driver takes. Desktop OpenGL 3.3 takes the shader
+// file as written; WebGL 2 takes GLSL ES 3.00 only. One file serves both:
+// the web build's compile step rewrites each block's version line, and this
+// is the one place where the two builds differ in what they compile.
+#pragma once
+
+#include <string>
+
+// The text for GLSL ES 3.00: a line "#version 330 core" (blanks around the
+// words allowed) becomes "#version 300 es", followed by the precision of
+// floats and of ints and a #line that numbers the lines after it as
+// before, so that the compiler's line numbers still match the file's. The
+// float precision is required in fragment shaders; a uniform block with an
+// int member, declared in both stages, links only when both agree on ints.
+// Text without such a line comes back unchanged.
+std::string ToGlslEs300(const std::string& text);
+
+// The text of a block as this build hands it to the driver: as written on
+// the desktop, through ToGlslEs300 on the web. *scratch holds a rewritten
+// text while the result is in use.
+const std::string& SourceForDriver(const std::string& blockText, std::string* scratch);
