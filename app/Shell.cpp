@@ -5,6 +5,7 @@
 
 #include "Callbacks.h"
 #include "Scene.h"
+#include "Wireframe.h"
 
 // GLEW must look every entry point up on a core context, and its start-up
 // leaves a GL_INVALID_ENUM there; that error is GLEW's, not ours.
@@ -21,7 +22,7 @@ bool InitializeGlew() {
 void SetFixedGlState() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glPolygonMode(GL_FRONT_AND_BACK, theScene.wireframeMode ? GL_LINE : GL_FILL);
+    SetWireframe(theScene.wireframeMode);
     glEnable(GL_CULL_FACE);
 }
 

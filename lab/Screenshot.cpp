@@ -11,8 +11,6 @@
 #include "GlApi.h"
 #include "Lab.h"
 
-LabState theLab;
-
 namespace {
 
 std::string TimeStamp() {

@@ -7,6 +7,7 @@
 #include "GlContext.h"
 #include "GlErrors.h"
 #include "Scene.h"
+#include "Wireframe.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ void TakeEffect(SettingEffect effect) {
         case SettingEffect::kNextFrame: break;
         case SettingEffect::kGlobalUpload: s.sceneGlobal.Upload(); break;
         case SettingEffect::kPolygonMode:
-            glPolygonMode(GL_FRONT_AND_BACK, s.wireframeMode ? GL_LINE : GL_FILL);
+            SetWireframe(s.wireframeMode);
             s.sceneGlobal.Upload();
             break;
         // The next frame draws with the other program; both already hold the
