@@ -5,26 +5,29 @@
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 
+// The extension's call on the current WebGL context; 0 when the browser
+// does not offer it.
+EM_JS(int, WebPolygonMode, (int lines), {
+    const ext = GLctx.getExtension('WEBGL_polygon_mode');
+    if (!ext) {
+        return 0;
+    }
+    ext.polygonModeWEBGL(GLctx.FRONT_AND_BACK, lines ? ext.LINE_WEBGL : ext.FILL_WEBGL);
+    return 1;
+});
+
 namespace {
 
 bool edges = false;
+bool linesAsked = false;  // until lines are first asked for, the context's default fill stands
 
 }  // namespace
 
 void SetWireframe(bool lines) {
-    // The extension's entry point on the current WebGL context; 0 when the
-    // browser does not offer it.
-    const int done = EM_ASM_INT(
-        {
-            const ext = GLctx.getExtension('WEBGL_polygon_mode');
-            if (!ext) {
-                return 0;
-            }
-            ext.polygonModeWEBGL(GLctx.FRONT_AND_BACK, $0 ? ext.LINE_WEBGL : ext.FILL_WEBGL);
-            return 1;
-        },
-        lines ? 1 : 0);
-    edges = lines && done == 0;
+    linesAsked = linesAsked || lines;
+    if (linesAsked) {
+        edges = WebPolygonMode(lines ? 1 : 0) == 0 && lines;
+    }
 }
 
 bool WireframeAsEdges() { return edges; }

@@ -1,0 +1,149 @@
+// Orvanel in the browser: the same scene, shader file and settings model as
+// the desktop program, drawn into the page's canvas with WebGL 2.
+//
+// main opens the canvas's context through emscripten's GLFW, prints the
+// start-up report and the key guide (on the console and the page), sets the
+// fixed state, builds the scene and hands the frame to the browser's loop.
+// Escape stops the loop; the page says so. The functions below main are
+// what the page's scripts call: the settings table for the lil-gui panel,
+// a value read or set by its text, the state's arguments for a link, and a
+// new shader text from the editor through the live-shader reload.
+#include "GlApi.h"
+#include <GLFW/glfw3.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "Callbacks.h"
+#include "Scene.h"
+#include "Settings.h"
+#include "Shell.h"
+
+// What the page learns of the loop: its start and its end.
+EM_JS(void, TellPageStarted, (), {
+    if (Module.orvanelStarted) Module.orvanelStarted();
+});
+EM_JS(void, TellPageStopped, (), {
+    if (Module.orvanelStopped) Module.orvanelStopped();
+});
+
+namespace {
+
+GLFWwindow* window = nullptr;
+std::string reply;  // the text an exported function hands the page, alive until the next call
+
+void Frame() {
+    if (glfwWindowShouldClose(window)) {
+        emscripten_cancel_main_loop();
+        TellPageStopped();
+        return;
+    }
+    RenderScene();
+}
+
+// A JSON string's content for text that holds no control characters.
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+int main() {
+    if (!glfwInit()) {
+        std::printf("Failed to create GLFW window!\n");
+        return -1;
+    }
+    window = glfwCreateWindow(800, 600, "Orvanel", nullptr, nullptr);
+    if (window == nullptr) {
+        std::printf("Failed to create GLFW window!\n");
+        return -1;
+    }
+    glfwMakeContextCurrent(window);
+    if (!InitializeGlew()) {
+        std::printf("Failed to initialize GLEW!.\n");
+        return -1;
+    }
+    StartProgram(window);
+    TellPageStarted();
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}
+
+extern "C" {
+
+// The settings table as JSON: name, label, section, type, min, max,
+// logarithmic, words, count, each setting once, in table order.
+EMSCRIPTEN_KEEPALIVE const char* orvanel_settings() {
+    reply = "[";
+    for (const Setting& s : SettingsTable()) {
+        if (reply.size() > 1) {
+            reply += ",";
+        }
+        reply += "{\"name\":" + Quoted(s.name) + ",\"label\":" + Quoted(s.label) + ",\"section\":" +
+                 Quoted(s.section) + ",\"type\":" + Quoted(SettingTypeName(s.type)) +
+                 ",\"min\":" + std::to_string(s.min) + ",\"max\":" + std::to_string(s.max) +
+                 ",\"logarithmic\":" + (s.logarithmic ? "true" : "false") + ",\"words\":[" +
+                 Quoted(s.words[0]) + "," + Quoted(s.words[1]) + "],\"count\":" + std::to_string(s.Count()) +
+                 ",\"start\":" + Quoted(FormatSettingValue(s, StartValue(s))) + "}";
+    }
+    reply += "]";
+    return reply.c_str();
+}
+
+// The setting's current value as --set writes it; "" for an unknown name.
+EMSCRIPTEN_KEEPALIVE const char* orvanel_get(const char* name) {
+    const Setting* s = FindSetting(name);
+    reply = s == nullptr ? "" : FormatSettingValue(*s, CurrentValue(*s));
+    return reply.c_str();
+}
+
+// Applies NAME=VALUE as --set does: "" when it took, else the one line that
+// says what is wrong.
+EMSCRIPTEN_KEEPALIVE const char* orvanel_set(const char* assignment) {
+    reply.clear();
+    std::string error;
+    if (!ApplyAssignment(assignment, &error)) {
+        reply = error;
+    }
+    return reply.c_str();
+}
+
+// The NAME=VALUE pairs of every value that differs from its start value,
+// joined by "&": the query of a link to the current state.
+EMSCRIPTEN_KEEPALIVE const char* orvanel_query() {
+    reply.clear();
+    for (const std::string& arg : SettingsArguments()) {
+        if (arg == "--set") {
+            continue;
+        }
+        reply += (reply.empty() ? "" : "&") + arg;
+    }
+    return reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void orvanel_reset() { ResetSettings(); }
+
+// Writes the text over the shader file and reloads it, as an edit of the
+// file does on the desktop. 1 when the new shaders draw; on 0 the messages
+// are on the console's error stream and the old shaders draw on.
+EMSCRIPTEN_KEEPALIVE int orvanel_apply_shader(const char* text) {
+    std::ofstream(theScene.shaderFile, std::ios::binary | std::ios::trunc) << text;
+    if (!ReloadShaders()) {
+        std::fprintf(stderr, "Orvanel: %s has errors; still drawing with the shaders loaded before.\n",
+                     theScene.shaderFile.c_str());
+        return 0;
+    }
+    SendProjection();
+    return 1;
+}
+
+}  // extern "C"

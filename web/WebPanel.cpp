@@ -1,0 +1,29 @@
+// The page's panel is lil-gui, outside the canvas: F1 shows and hides it
+// through the page's script, and its fields take their keys from the
+// browser, so none of the canvas's keys is ever the panel's.
+#include <emscripten.h>
+
+#include "Panel.h"
+
+EM_JS(void, ShowPagePanel, (int shown), {
+    if (Module.orvanelShowPanel) Module.orvanelShowPanel(shown);
+});
+
+namespace {
+
+bool shown = true;  // the page shows its panel from the start
+
+}  // namespace
+
+void TogglePanel(GLFWwindow* /*window*/) {
+    shown = !shown;
+    ShowPagePanel(shown ? 1 : 0);
+}
+
+bool PanelShown() { return shown; }
+
+bool PanelWantsKeyboard() { return false; }
+
+void DrawPanel(GLFWwindow* /*window*/) {}
+
+void DestroyPanel() {}
