@@ -5,7 +5,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: run build test check bench clean
+.PHONY: run build test check bench web web-build clean
 
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -35,6 +35,17 @@ bench:
 	cmake --build build-bench -j$(JOBS) --target orvanel_bench
 	@if [ -n "$$DISPLAY" ]; then build-bench/bench/orvanel_bench; \
 	else xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" build-bench/bench/orvanel_bench; fi
+	@scripts/build-web.sh
+	ORVANEL_SITE=$(CURDIR)/build-web ORVANEL_WEB_MODULES=$(CURDIR)/web/node_modules node bench/PageBench.mjs
+
+# The page: build-web/ is a static site; make web serves it on this machine only.
+web-build:
+	@scripts/install-deps.sh web
+	@scripts/build-web.sh
+
+web: web-build
+	@echo "Orvanel's page: http://127.0.0.1:8000/  (Ctrl+C stops the server)"
+	cd build-web && exec python3 -m http.server 8000 --bind 127.0.0.1
 
 clean:
-	rm -rf build build-asan build-fuzz build-bench
+	rm -rf build build-asan build-fuzz build-bench build-web build-emscripten

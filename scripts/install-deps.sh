@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orvanel needs, and only those that are missing.
 #
-#   scripts/install-deps.sh [run|test|bench]...
+#   scripts/install-deps.sh [run|test|bench|web]...
 #
 # "run" is what building and starting the program needs; "test" adds the
 # virtual X server, GoogleTest, the X libraries the tests drive the program
 # with, clang with libFuzzer, glslang's validator and libpng for the
-# snapshot tool, apitrace for the call-budget check and valgrind;
-# "bench" adds Google Benchmark. With no argument, everything is installed.
+# snapshot tool, apitrace for the call-budget check and valgrind, and
+# everything of "web"; "bench" adds Google Benchmark and "web"; "web" is
+# emscripten, the system's Chromium (the page's tests drive it) and npm
+# when no npm is there. With no argument, everything is installed.
 # apt-get update runs only when something has to be installed.
 set -euo pipefail
 
@@ -17,17 +19,21 @@ run_pkgs=(make g++ cmake pkg-config
 test_pkgs=(xvfb xauth libgtest-dev libgmock-dev libx11-dev libxtst-dev clang libclang-rt-dev glslang-tools libpng-dev
            apitrace apitrace-tracers valgrind)
 bench_pkgs=(libbenchmark-dev)
+web_pkgs=(emscripten chromium python3)
+# npm comes with the image's node on some machines; Debian's is a package of its own.
+command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 
 groups=("$@")
-[ ${#groups[@]} -gt 0 ] || groups=(run test bench)
+[ ${#groups[@]} -gt 0 ] || groups=(run test bench web)
 
 wanted=()
 for g in "${groups[@]}"; do
     case "$g" in
         run)   wanted+=("${run_pkgs[@]}") ;;
-        test)  wanted+=("${run_pkgs[@]}" "${test_pkgs[@]}") ;;
-        bench) wanted+=("${run_pkgs[@]}" "${bench_pkgs[@]}") ;;
-        *) echo "install-deps.sh: unknown group '$g' (use run, test or bench)" >&2; exit 2 ;;
+        test)  wanted+=("${run_pkgs[@]}" "${test_pkgs[@]}" "${web_pkgs[@]}") ;;
+        bench) wanted+=("${run_pkgs[@]}" "${bench_pkgs[@]}" "${web_pkgs[@]}") ;;
+        web)   wanted+=("${web_pkgs[@]}") ;;
+        *) echo "install-deps.sh: unknown group '$g' (use run, test, bench or web)" >&2; exit 2 ;;
     esac
 done
 

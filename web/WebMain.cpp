@@ -3,7 +3,9 @@
 //
 // main opens the canvas's context through emscripten's GLFW, prints the
 // start-up report and the key guide (on the console and the page), sets the
-// fixed state, builds the scene and hands the frame to the browser's loop.
+// fixed state, builds the scene and hands the frame to the browser's loop;
+// the page hears when it starts, when the first frame is drawn and when it
+// stops.
 // Escape stops the loop; the page says so. The functions below main are
 // what the page's scripts call: the settings table for the lil-gui panel,
 // a value read or set by its text, the state's arguments for a link, and a
@@ -28,10 +30,14 @@ EM_JS(void, TellPageStarted, (), {
 EM_JS(void, TellPageStopped, (), {
     if (Module.orvanelStopped) Module.orvanelStopped();
 });
+EM_JS(void, TellPageFirstFrame, (), {
+    if (Module.orvanelFirstFrame) Module.orvanelFirstFrame();
+});
 
 namespace {
 
 GLFWwindow* window = nullptr;
+bool drawnOnce = false;
 std::string reply;  // the text an exported function hands the page, alive until the next call
 
 void Frame() {
@@ -41,6 +47,10 @@ void Frame() {
         return;
     }
     RenderScene();
+    if (!drawnOnce) {
+        drawnOnce = true;
+        TellPageFirstFrame();
+    }
 }
 
 // A JSON string's content for text that holds no control characters.
@@ -81,7 +91,8 @@ int main() {
 extern "C" {
 
 // The settings table as JSON: name, label, section, type, min, max,
-// logarithmic, words, count, each setting once, in table order.
+// logarithmic, words, count, light (-1 or 0 to 7), start, each setting
+// once, in table order.
 EMSCRIPTEN_KEEPALIVE const char* orvanel_settings() {
     reply = "[";
     for (const Setting& s : SettingsTable()) {
@@ -93,6 +104,7 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_settings() {
                  ",\"min\":" + std::to_string(s.min) + ",\"max\":" + std::to_string(s.max) +
                  ",\"logarithmic\":" + (s.logarithmic ? "true" : "false") + ",\"words\":[" +
                  Quoted(s.words[0]) + "," + Quoted(s.words[1]) + "],\"count\":" + std::to_string(s.Count()) +
+                 ",\"light\":" + std::to_string(s.light) +
                  ",\"start\":" + Quoted(FormatSettingValue(s, StartValue(s))) + "}";
     }
     reply += "]";

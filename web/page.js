@@ -40,6 +40,9 @@ window.Module = {
     canvas.focus();
     window.orvanelReady = true;
   },
+  orvanelFirstFrame() {
+    window.orvanelFirstFrameAt = performance.now();  // since the navigation began
+  },
   orvanelStopped() {
     status.textContent = 'Stopped: Escape ended the program. Reload the page to start it again.';
     window.orvanelStopped = true;
@@ -107,7 +110,10 @@ function startPanel() {
   gui = new GUI({ container: document.getElementById('panel'), title: 'Lighting lab (F1 hides it)', width: 420 });
   const folders = {};
   for (const setting of settings) {
-    const folder = folders[setting.section] ||= gui.addFolder(setting.section).close();
+    const section = folders[setting.section] ||= gui.addFolder(setting.section).close();
+    // Each light's settings in a folder of their own.
+    const folder = setting.light < 0 ? section
+      : folders[`light${setting.light}`] ||= section.addFolder(`Light ${setting.light + 1}`).close();
     params[setting.name] = readValue(setting);
     let controller;
     if (setting.type === 'choice') {
@@ -120,6 +126,7 @@ function startPanel() {
     } else {
       controller = folder.add(params, setting.name);
     }
+    controller.domElement.dataset.setting = setting.name;
     controller.name(setting.label).onChange((value) => {
       const error = call('orvanel_set', `${setting.name}=${writtenValue(setting, value)}`);
       if (error) note(error);

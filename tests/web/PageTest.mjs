@@ -1,0 +1,236 @@
+// Orvanel's page in headless Chromium (the system's, driven by puppeteer-core
+// over the DevTools protocol), served on 127.0.0.1 from build-web/, with
+// the desktop build's snapshot tool drawing the pictures it must match.
+//
+//   node --test PageTest.mjs   (ORVANEL_SITE, ORVANEL_SNAPSHOT and DISPLAY set)
+//
+// SwiftShader and llvmpipe rasterise alike but for the coverage of pixels
+// that a triangle's edge crosses, and for rounding: measured on the paused
+// scene, 99.9 % of the channel values were equal, 1 464 of 1 440 000 off by
+// one (the last bit of a float turned to 8 bits), and 30 off by more, all
+// on the spheres' outlines. So two pictures match when no channel is off by
+// more than 2 except at most kEdgePixels pixels: 16 times the outline pixels
+// seen, and still under a tenth of the smallest light sphere's area.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { decodePng } from './png.mjs';
+import { launchBrowser, serve } from './site.mjs';
+
+const kEdgePixels = 480;
+const kTimeout = 30000;
+let server, origin, browser;
+
+before(async () => {
+  server = await serve(process.env.ORVANEL_SITE);
+  origin = server.origin;
+  browser = await launchBrowser(process.env.ORVANEL_WEB_MODULES);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.stop();
+});
+
+// The page at the query, once the program runs, with everything its console said.
+async function open(query = '') {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1400, height: 900 });
+  const messages = [];
+  page.on('console', (m) => messages.push({ type: m.type(), text: m.text() }));
+  page.on('pageerror', (e) => messages.push({ type: 'error', text: String(e) }));
+  await page.goto(`${origin}/index.html${query}`);
+  await page.waitForFunction('window.orvanelReady === true', { timeout: kTimeout });
+  return { page, messages };
+}
+
+async function shot(page) {
+  return decodePng(Buffer.from(await (await page.$('#canvas')).screenshot()));
+}
+
+// Screenshots until the picture satisfies the condition.
+async function shotWhen(page, condition, what) {
+  const deadline = Date.now() + kTimeout;
+  for (;;) {
+    const image = await shot(page);
+    if (condition(image)) return image;
+    if (Date.now() > deadline) assert.fail(`the picture never ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// The desktop program's picture of a state, by its snapshot tool, which
+// reads the shader file beside it.
+function desktop(args) {
+  const dir = mkdtempSync(join(tmpdir(), 'orvanel-web-'));
+  try {
+    execFileSync(process.env.ORVANEL_SNAPSHOT, [...args, '--frames', '3', '--out', join(dir, 'd.png')],
+                 { cwd: dirname(process.env.ORVANEL_SNAPSHOT), stdio: ['ignore', 'ignore', 'pipe'] });
+    return decodePng(readFileSync(join(dir, 'd.png')));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The pixels whose channels differ by more than 2.
+function differing(a, b) {
+  assert.equal(a.width, b.width);
+  assert.equal(a.height, b.height);
+  let n = 0;
+  for (let i = 0; i < a.rgb.length; i += 3) {
+    if (Math.abs(a.rgb[i] - b.rgb[i]) > 2 || Math.abs(a.rgb[i + 1] - b.rgb[i + 1]) > 2 ||
+        Math.abs(a.rgb[i + 2] - b.rgb[i + 2]) > 2) n++;
+  }
+  return n;
+}
+const matches = (a, b) => differing(a, b) <= kEdgePixels;
+const same = (a, b) => differing(a, b) === 0;
+
+function assertMatches(page, reference, what) {
+  const n = differing(page, reference);
+  assert.ok(n <= kEdgePixels, `${what}: ${n} pixels differ from the desktop picture (at most ${kEdgePixels})`);
+}
+
+test('the page loads without a console error, with the report and the key guide', async () => {
+  const { page, messages } = await open();
+  const errors = messages.filter((m) => m.type === 'error');
+  assert.deepEqual(errors, []);
+  const log = messages.filter((m) => m.type === 'log').map((m) => m.text);
+  assert.match(log[0], /^Renderer: /);
+  assert.ok(log.includes('Supported GLSL version is OpenGL ES GLSL ES 3.00 (WebGL GLSL ES 3.00 (OpenGL ES GLSL ES 3.0 Chromium)).') ||
+            log.some((l) => l.startsWith('Supported GLSL version is ')));
+  assert.ok(log.includes('------------------------------'));
+  assert.ok(log.includes("Press ESCAPE or 'X' or 'x' to exit."));
+  assert.ok(log.includes("Press 'R' key (Run) to pause and restart the animation of the light."));
+  const report = await page.$eval('#report', (e) => e.textContent);
+  assert.ok(report.includes("Press 'W' key (Wireframe) to toggle wireframe mode."));
+  await page.close();
+});
+
+test('the first picture, paused, matches the desktop picture', async () => {
+  const { page } = await open('?paused=on');
+  assertMatches(await shot(page), desktop(['--set', 'paused=on']), 'paused at angle 0');
+  await page.close();
+});
+
+test('every key changes what it changes on the desktop', async () => {
+  // Each key from the paused start, beside the desktop with the same key.
+  const keys = [['KeyP', 'P'], ['KeyE', 'E'], ['KeyA', 'A'], ['KeyD', 'D'], ['KeyS', 'S'], ['KeyL', 'L'],
+                ['KeyV', 'V'], ['KeyW', 'W'], ['KeyM', 'M']];
+  for (const [code, key] of keys) {
+    const { page } = await open('?paused=on');
+    const before = await shot(page);
+    await page.focus('#canvas');
+    await page.keyboard.press(code);
+    const after = await shotWhen(page, (i) => !same(i, before), `changed after ${key}`);
+    const reference = desktop(['--set', 'paused=on', '--keys', `1:${key}`]);
+    if (key === 'W') {
+      // Lines are rasterised each their own way: compare how much is lit.
+      const lit = (i) => { let n = 0; for (let k = 0; k < i.rgb.length; k += 3) n += i.rgb[k] + i.rgb[k + 1] + i.rgb[k + 2] > 60 ? 1 : 0; return n; };
+      assert.ok(Math.abs(lit(after) - lit(reference)) < 0.2 * lit(reference), `W: ${lit(after)} lit pixels, desktop ${lit(reference)}`);
+      assert.ok(lit(after) < 0.6 * lit(before), 'W leaves the spheres open');
+    } else {
+      assertMatches(after, reference, key);
+    }
+    await page.close();
+  }
+  // R sets the light moving; Escape stops the loop and the page says so.
+  const { page } = await open('?paused=on');
+  const still = await shot(page);
+  await page.focus('#canvas');
+  await page.keyboard.press('KeyR');
+  await shotWhen(page, (i) => !same(i, still), 'moved after R');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction('window.orvanelStopped === true', { timeout: kTimeout });
+  assert.match(await page.$eval('#status', (e) => e.textContent), /Stopped/);
+  const stopped = await shot(page);
+  await new Promise((r) => setTimeout(r, 300));
+  assert.ok(same(stopped, await shot(page)), 'nothing is drawn once Escape stopped the loop');
+  await page.close();
+});
+
+// Types a value into the panel's field of a setting, as a hand does.
+// The folders that hold a setting's control, opened as a hand opens them.
+async function reveal(page, setting) {
+  const input = `[data-setting="${setting}"] input`;
+  await page.$eval(input, (e) => {
+    for (let folder = e.closest('.lil-gui'); folder; folder = folder.parentElement.closest('.lil-gui')) {
+      if (folder.classList.contains('lil-closed')) folder.querySelector(':scope > .lil-title').click();
+    }
+  });
+  await page.waitForSelector(input, { visible: true, timeout: kTimeout });
+  return input;
+}
+
+async function typeInto(page, setting, text) {
+  const input = await reveal(page, setting);
+  await page.click(input, { clickCount: 3 });
+  await page.keyboard.type(text);
+  await page.keyboard.press('Enter');
+}
+
+test('the panel changes the picture: three lights show three light spheres', async () => {
+  const { page } = await open('?paused=on');
+  const before = await shot(page);
+  await typeInto(page, 'lights', '3');
+  const after = await shotWhen(page, (i) => !same(i, before), 'changed with three lights');
+  assertMatches(after, desktop(['--set', 'paused=on', '--set', 'lights=3']), 'three lights');
+  // The specular box, clicked.
+  await page.click(await reveal(page, 'specular'));
+  const dull = await shotWhen(page, (i) => !same(i, after), 'changed without specular');
+  assertMatches(dull, desktop(['--set', 'paused=on', '--set', 'lights=3', '--set', 'specular=off']), 'no specular');
+  await page.close();
+});
+
+test('a broken edit shows its error and keeps the picture; a good one changes it', async () => {
+  const { page } = await open('?paused=on');
+  const before = await shot(page);
+  const setText = (from, to) => page.evaluate(([f, t]) => {
+    const view = window.orvanelEditor;
+    const text = view.state.doc.toString();
+    view.dispatch({ changes: { from: 0, to: text.length, insert: text.replace(f, t) } });
+  }, [from, to]);
+  const lit = 'fragColor = applyTextureMap(vec4(litColor, 1.0));';
+  await setText(lit, 'fragColor = applyTextureMap(vec4(litColor, 1.0))');
+  await page.focus('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Control');
+  await page.waitForFunction(() => document.getElementById('errors').textContent.includes('error'), { timeout: kTimeout });
+  const errors = await page.$eval('#errors', (e) => e.textContent);
+  // Mesa writes "0:LINE(COLUMN): error", ANGLE "ERROR: 0:LINE:".
+  assert.match(errors, /0:(\d+)/i, 'the compiler names the line');
+  assert.match(errors, /error/i);
+  assert.match(errors, /still drawing with the shaders loaded before/);
+  assert.ok(same(before, await shot(page)), 'the picture stays');
+
+  await setText('fragColor = applyTextureMap(vec4(litColor, 1.0))', 'fragColor = vec4(0.0, 1.0, 0.0, 1.0);');
+  await page.focus('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Control');
+  const green = await shotWhen(page, (i) => { const p = (300 * 800 + 536) * 3; return i.rgb[p] < 30 && i.rgb[p + 1] > 220; }, 'turned green');
+  assert.match(await page.$eval('#errors', (e) => e.textContent), /^Shaders loaded /);
+  assert.ok(!same(green, before));
+  await page.close();
+});
+
+test('a link with settings opens in that state, and a bad pair is reported and left out', async () => {
+  const { page } = await open('?lights=3&light2.spot=on&paused=on&light9.spot=on&angle=x');
+  assertMatches(await shot(page), desktop(['--set', 'lights=3', '--set', 'light2.spot=on', '--set', 'paused=on']),
+                'the linked state');
+  const notes = await page.$eval('#notes', (e) => e.textContent);
+  assert.match(notes, /Left out light9\.spot=on/);
+  assert.match(notes, /Left out angle=x/);
+  // Copy link gives the state's own link back.
+  await page.click('#copy-link');
+  await page.waitForFunction(() => document.getElementById('link').textContent.length > 0);
+  const link = await page.$eval('#link', (e) => e.textContent);
+  assert.match(link, /\?.*lights=3/);
+  assert.match(link, /light2\.spot=on/);
+  assert.match(link, /paused=on/);
+  await page.close();
+});
