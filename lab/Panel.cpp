@@ -407,7 +407,10 @@ void TogglePanel(GLFWwindow* window) {
 
 bool PanelShown() { return panel.shown; }
 
-bool PanelWantsKeyboard() { return panel.shown && ImGui::GetIO().WantCaptureKeyboard; }
+// ImGui's WantCaptureKeyboard is worked out when a frame begins, so right
+// after a field's editing ends it still says the keys are ImGui's until the
+// next frame; whether an item is active says it as of now.
+bool PanelWantsKeyboard() { return panel.shown && ImGui::IsAnyItemActive(); }
 
 void DrawPanel(GLFWwindow* window) {
     if (!panel.shown) {
