@@ -2,6 +2,7 @@
 
 #include "GlApi.h"
 #include "GlContext.h"
+#include "Wireframe.h"
 
 #include <cassert>
 #include <cmath>
@@ -51,6 +52,9 @@ GlGeomSphere::~GlGeomSphere() {
         glDeleteVertexArrays(1, &vao);
         glDeleteBuffers(1, &vbo);
         glDeleteBuffers(1, &ebo);
+        if (edgeEbo != 0) {
+            glDeleteBuffers(1, &edgeEbo);
+        }
     }
 }
 
@@ -149,8 +153,51 @@ void GlGeomSphere::Render() {
     if (builtSlices != numSlices || builtStacks != numStacks) {
         InitializeAttribLocations(posLoc, normalLoc, texcoordsLoc);
     }
+    if (WireframeAsEdges()) {
+        RenderEdges();
+        return;
+    }
     glBindVertexArray(vao);
     glDrawElements(GL_TRIANGLES, GetNumElements(), GL_UNSIGNED_INT, ByteOffset(0));
+    glBindVertexArray(0);
+}
+
+std::vector<unsigned int> GlGeomSphere::EdgeIndices(const unsigned int* triangles, int count) {
+    std::vector<unsigned int> lines;
+    lines.reserve(static_cast<std::size_t>(count) * 2);
+    for (int t = 0; t + 2 < count; t += 3) {
+        const unsigned int a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+        lines.insert(lines.end(), {a, b, b, c, c, a});
+    }
+    return lines;
+}
+
+void GlGeomSphere::RenderEdges() {
+    if (builtSlices != numSlices || builtStacks != numStacks) {
+        InitializeAttribLocations(posLoc, normalLoc, texcoordsLoc);
+    }
+    glBindVertexArray(vao);
+    if (edgeEbo == 0) {
+        glGenBuffers(1, &edgeEbo);
+    }
+    // The element buffer binding is the vertex array's: the edges' buffer
+    // stands in for the triangles' while they are drawn.
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, edgeEbo);
+    const int segments = 2 * GetNumElements();
+    if (edgeSlices != numSlices || edgeStacks != numStacks) {
+        const SphereCounts counts = Counts();
+        std::vector<float> vertices(static_cast<std::size_t>(counts.vertexFloats));
+        std::vector<unsigned int> triangles(static_cast<std::size_t>(counts.indices));
+        FillMeshBuffers(vertices.data(), triangles.data(), 0, counts.normalOffset, counts.texOffset,
+                        counts.strideFloats);
+        const std::vector<unsigned int> lines = EdgeIndices(triangles.data(), counts.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(unsigned int)),
+                     lines.data(), GL_STATIC_DRAW);
+        edgeSlices = numSlices;
+        edgeStacks = numStacks;
+    }
+    glDrawElements(GL_LINES, segments, GL_UNSIGNED_INT, ByteOffset(0));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
     glBindVertexArray(0);
 }
 

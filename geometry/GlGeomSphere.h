@@ -34,6 +34,8 @@
 // normals with s = 1, and the last slice ends on it instead of on column 0.
 #pragma once
 
+#include <vector>
+
 // How many of everything a sphere needs; the one place the counts come from.
 struct SphereCounts {
     int columns;       // S, or S + 1 with texture coordinates
@@ -61,8 +63,13 @@ public:
     // A location of -1 leaves normals or texture coordinates out.
     void InitializeAttribLocations(int posLoc, int normalLoc = -1, int texcoordsLoc = -1);
 
-    // Rebuilds the buffers if the counts changed, then draws every triangle.
+    // Rebuilds the buffers if the counts changed, then draws every triangle;
+    // where lines are asked for and the context cannot draw polygons as
+    // lines (WireframeAsEdges), it draws their edges instead.
     void Render();
+    // Draws every triangle's three edges as lines, from an element buffer
+    // of their own made when first needed for the current counts.
+    void RenderEdges();
 
     // New counts, each clamped to 3 ... 255; the buffers follow at the next Render.
     void Remesh(int slices, int stacks);
@@ -73,12 +80,17 @@ public:
     unsigned int GetVao() const { return vao; }
     unsigned int GetVbo() const { return vbo; }
     unsigned int GetEbo() const { return ebo; }
+    unsigned int GetEdgeEbo() const { return edgeEbo; }  // 0 until RenderEdges
 
     // Writes every vertex and index of the current counts into plain arrays
     // sized by SphereCounts. Offsets and stride are in floats; an offset below
     // 0 means the vertex has no such attribute.
     void FillMeshBuffers(float* VBOdataBuffer, unsigned int* EBOdataBuffer, int vertPosOffset,
                          int vertNormalOffset, int vertTexCoordsOffset, int stride) const;
+
+    // The line segments of a triangle list: each triangle's three edges,
+    // two indices each, in the triangles' order.
+    static std::vector<unsigned int> EdgeIndices(const unsigned int* triangles, int count);
 
 private:
     SphereCounts Counts() const;
@@ -92,6 +104,9 @@ private:
     unsigned int ebo = 0;
     int builtSlices = 0;
     int builtStacks = 0;
+    unsigned int edgeEbo = 0;  // made by the first RenderEdges
+    int edgeSlices = 0;
+    int edgeStacks = 0;
     int posLoc = 0;
     int normalLoc = -1;
     int texcoordsLoc = -1;

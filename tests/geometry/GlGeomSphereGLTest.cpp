@@ -274,3 +274,32 @@ TEST_F(GlGeomSphereGLTest, DestructorDeletesItsObjectsOnlyWhileTheContextIsLive)
     glDeleteVertexArrays(1, &names[0]);
     glDeleteBuffers(1, &names[1]);
 }
+
+// Where the browser cannot draw polygons as lines, the sphere draws its
+// triangles' edges from a buffer of their own, and the vertex array keeps
+// its triangles' buffer for the next filled draw.
+TEST_F(GlGeomSphereGLTest, EdgesDrawFromABufferOfTheirOwn) {
+    GlGeomSphere sphere(5, 4);
+    sphere.InitializeAttribLocations(0, 1, -1);
+    sphere.RenderEdges();
+    std::vector<unsigned> triangles;
+    HostFill<float>(sphere, true, false, &triangles);
+    const std::vector<unsigned> edges =
+        GlGeomSphere::EdgeIndices(triangles.data(), static_cast<int>(triangles.size()));
+    ASSERT_EQ(2 * triangles.size(), edges.size());
+    glBindVertexArray(sphere.GetVao());
+    GLint bound = 0;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
+    glBindVertexArray(0);
+    EXPECT_EQ(static_cast<GLint>(sphere.GetEbo()), bound);
+    const GLuint edgeBuffer = sphere.GetEdgeEbo();
+    ASSERT_TRUE(glIsBuffer(edgeBuffer));
+    EXPECT_EQ(edges, ReadBuffer<unsigned>(GL_ELEMENT_ARRAY_BUFFER, edgeBuffer));
+    // A new mesh gets new edges.
+    sphere.Remesh(6, 6);
+    sphere.RenderEdges();
+    HostFill<float>(sphere, true, false, &triangles);
+    EXPECT_EQ(GlGeomSphere::EdgeIndices(triangles.data(), static_cast<int>(triangles.size())),
+              ReadBuffer<unsigned>(GL_ELEMENT_ARRAY_BUFFER, edgeBuffer));
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}

@@ -284,3 +284,10 @@ TEST(GlGeomSphereDeathTest, AssertionsNameTheirExpressions) {
     EXPECT_DEATH(sphere.FillMeshBuffers(vertices, indices, 0, -1, -1, 0),
                  "GlGeomSphere.*vertPosOffset >= 0 && stride>0");
 }
+
+TEST(GlGeomSphereTest, EdgesAreEachTrianglesThreeSides) {
+    const unsigned int triangles[] = {0, 1, 2, 2, 1, 3, 9};  // a trailing index of no triangle
+    const std::vector<unsigned int> expected = {0, 1, 1, 2, 2, 0, 2, 1, 1, 3, 3, 2};
+    EXPECT_EQ(expected, GlGeomSphere::EdgeIndices(triangles, 7));
+    EXPECT_TRUE(GlGeomSphere::EdgeIndices(triangles, 2).empty());
+}

@@ -35,9 +35,11 @@ after(async () => {
   if (server) server.stop();
 });
 
-// The page at the query, once the program runs, with everything its console said.
-async function open(query = '') {
+// The page at the query, once the program runs, with everything its console
+// said; before anything of it runs, the optional script.
+async function open(query = '', script = null) {
   const page = await browser.newPage();
+  if (script) await page.evaluateOnNewDocument(script);
   await page.setViewport({ width: 1400, height: 900 });
   const messages = [];
   page.on('console', (m) => messages.push({ type: m.type(), text: m.text() }));
@@ -60,6 +62,13 @@ async function shotWhen(page, condition, what) {
     if (Date.now() > deadline) assert.fail(`the picture never ${what}`);
     await new Promise((r) => setTimeout(r, 50));
   }
+}
+
+// How many pixels are lit at all.
+function lit(image) {
+  let n = 0;
+  for (let k = 0; k < image.rgb.length; k += 3) n += image.rgb[k] + image.rgb[k + 1] + image.rgb[k + 2] > 60 ? 1 : 0;
+  return n;
 }
 
 // The desktop program's picture of a state, by its snapshot tool, which
@@ -129,7 +138,6 @@ test('every key changes what it changes on the desktop', async () => {
     const reference = desktop(['--set', 'paused=on', '--keys', `1:${key}`]);
     if (key === 'W') {
       // Lines are rasterised each their own way: compare how much is lit.
-      const lit = (i) => { let n = 0; for (let k = 0; k < i.rgb.length; k += 3) n += i.rgb[k] + i.rgb[k + 1] + i.rgb[k + 2] > 60 ? 1 : 0; return n; };
       assert.ok(Math.abs(lit(after) - lit(reference)) < 0.2 * lit(reference), `W: ${lit(after)} lit pixels, desktop ${lit(reference)}`);
       assert.ok(lit(after) < 0.6 * lit(before), 'W leaves the spheres open');
     } else {
@@ -232,5 +240,26 @@ test('a link with settings opens in that state, and a bad pair is reported and l
   assert.match(link, /\?.*lights=3/);
   assert.match(link, /light2\.spot=on/);
   assert.match(link, /paused=on/);
+  await page.close();
+});
+
+test('without WEBGL_polygon_mode, wireframe draws the edges as lines', async () => {
+  const { page } = await open('?paused=on', () => {
+    const real = WebGL2RenderingContext.prototype.getExtension;
+    WebGL2RenderingContext.prototype.getExtension = function (name) {
+      return name === 'WEBGL_polygon_mode' ? null : real.call(this, name);
+    };
+  });
+  const filled = await shot(page);
+  await page.focus('#canvas');
+  await page.keyboard.press('KeyW');
+  const lines = await shotWhen(page, (i) => !same(i, filled), 'changed after W');
+  // The triangles' edges, front and back: open spheres, yet more drawn than
+  // the front faces' outlines alone.
+  const reference = desktop(['--set', 'paused=on', '--keys', '1:W']);
+  assert.ok(lit(lines) < 0.6 * lit(filled), `W leaves the spheres open: ${lit(lines)} of ${lit(filled)} lit`);
+  assert.ok(lit(lines) > lit(reference), `the back edges show too: ${lit(lines)} lit, front faces ${lit(reference)}`);
+  await page.keyboard.press('KeyW');
+  await shotWhen(page, (i) => matches(i, filled), 'filled again after the second W');
   await page.close();
 });
