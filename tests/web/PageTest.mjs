@@ -160,7 +160,6 @@ test('every key changes what it changes on the desktop', async () => {
   await page.close();
 });
 
-// Types a value into the panel's field of a setting, as a hand does.
 // The folders that hold a setting's control, opened as a hand opens them.
 async function reveal(page, setting) {
   const input = `[data-setting="${setting}"] input`;
@@ -168,11 +167,22 @@ async function reveal(page, setting) {
     for (let folder = e.closest('.lil-gui'); folder; folder = folder.parentElement.closest('.lil-gui')) {
       if (folder.classList.contains('lil-closed')) folder.querySelector(':scope > .lil-title').click();
     }
+    // A folder starts its opening in the next animation frame.
+    return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
   });
-  await page.waitForSelector(input, { visible: true, timeout: kTimeout });
+  // A folder grows open over 300 ms, and lets no click through to its
+  // controls meanwhile: wait until the control is the thing at its centre.
+  await page.waitForFunction((selector) => {
+    const e = document.querySelector(selector);
+    if (e.closest('.lil-transition')) return false;
+    e.scrollIntoView({ block: 'center' });
+    const box = e.getBoundingClientRect();
+    return box.width > 0 && document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2) === e;
+  }, { timeout: kTimeout, polling: 50 }, input);
   return input;
 }
 
+// Types a value into the panel's field of a setting, as a hand does.
 async function typeInto(page, setting, text) {
   const input = await reveal(page, setting);
   await page.click(input, { clickCount: 3 });
