@@ -7,7 +7,7 @@
 #include <ctime>
 #include <memory>
 
-#include "Callbacks.h"
+#include "Shell.h"
 #include "FileWatch.h"
 #include "Lab.h"
 #include "Scene.h"
@@ -96,10 +96,6 @@ std::string FirstLines(const std::string& text, int lines) {
 
 }  // namespace
 
-std::string StillDrawingLine(const std::string& shaderFile) {
-    return "Orvanel: " + shaderFile + " has errors; still drawing with the shaders loaded before.\n";
-}
-
 void StartLiveShaders(const std::string& shaderFile) {
     watch = std::make_unique<FileWatch>(shaderFile);
     const bool built = theScene.programGouraud != 0 && theScene.programPhong != 0;
@@ -109,13 +105,7 @@ void StartLiveShaders(const std::string& shaderFile) {
 
 bool ReloadShaderFile() {
     StderrTap tap;
-    const bool switched = ReloadShaders();
-    if (switched) {
-        SendProjection();
-    } else {
-        const std::string line = StillDrawingLine(theScene.shaderFile);
-        std::fwrite(line.data(), 1, line.size(), stderr);
-    }
+    const bool switched = ReloadShadersOrKeep();
     const std::string messages = tap.Finish();
     if (switched) {
         std::printf("Shaders reloaded from %s.\n", theScene.shaderFile.c_str());

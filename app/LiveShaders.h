@@ -18,6 +18,3 @@ void ServiceLiveShaders();
 // Reloads now: the scene's transaction, the projection for new programs,
 // the messages, and the panel's status line. True when the new shaders draw.
 bool ReloadShaderFile();
-
-// The text that says the reload failed and the old shaders still draw.
-std::string StillDrawingLine(const std::string& shaderFile);

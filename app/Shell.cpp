@@ -29,6 +29,16 @@ void SetFixedGlState() {
     glEnable(GL_CULL_FACE);
 }
 
+bool ReloadShadersOrKeep() {
+    if (!ReloadShaders()) {
+        std::fprintf(stderr, "Orvanel: %s has errors; still drawing with the shaders loaded before.\n",
+                     theScene.shaderFile.c_str());
+        return false;
+    }
+    SendProjection();
+    return true;
+}
+
 void StartScene(GLFWwindow* window) {
     SetupScene();
     int width = 0, height = 0;

@@ -24,3 +24,9 @@ void StartScene(GLFWwindow* window);
 // first frame: the context marked live, the report and the key guide, the
 // callbacks, the fixed state and the scene.
 void StartProgram(GLFWwindow* window);
+
+// A reload of the shader file as the desktop's watch and the page's editor
+// make it: the scene's transaction, then the projection for the new
+// programs, or, when it failed, after its messages the one line that says
+// the shaders loaded before still draw. True when the new shaders draw.
+bool ReloadShadersOrKeep();

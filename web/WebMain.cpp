@@ -18,7 +18,6 @@
 #include <fstream>
 #include <string>
 
-#include "Callbacks.h"
 #include "Scene.h"
 #include "Settings.h"
 #include "Shell.h"
@@ -149,13 +148,7 @@ EMSCRIPTEN_KEEPALIVE void orvanel_reset() { ResetSettings(); }
 // are on the console's error stream and the old shaders draw on.
 EMSCRIPTEN_KEEPALIVE int orvanel_apply_shader(const char* text) {
     std::ofstream(theScene.shaderFile, std::ios::binary | std::ios::trunc) << text;
-    if (!ReloadShaders()) {
-        std::fprintf(stderr, "Orvanel: %s has errors; still drawing with the shaders loaded before.\n",
-                     theScene.shaderFile.c_str());
-        return 0;
-    }
-    SendProjection();
-    return 1;
+    return ReloadShadersOrKeep() ? 1 : 0;
 }
 
 }  // extern "C"
