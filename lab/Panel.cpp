@@ -16,6 +16,7 @@
 #include <imgui.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -309,11 +310,11 @@ void Section(const char* section) {
         return;
     }
     for (const Setting& setting : SettingsTable()) {
-        if (setting.light < 0 && std::string(setting.section) == section) {
+        if (setting.light < 0 && std::strcmp(setting.section, section) == 0) {
             Widget(setting);
         }
     }
-    if (std::string(section) != "Lights") {
+    if (std::strcmp(section, "Lights") != 0) {
         return;
     }
     for (int i = 0; i < theScene.sceneGlobal.NumLights; i++) {

@@ -242,8 +242,7 @@ void TakeEffect(SettingEffect effect) {
         // The next frame draws with the other program; both already hold the
         // projection and read the same uniform buffer.
         case SettingEffect::kProgram:
-            s.currentProgram = s.useGouraud ? s.programGouraud : s.programPhong;
-            s.modelviewLoc = glGetUniformLocation(s.currentProgram, kModelviewUniform);
+            UseSelectedProgram();
             CheckGlErrors();
             break;
     }

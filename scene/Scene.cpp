@@ -147,9 +147,14 @@ void SetupScene() {
     s.programPhong = BuildProgram(phPhongBlocks);
 
     s.sceneGlobal.Upload();
+    UseSelectedProgram();
+    CheckGlErrors();
+}
+
+void UseSelectedProgram() {
+    SceneState& s = theScene;
     s.currentProgram = s.useGouraud ? s.programGouraud : s.programPhong;
     s.modelviewLoc = glGetUniformLocation(s.currentProgram, kModelviewUniform);
-    CheckGlErrors();
 }
 
 bool ReloadShaders() {
@@ -181,8 +186,7 @@ bool ReloadShaders() {
     GlShaderMgr::KeepFreshTable();
     s.programGouraud = gouraud;
     s.programPhong = phong;
-    s.currentProgram = s.useGouraud ? s.programGouraud : s.programPhong;
-    s.modelviewLoc = glGetUniformLocation(s.currentProgram, kModelviewUniform);
+    UseSelectedProgram();
     s.sceneGlobal.Upload();
     CheckGlErrors();
     return true;
@@ -223,12 +227,12 @@ double LightAngle(double angle, int light, int lights) {
 }
 
 void AimSpot(const MatrixR4& view, phLight* light) {
-    VectorR3 centre(0.0, 0.0, 0.0);
-    view.TransformPoint(centre);
     if (light->IsDirectional) {
         light->SpotDirection = light->Position;
         return;
     }
+    VectorR3 centre(0.0, 0.0, 0.0);
+    view.TransformPoint(centre);
     light->SpotDirection.Set(centre.x - light->Position.x, centre.y - light->Position.y,
                              centre.z - light->Position.z);
     light->SpotDirection.Normalize();

@@ -34,6 +34,9 @@ void SetStartValues(SceneState& s);
 // and the scene draws on as before; the messages are on standard error.
 // True when it switched.
 bool ReloadShaders();
+// The current program follows useGouraud, and the model-view location is
+// looked up in it.
+void UseSelectedProgram();
 // Draws one frame; the main loop calls it before every buffer swap.
 void RenderScene();
 
