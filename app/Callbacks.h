@@ -9,14 +9,10 @@ class MatrixR4;
 // Turns a key press (or auto-repeat) into a change of the scene state.
 void KeyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
 
-// Sets the viewport to the whole framebuffer and gives both shading programs
-// the orthographic projection in which a square of half-size 5.5 around the
-// eye axis always fits, with one unit as long in x as in y.
+// Sets the viewport to the whole framebuffer and gives the scene the
+// orthographic projection in which a square of half-size 5.5 around the eye
+// axis always fits, with one unit as long in x as in y.
 void FramebufferSizeCallback(GLFWwindow* window, int width, int height);
-
-// Gives both shading programs the current projection; the framebuffer-size
-// handler does, and so does a reload for its new programs.
-void SendProjection();
 
 // The half-extents of the visible region for a framebuffer size; a zero
 // size counts as 1.

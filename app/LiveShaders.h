@@ -6,9 +6,19 @@
 
 #include <string>
 
-// Starts watching the shader file; run once after the scene's start-up,
-// with whatever that start-up built. Makes no OpenGL call.
+class MessageCollector;
+
+// Starts watching the shader file; run once after the scene's start-up.
+// Makes no OpenGL call.
 void StartLiveShaders(const std::string& shaderFile);
+// Ends the watch.
+void StopLiveShaders();
+
+// The panel's line about the shaders after they were built, at start-up or
+// by a reload: when they were loaded, or what went wrong (the errors at the
+// file's lines where the compiler placed them, else the messages' first
+// lines).
+void NoteShaderBuild(bool built, const MessageCollector& messages);
 
 // Once per pass of the loop, before the frame: reloads when a change has
 // settled or a reload was asked for. Without either it makes no OpenGL

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "Callbacks.h"
-#include "GlContext.h"
+#include "Messages.h"
 #include "Scene.h"
 #include "Wireframe.h"
 
@@ -31,11 +31,9 @@ void SetFixedGlState() {
 
 bool ReloadShadersOrKeep() {
     if (!ReloadShaders()) {
-        std::fprintf(stderr, "Orvanel: %s has errors; still drawing with the shaders loaded before.\n",
-                     theScene.shaderFile.c_str());
+        ReportMessage("Orvanel: " + theScene.shaderFile + " has errors; still drawing with the shaders loaded before.\n");
         return false;
     }
-    SendProjection();
     return true;
 }
 
@@ -72,8 +70,6 @@ void PrintKeyGuide() {
 }
 
 void StartProgram(GLFWwindow* window) {
-    SetGlContextLive(true);
-
     PrintReport();
     PrintKeyGuide();
 

@@ -26,7 +26,7 @@ void StartScene(GLFWwindow* window);
 void StartProgram(GLFWwindow* window);
 
 // A reload of the shader file as the desktop's watch and the page's editor
-// make it: the scene's transaction, then the projection for the new
-// programs, or, when it failed, after its messages the one line that says
-// the shaders loaded before still draw. True when the new shaders draw.
+// make it: the scene's transaction or, when it failed, after its messages
+// the one line that says the shaders loaded before still draw. True when
+// the new shaders draw.
 bool ReloadShadersOrKeep();

@@ -1,15 +1,8 @@
 #include "GlApi.h"
 
 #include "Callbacks.h"
-#include "GlErrors.h"
 #include "LinearR4.h"
 #include "Scene.h"
-
-namespace {
-
-MatrixR4 projMatrix;
-
-}  // namespace
 
 void OrthoExtents(int width, int height, double* xmax, double* ymax) {
     const double w = width == 0 ? 1.0 : static_cast<double>(width);
@@ -34,19 +27,6 @@ MatrixR4 ProjectionFor(int width, int height) {
 
 void FramebufferSizeCallback(GLFWwindow* /*window*/, int width, int height) {
     glViewport(0, 0, width, height);
-    projMatrix = ProjectionFor(width, height);
-    SendProjection();
+    SetProjection(ProjectionFor(width, height));
 }
 
-void SendProjection() {
-    projMatrix.ToFloatArray(theScene.matEntries);
-    const unsigned int programs[2] = {theScene.programGouraud, theScene.programPhong};
-    for (unsigned int program : programs) {
-        if (glIsProgram(program)) {
-            glUseProgram(program);
-            glUniformMatrix4fv(glGetUniformLocation(program, kProjectionUniform), 1, GL_FALSE,
-                               theScene.matEntries);
-        }
-    }
-    CheckGlErrors();
-}

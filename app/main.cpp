@@ -14,8 +14,9 @@
 #include <string>
 
 #include "CommandLine.h"
-#include "GlContext.h"
+#include "Lab.h"
 #include "LiveShaders.h"
+#include "Messages.h"
 #include "Panel.h"
 #include "Scene.h"
 #include "Screenshot.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         return PrintAndExit(options.action);
     }
     theScene.shaderFile = options.shaderFile;
+    theLab.beyondDemo = argc > 1;
 
     glfwSetErrorCallback(ErrorCallback);
     glfwInit();  // a failure is reported through ErrorCallback and ends in the next step
@@ -63,7 +65,12 @@ int main(int argc, char** argv) {
         glfwTerminate();
         return -1;
     }
-    StartProgram(window);
+    {
+        // What the start-up reports, for the panel's line about the shaders.
+        MessageCollector startup;
+        StartProgram(window);
+        NoteShaderBuild(theScene.programGouraud != 0 && theScene.programPhong != 0, startup);
+    }
     for (const std::string& assignment : options.assignments) {
         ApplyAssignment(assignment, &error);  // checked with the command line
     }
@@ -81,9 +88,14 @@ int main(int argc, char** argv) {
         glfwWaitEventsTimeout(0.016666666666666666);
     }
 
+    // What the lab made, and then the scene, go while the context is
+    // still current.
     DestroyPanel();
-    // The scene's objects end with the context; its sphere must not try.
-    SetGlContextLive(false);
+    if (theLab.beyondDemo) {
+        TeardownScene();
+    }
+    StopLiveShaders();
     glfwTerminate();
+    ForgetSceneObjects();
     return 0;
 }

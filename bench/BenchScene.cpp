@@ -4,7 +4,6 @@
 #include <GLFW/glfw3.h>
 #include <unistd.h>
 
-#include "GlContext.h"
 #include "Scene.h"
 #include "Shell.h"
 #include "Window.h"
@@ -29,7 +28,6 @@ bool SceneReady() {
         if (!InitializeGlew()) {
             return false;
         }
-        SetGlContextLive(true);
         SetFixedGlState();
         StartScene(window);
         benchWindow = window;

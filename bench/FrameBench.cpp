@@ -18,7 +18,6 @@
 
 #include "BenchScene.h"
 #include "Callbacks.h"
-#include "GlContext.h"
 #include "GlGeomSphere.h"
 #include "Panel.h"
 #include "Scene.h"

@@ -1,7 +1,6 @@
 #include "GlGeomSphere.h"
 
 #include "GlApi.h"
-#include "GlContext.h"
 #include "Wireframe.h"
 
 #include <cassert>
@@ -46,16 +45,24 @@ SphereCounts GlGeomSphere::Counts() const {
     return SphereCounts::For(numSlices, numStacks, normalLoc != -1, texcoordsLoc != -1);
 }
 
-GlGeomSphere::~GlGeomSphere() {
-    // The scene's sphere outlives the context: its objects ended with it.
-    if (vao != 0 && IsGlContextLive()) {
-        glDeleteVertexArrays(1, &vao);
-        glDeleteBuffers(1, &vbo);
-        glDeleteBuffers(1, &ebo);
-        if (edgeEbo != 0) {
-            glDeleteBuffers(1, &edgeEbo);
-        }
+GlGeomSphere::~GlGeomSphere() { DeleteGlObjects(); }
+
+void GlGeomSphere::DeleteGlObjects() {
+    if (vao == 0) {
+        return;
     }
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ebo);
+    if (edgeEbo != 0) {
+        glDeleteBuffers(1, &edgeEbo);
+    }
+    ForgetGlObjects();
+}
+
+void GlGeomSphere::ForgetGlObjects() {
+    vao = vbo = ebo = edgeEbo = 0;
+    builtSlices = builtStacks = edgeSlices = edgeStacks = 0;
 }
 
 void GlGeomSphere::InitializeAttribLocations(int newPosLoc, int newNormalLoc, int newTexcoordsLoc) {

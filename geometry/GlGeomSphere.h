@@ -54,6 +54,9 @@ struct SphereCounts {
 class GlGeomSphere {
 public:
     GlGeomSphere(int slices = 16, int stacks = 16) : numSlices(slices), numStacks(stacks) {}
+    // Deletes what the sphere still holds in OpenGL: the context must be
+    // current then. The scene's sphere, which lives until the process ends,
+    // has given its objects back in the scene's teardown by that time.
     ~GlGeomSphere();
     GlGeomSphere(const GlGeomSphere&) = delete;
     GlGeomSphere& operator=(const GlGeomSphere&) = delete;
@@ -70,6 +73,12 @@ public:
     // Draws every triangle's three edges as lines, from an element buffer
     // of their own made when first needed for the current counts.
     void RenderEdges();
+
+    // Deletes the vertex array and the buffers while the context is current;
+    // the next InitializeAttribLocations makes them anew.
+    void DeleteGlObjects();
+    // Forgets them without a call, once they have ended with their context.
+    void ForgetGlObjects();
 
     // New counts, each clamped to 3 ... 255; the buffers follow at the next Render.
     void Remesh(int slices, int stacks);

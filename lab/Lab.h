@@ -12,6 +12,11 @@ struct LabState {
     // first lines of the last reload's errors.
     std::string shaderStatus;
     bool shaderStatusIsError = false;
+    // Whether the run has used anything beyond the plain demo: an option, F1,
+    // F5, F12 or a reload of the shader file. The plain demo leaves its
+    // OpenGL objects to end with the context, as it always has; a run that
+    // went further gives every object back before the context goes.
+    bool beyondDemo = false;
 };
 
 extern LabState theLab;

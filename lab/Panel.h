@@ -16,6 +16,9 @@ bool PanelShown();
 
 // True while a field of the panel is being edited: the keys are its then.
 bool PanelWantsKeyboard();
+// True while one of the panel's popups (a colour picker, say) is open; the
+// panel then closes it, and Escape is not the program's.
+bool PanelHoldsEscape();
 
 // Draws the panel over the frame while it is shown; nothing while hidden.
 // The main loop calls it after the scene (and a screenshot) are done.

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "GlApi.h"
-#include "GlContext.h"
 #include "GlErrors.h"
 #include "Scene.h"
 #include "Wireframe.h"
@@ -226,10 +225,10 @@ SettingValue Clamped(const Setting& setting, SettingValue value) {
     return value;
 }
 
-// Without a context (the host tests) only the scene state changes.
+// Before the scene is set up (the host tests) only the scene state changes.
 void TakeEffect(SettingEffect effect) {
     SceneState& s = theScene;
-    if (!IsGlContextLive()) {
+    if (!s.built) {
         return;
     }
     switch (effect) {
@@ -253,6 +252,23 @@ void TakeEffect(SettingEffect effect) {
 const std::vector<Setting>& SettingsTable() {
     static const std::vector<Setting> table = BuildTable();
     return table;
+}
+
+const std::vector<const char*>& SettingSections() {
+    static const std::vector<const char*> sections = [] {
+        std::vector<const char*> found;
+        for (const Setting& setting : SettingsTable()) {
+            bool known = false;
+            for (const char* section : found) {
+                known = known || std::string_view(section) == setting.section;
+            }
+            if (!known) {
+                found.push_back(setting.section);
+            }
+        }
+        return found;
+    }();
+    return sections;
 }
 
 const Setting* FindSetting(std::string_view name) {
@@ -304,7 +320,6 @@ void ResetSettings() {
     for (const Setting& setting : SettingsTable()) {
         ChangeSetting(setting, StartValue(setting));
     }
-    theScene.meshRes = StartState().meshRes;
 }
 
 std::vector<std::string> SettingsArguments() {

@@ -55,6 +55,9 @@ struct Setting {
 
 // The table, in the order the views show it.
 const std::vector<Setting>& SettingsTable();
+// The sections the views group the settings in, in the order the table
+// first names them.
+const std::vector<const char*>& SettingSections();
 // The setting of that name, or null.
 const Setting* FindSetting(std::string_view name);
 

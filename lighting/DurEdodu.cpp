@@ -1,6 +1,7 @@
 #include "DurEdodu.h"
 
 #include "GlApi.h"
+#include "Messages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -199,7 +200,7 @@ bool FindBlocks(GLuint program, GLuint* globalIndex, GLuint* lightIndex) {
     *globalIndex = glGetUniformBlockIndex(program, "phGlobal");
     *lightIndex = glGetUniformBlockIndex(program, "phLightArray");
     if (*globalIndex == GL_INVALID_INDEX || *lightIndex == GL_INVALID_INDEX) {
-        std::fprintf(stderr, "phRegisterShaderProgram: Required uniform block is missing!\n");
+        ReportMessage("phRegisterShaderProgram: Required uniform block is missing!\n");
         return false;
     }
     return true;
@@ -232,7 +233,7 @@ void MakeBuffer(phModuleState* layout) {
                       layout->phLightArrayOffset, layout->phLightBlockSize);
 }
 
-void PrintLayoutError() { std::fprintf(stderr, "DurEdodu: Likely error in layout with shaders.\n"); }
+void PrintLayoutError() { ReportMessage("DurEdodu: Likely error in layout with shaders.\n"); }
 
 }  // namespace
 
@@ -281,6 +282,13 @@ bool phSameLayout(const phModuleState& a, const phModuleState& b) {
                       std::begin(b.phGlobalMemberOffsets)) &&
            std::equal(std::begin(a.phLightMemberOffsets), std::end(a.phLightMemberOffsets),
                       std::begin(b.phLightMemberOffsets));
+}
+
+void phReleaseBuffer() {
+    if (state.phUniformBuffer != 0) {
+        glDeleteBuffers(1, &state.phUniformBuffer);
+    }
+    state = phModuleState();
 }
 
 void phAdoptLayout(const phModuleState& layout) {

@@ -113,6 +113,10 @@ void phAdoptLayout(const phModuleState& layout);
 // light part of the buffer starts.
 int phAlignedOffset(int blockSize, int alignment);
 
+// Deletes the uniform buffer and forgets the learned layout: the scene's
+// teardown. A later registration learns it again.
+void phReleaseBuffer();
+
 // Forgets the learned layout (the buffer itself is left to the context).
 // For tests, which need a first registration of their own.
 void phResetModuleState();

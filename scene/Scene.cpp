@@ -7,6 +7,7 @@
 
 #include "GlErrors.h"
 #include "GlShaderMgr.h"
+#include "Messages.h"
 #include "ProgramBlocks.h"
 
 SceneState theScene;
@@ -32,13 +33,13 @@ const double kRingColors[6][3] = {
 }  // namespace
 
 void SetStartValues(SceneState& s) {
-    s.runAnimation = true;
-    s.useGouraud = true;
-    s.wireframeMode = false;
-    s.meshRes = 16;
-    s.lightAngle = 0.0;
-    s.lightStep = 0.02;
-    s.theSphere.Remesh(16, 16);
+    const SceneState fresh;  // the switches' start values are SceneState's own
+    s.runAnimation = fresh.runAnimation;
+    s.useGouraud = fresh.useGouraud;
+    s.wireframeMode = fresh.wireframeMode;
+    s.lightAngle = fresh.lightAngle;
+    s.lightStep = fresh.lightStep;
+    s.theSphere.Remesh(kStartMeshRes, kStartMeshRes);
 
     s.sceneGlobal = phGlobal();
     s.sceneGlobal.GlobalAmbientColor.Set(0.2, 0.2, 0.2);
@@ -123,10 +124,20 @@ bool ReadSharedLayout(unsigned int gouraud, unsigned int phong, phModuleState* l
         return false;
     }
     if (!phSameLayout(*layout, phongLayout)) {
-        std::fprintf(stderr, "ReloadShaders: The two programs lay out their uniform blocks differently.\n");
+        ReportMessage("ReloadShaders: The two programs lay out their uniform blocks differently.\n");
         return false;
     }
     return true;
+}
+
+void DeleteProgramsAndShaders() {
+    SceneState& s = theScene;
+    DeletePrograms(s.programGouraud, s.programPhong);
+    GlShaderMgr::DeleteAllShaders();
+    s.programGouraud = 0;
+    s.programPhong = 0;
+    s.currentProgram = 0;
+    s.modelviewLoc = 0;
 }
 
 void SendModelview(const MatrixR4& modelview) {
@@ -148,6 +159,43 @@ void SetupScene() {
 
     s.sceneGlobal.Upload();
     UseSelectedProgram();
+    CheckGlErrors();
+    s.built = true;
+}
+
+void TeardownScene() {
+    SceneState& s = theScene;
+    if (!s.built) {
+        return;
+    }
+    s.built = false;
+    glUseProgram(0);
+    DeleteProgramsAndShaders();
+    phReleaseBuffer();
+    s.theSphere.DeleteGlObjects();
+    CheckGlErrors();
+}
+
+void ForgetSceneObjects() {
+    SceneState& s = theScene;
+    s.built = false;
+    s.theSphere.ForgetGlObjects();
+}
+
+void SetProjection(const MatrixR4& projection) {
+    theScene.projection = projection;
+    SendProjection();
+}
+
+void SendProjection() {
+    SceneState& s = theScene;
+    s.projection.ToFloatArray(s.matEntries);
+    for (unsigned int program : {s.programGouraud, s.programPhong}) {
+        if (glIsProgram(program)) {
+            glUseProgram(program);
+            glUniformMatrix4fv(glGetUniformLocation(program, kProjectionUniform), 1, GL_FALSE, s.matEntries);
+        }
+    }
     CheckGlErrors();
 }
 
@@ -189,10 +237,11 @@ bool ReloadShaders() {
     UseSelectedProgram();
     s.sceneGlobal.Upload();
     CheckGlErrors();
+    SendProjection();
     return true;
 }
 
-double AdvanceLightAngle(double angle) { return AdvanceLightAngle(angle, 0.02); }
+double AdvanceLightAngle(double angle) { return AdvanceLightAngle(angle, kStartLightStep); }
 
 double AdvanceLightAngle(double angle, double step) {
     angle += step;

@@ -21,6 +21,18 @@ constexpr const char* kModelviewUniform = "modelviewMatrix";
 
 // Run once by main with the context current, after the fixed OpenGL state.
 void SetupScene();
+// Its mirror, run while the context is still current: deletes the two
+// programs, their shaders, the lighting module's uniform buffer and the
+// sphere's buffers and vertex array. Nothing if the scene is not set up.
+void TeardownScene();
+// After the context has ended without a teardown, with every object in it:
+// the scene forgets their names and makes no call.
+void ForgetSceneObjects();
+// Stores both programs' projection and sends it to them.
+void SetProjection(const MatrixR4& projection);
+// Sends the stored projection to both programs: each valid one is made
+// current in turn and its "projectionMatrix" set.
+void SendProjection();
 // The scene's start values, in any scene state: what SetupScene begins with.
 // Only host fields change; nothing reaches OpenGL.
 void SetStartValues(SceneState& s);
@@ -29,8 +41,8 @@ void SetStartValues(SceneState& s);
 // lighting module can serve them (a layout that moved is learned again,
 // with a new uniform buffer). The old programs and shaders are then
 // deleted, the current program follows useGouraud, its model-view location
-// is looked up and the global settings are uploaded; the projection is the
-// caller's to send. On failure everything made for the attempt is deleted
+// is looked up, the global settings are uploaded and the projection is sent
+// to the new programs. On failure everything made for the attempt is deleted
 // and the scene draws on as before; the messages are on standard error.
 // True when it switched.
 bool ReloadShaders();

@@ -9,6 +9,13 @@
 #include "GlGeomSphere.h"
 #include "LinearR4.h"
 
+// The start values that more than one place needs. Every other start value
+// is written once: the flags below as SceneState's own initial values, the
+// lighting records, the ring and the view in SetStartValues.
+constexpr int kStartMeshRes = 16;        // slices and stacks
+constexpr double kStartLightStep = 0.02;  // radians per frame
+constexpr const char* kShaderFileName = "DurEdodu.glsl";
+
 // One of the six spheres of the ring: its material and its centre.
 struct RingSphere {
     phMaterial material;
@@ -19,11 +26,10 @@ struct SceneState {
     bool runAnimation = true;
     bool useGouraud = true;
     bool wireframeMode = false;
-    int meshRes = 16;         // the step of the M key: 8, 16 or 32
-    double lightAngle = 0.0;  // radians, 0 to 2 pi
-    double lightStep = 0.02;  // radians per frame while the animation runs
+    double lightAngle = 0.0;             // radians, 0 to 2 pi
+    double lightStep = kStartLightStep;  // radians per frame while the animation runs
 
-    GlGeomSphere theSphere{16, 16};  // every sphere of the scene is drawn with it
+    GlGeomSphere theSphere{kStartMeshRes, kStartMeshRes};  // every sphere of the scene is drawn with it
     phGlobal sceneGlobal;            // NumLights says how many lights shine
     phLight sceneLight;              // the first light
     phLight extraLights[phMaxLights - 1];
@@ -35,12 +41,18 @@ struct SceneState {
     phLight& Light(int i) { return i == 0 ? sceneLight : extraLights[i - 1]; }
     const phLight& Light(int i) const { return i == 0 ? sceneLight : extraLights[i - 1]; }
 
-    std::string shaderFile = "DurEdodu.glsl";  // as given; read from the working directory
+    std::string shaderFile = kShaderFileName;  // as given; read from the working directory
 
     unsigned int programGouraud = 0;
     unsigned int programPhong = 0;
     unsigned int currentProgram = 0;
     int modelviewLoc = 0;
+    // Both programs' projection, rebuilt for every framebuffer size and sent
+    // again to the programs of a reload.
+    MatrixR4 projection;
+    // Between SetupScene and TeardownScene: the scene's objects exist in
+    // OpenGL, and a change of the state is carried there.
+    bool built = false;
 
     // The one array through which every matrix reaches glUniformMatrix4fv.
     float matEntries[16] = {};

@@ -7,6 +7,8 @@
 
 #include "GlShaderMgr.h"
 #include "GlslTarget.h"
+#include "Messages.h"
+#include "ShaderLogLines.h"
 
 const unsigned int GlShaderMgr::kGlShaderTypes[3] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER,
                                                      GL_GEOMETRY_SHADER};
@@ -15,10 +17,7 @@ namespace {
 
 const int kCodeBlock = 3;
 
-void PrintLine(const std::string& text) {
-    std::fputs(text.c_str(), stderr);
-    std::fputc('\n', stderr);
-}
+void PrintLine(const std::string& text) { ReportMessage(text + "\n"); }
 
 // The info log of a shader or program, fetched into a buffer of the length
 // the driver reports; an empty text when it reports none.
@@ -33,12 +32,25 @@ std::vector<GLchar> InfoLog(GLuint object, PFNGLGETSHADERIVPROC getiv,
     return log;
 }
 
+// After the driver's log, its errors once more at the lines of the file
+// the blocks came from.
+void ReportErrorsAtFileLines(GLuint shader, const std::vector<const ShdrInfo*>& blocks) {
+    if (!glIsShader(shader)) {
+        return;
+    }
+    const std::vector<GLchar> log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
+    for (const std::string& line : ErrorsAtFileLines(log.data(), blocks)) {
+        ReportFileLine(line);
+    }
+}
+
 }  // namespace
 
 unsigned int GlShaderMgr::CompileShader(int count, const char* const* names) {
     int listType = kCodeBlock;
     std::vector<const GLchar*> texts;
     std::vector<GLint> lengths;
+    std::vector<const ShdrInfo*> blocks;
     std::vector<std::string> rewritten(static_cast<std::size_t>(count > 0 ? count : 0));
     std::size_t single = table.size();  // the record of a one-block list
     for (int i = 0; i < count; i++) {
@@ -62,6 +74,7 @@ unsigned int GlShaderMgr::CompileShader(int count, const char* const* names) {
             listType = record.shaderType;
         }
         const std::string& source = SourceForDriver(record.sourceText, &rewritten[static_cast<std::size_t>(i)]);
+        blocks.push_back(&record);
         texts.push_back(source.data());
         lengths.push_back(static_cast<GLint>(source.size()));
         single = at;
@@ -84,11 +97,12 @@ unsigned int GlShaderMgr::CompileShader(int count, const char* const* names) {
     glShaderSource(shader, count, texts.data(), lengths.data());
     glCompileShader(shader);
     if (check_compilation_status(shader) == 0) {
-        std::fputs("   Above errors from compiling: ", stderr);
+        std::string heading = "   Above errors from compiling: ";
         for (int i = 0; i < count; i++) {
-            std::fprintf(stderr, i == 0 ? "%s" : ", %s", names[i]);
+            heading += (i == 0 ? "" : ", ") + std::string(names[i]);
         }
-        std::fputs(".\n", stderr);
+        ReportMessage(heading + ".\n");
+        ReportErrorsAtFileLines(shader, blocks);
         if (shader != 0) {
             glDeleteShader(shader);  // nothing refers to it
         }
@@ -107,7 +121,7 @@ unsigned int GlShaderMgr::CompileShader(int count, const char* const* names) {
 
 unsigned int GlShaderMgr::check_compilation_status(unsigned int shader) {
     if (!glIsShader(shader)) {
-        std::fprintf(stderr, "GlShaderMgr compilation: Not a shader! Possibly an allocation error.\n");
+        ReportMessage("GlShaderMgr compilation: Not a shader! Possibly an allocation error.\n");
         return 0;
     }
     GLint compiled = GL_FALSE;
@@ -116,13 +130,13 @@ unsigned int GlShaderMgr::check_compilation_status(unsigned int shader) {
         return shader;
     }
     const std::vector<GLchar> log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
-    std::fprintf(stderr, "GlShaderMgr compilation::Shader compilation failed!\n%s\n", log.data());
+    ReportMessage(std::string("GlShaderMgr compilation::Shader compilation failed!\n") + log.data() + "\n");
     return 0;
 }
 
 bool GlShaderMgr::check_ok_to_link(int count, const unsigned int* shaders) {
     if (count <= 0) {
-        std::fprintf(stderr, "GlShaderMgr::check_ok_to_link: No shaders to link!\n");
+        ReportMessage("GlShaderMgr::check_ok_to_link: No shaders to link!\n");
         return false;
     }
     std::vector<GLint> types;
@@ -132,17 +146,14 @@ bool GlShaderMgr::check_ok_to_link(int count, const unsigned int* shaders) {
             glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &compiled);
         }
         if (!compiled) {
-            std::fprintf(stderr,
-                         "GlShaderMgr::check_ok_to_link: Shader is not valid or did not compile. \n");
+            ReportMessage("GlShaderMgr::check_ok_to_link: Shader is not valid or did not compile. \n");
             return false;
         }
         GLint type = 0;
         glGetShaderiv(shaders[i], GL_SHADER_TYPE, &type);
         for (GLint earlier : types) {
             if (earlier == type) {
-                std::fprintf(stderr,
-                             "GlShaderMgr::check_ok_to_link: Cannot link with two shaders of the "
-                             "same type!\n");
+                ReportMessage("GlShaderMgr::check_ok_to_link: Cannot link with two shaders of the same type!\n");
                 return false;
             }
         }
@@ -161,14 +172,14 @@ unsigned int GlShaderMgr::LinkShaderProgram(int count, const unsigned int* shade
     }
     glLinkProgram(program);
     if (!glIsProgram(program)) {
-        std::fprintf(stderr, "GlShaderMgr linking: Not a shader program! Possibly an allocation error.\n");
+        ReportMessage("GlShaderMgr linking: Not a shader program! Possibly an allocation error.\n");
         return 0;
     }
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
         const std::vector<GLchar> log = InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
-        std::fprintf(stderr, "GlShaderMgr linking: Shader program link failed!\n%s\n", log.data());
+        ReportMessage(std::string("GlShaderMgr linking: Shader program link failed!\n") + log.data() + "\n");
         glDeleteProgram(program);  // the caller gets 0 and nothing refers to it
         return 0;
     }

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Messages.h"
+
 std::deque<ShdrInfo> GlShaderMgr::table;
 std::unordered_map<std::string_view, std::size_t> GlShaderMgr::firstByName;
 std::deque<ShdrInfo> GlShaderMgr::setAside;
@@ -65,8 +67,7 @@ bool FirstWordStartsWith(const Line& line, const char* marker, std::size_t lengt
     return true;
 }
 
-// stderr is unbuffered: every message reaches the console as it is written.
-void PrintError(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+void PrintError(const std::string& text) { ReportMessage(text); }
 
 // What a path that is not a regular file names, for the message that
 // refuses it.
@@ -259,7 +260,7 @@ bool GlShaderMgr::LoadShaderSource(const char* fileName) {
         if (message != nullptr) {
             PrintError(std::string(message) + "\n");
         }
-        std::fprintf(stderr, "     Error on line %ld of %s.\n", lineNumber, fileName);
+        PrintError("     Error on line " + std::to_string(lineNumber) + " of " + fileName + ".\n");
         std::fclose(file);
         return false;
     };
@@ -294,6 +295,8 @@ bool GlShaderMgr::LoadShaderSource(const char* fileName) {
             }
             blockOpen = true;
             textStart = reader.Offset();
+            table.back().fileName = fileName;
+            table.back().firstLine = lineNumber + 1;
         } else if (FirstWordStartsWith(line, "#endglsl", 8, &pos)) {
             if (!blockOpen) {
                 return fail("GlShaderMgr::LoadShaderSource: Unexpected #endglsl encountered.");

@@ -29,6 +29,11 @@ struct ShdrInfo {
     std::string name;         // as written in the file; empty for unnamed records
     std::string sourceText;   // the block's lines, each followed by "\n"
     unsigned int shaderId = 0;  // the shader of this block alone, once compiled
+    // Where the block's text came from, for errors at the file's lines: the
+    // file's name as given to the loader and the line of the text's first
+    // line, 1-based (0 for unnamed records).
+    std::string fileName;
+    long firstLine = 0;
 };
 
 class GlShaderMgr {
@@ -57,6 +62,10 @@ public:
     static unsigned int LinkShaderProgram(int count, const unsigned int* shaders);
 
     static const std::deque<ShdrInfo>& BlockTable() { return table; }
+
+    // Deletes every shader the tables hold (the scene's teardown); the
+    // records stay, without shaders.
+    static void DeleteAllShaders();
 
     // Empties the block table, deleting no OpenGL object. For tests and the
     // fuzzer, which need a table of their own for every case.

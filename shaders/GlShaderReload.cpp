@@ -8,10 +8,11 @@ namespace {
 
 // Every shader made from the table's blocks: the one of each block compiled
 // alone and the one of each unnamed record.
-void DeleteShaders(const std::deque<ShdrInfo>& records) {
-    for (const ShdrInfo& record : records) {
+void DeleteShaders(std::deque<ShdrInfo>& records) {
+    for (ShdrInfo& record : records) {
         if (record.shaderId != 0) {
             glDeleteShader(record.shaderId);
+            record.shaderId = 0;
         }
     }
 }
@@ -47,4 +48,9 @@ void GlShaderMgr::DropFreshTable() {
     table.swap(setAside);
     firstByName.swap(setAsideByName);
     freshOpen = false;
+}
+
+void GlShaderMgr::DeleteAllShaders() {
+    DeleteShaders(table);
+    DeleteShaders(setAside);
 }

@@ -18,9 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "Bindings.h"
 #include "Callbacks.h"
-#include "GlContext.h"
 #include "LiveShaders.h"
+#include "Messages.h"
 #include "Panel.h"
 #include "Png.h"
 #include "Scene.h"
@@ -46,14 +47,10 @@ struct Options {
     bool panel = false;                    // --panel: the lab's panel drawn over the scene
 };
 
+// A key of the key table by its name: a letter in either case, F1, Escape.
 int KeyToken(const std::string& name) {
-    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
-        return GLFW_KEY_A + (name[0] - 'A');
-    }
-    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
-        return GLFW_KEY_A + (name[0] - 'a');
-    }
-    return name == "Escape" ? GLFW_KEY_ESCAPE : -1;
+    const KeyBinding* binding = FindKeyBindingByName(name);
+    return binding == nullptr ? -1 : binding->key;
 }
 
 bool ParseKeys(const std::string& script, std::vector<KeyPress>* keys) {
@@ -146,16 +143,19 @@ int main(int argc, char** argv) {
         glfwTerminate();
         return 2;
     }
-    SetGlContextLive(true);
     SetFixedGlState();
-    SetupScene();
+    {
+        // What the start-up reports, for the panel's line about the shaders.
+        MessageCollector startup;
+        SetupScene();
+        NoteShaderBuild(theScene.programGouraud != 0 && theScene.programPhong != 0, startup);
+    }
     FramebufferSizeCallback(window, options.width, options.height);
     for (const std::string& assignment : options.assignments) {
         std::string error;
         ApplyAssignment(assignment, &error);
     }
     if (options.panel) {
-        StartLiveShaders(theScene.shaderFile);  // the panel's line about the shaders, as in the program
         TogglePanel(window);
     }
 
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     }
     const RgbImage image = ReadBackBuffer(options.width, options.height);
     DestroyPanel();
-    SetGlContextLive(false);
+    TeardownScene();
     glfwTerminate();
     return WritePng(options.out, image) ? 0 : 2;
 }

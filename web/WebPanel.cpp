@@ -24,6 +24,8 @@ bool PanelShown() { return shown; }
 
 bool PanelWantsKeyboard() { return false; }
 
+bool PanelHoldsEscape() { return false; }
+
 void DrawPanel(GLFWwindow* /*window*/) {}
 
 void DestroyPanel() {}

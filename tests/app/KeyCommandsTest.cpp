@@ -6,8 +6,10 @@
 
 #include <string>
 
+#include "Bindings.h"
 #include "Callbacks.h"
 #include "Scene.h"
+#include "Settings.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ std::string Snapshot() {
     return std::to_string(g.EnableAmbient) + std::to_string(g.EnableDiffuse) +
            std::to_string(g.EnableEmissive) + std::to_string(g.EnableSpecular) +
            std::to_string(g.LocalViewer) + std::to_string(s.sceneLight.IsDirectional) +
-           std::to_string(s.runAnimation) + " mesh " + std::to_string(s.meshRes) + " " +
+           std::to_string(s.runAnimation) + " mesh " +
            std::to_string(s.theSphere.GetNumSlices()) + "x" + std::to_string(s.theSphere.GetNumStacks());
 }
 
@@ -31,7 +33,6 @@ protected:
         theScene.sceneGlobal = phGlobal();
         theScene.sceneLight = phLight();
         theScene.runAnimation = true;
-        theScene.meshRes = 16;
         theScene.theSphere.Remesh(16, 16);
     }
 };
@@ -40,19 +41,19 @@ protected:
 
 TEST_F(KeyCommandsTest, EachKeyTogglesItsOwnSetting) {
     const std::string start = Snapshot();
-    ASSERT_EQ("1111001 mesh 16 16x16", start);
+    ASSERT_EQ("1111001 mesh 16x16", start);
     const struct {
         int key;
         const char* after;
     } cases[] = {
         // ambient, diffuse, emissive, specular, local viewer, directional, running
-        {GLFW_KEY_A, "0111001 mesh 16 16x16"},
-        {GLFW_KEY_D, "1011001 mesh 16 16x16"},
-        {GLFW_KEY_E, "1101001 mesh 16 16x16"},
-        {GLFW_KEY_S, "1110001 mesh 16 16x16"},
-        {GLFW_KEY_V, "1111101 mesh 16 16x16"},
-        {GLFW_KEY_L, "1111011 mesh 16 16x16"},
-        {GLFW_KEY_R, "1111000 mesh 16 16x16"},
+        {GLFW_KEY_A, "0111001 mesh 16x16"},
+        {GLFW_KEY_D, "1011001 mesh 16x16"},
+        {GLFW_KEY_E, "1101001 mesh 16x16"},
+        {GLFW_KEY_S, "1110001 mesh 16x16"},
+        {GLFW_KEY_V, "1111101 mesh 16x16"},
+        {GLFW_KEY_L, "1111011 mesh 16x16"},
+        {GLFW_KEY_R, "1111000 mesh 16x16"},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -67,9 +68,22 @@ TEST_F(KeyCommandsTest, MCyclesTheMeshThrough32And8And16) {
     const int expected[] = {32, 8, 16, 32, 8};
     for (int res : expected) {
         Press(GLFW_KEY_M);
-        EXPECT_EQ(res, theScene.meshRes);
         EXPECT_EQ(res, theScene.theSphere.GetNumSlices());
         EXPECT_EQ(res, theScene.theSphere.GetNumStacks());
+    }
+}
+
+// The mesh's settings may hold any count the panel or --set gave them; M
+// goes on from the slices to the next of its three steps.
+TEST_F(KeyCommandsTest, MStepsOnFromWhateverTheMeshHolds) {
+    const struct {
+        int slices, stacks, after;
+    } cases[] = {{3, 200, 8}, {8, 8, 16}, {12, 5, 16}, {20, 20, 32}, {31, 3, 32}, {32, 16, 8}, {255, 255, 8}};
+    for (const auto& c : cases) {
+        theScene.theSphere.Remesh(c.slices, c.stacks);
+        Press(GLFW_KEY_M);
+        EXPECT_EQ(c.after, theScene.theSphere.GetNumSlices()) << c.slices << "x" << c.stacks;
+        EXPECT_EQ(c.after, theScene.theSphere.GetNumStacks()) << c.slices << "x" << c.stacks;
     }
 }
 
@@ -109,4 +123,25 @@ TEST_F(KeyCommandsTest, UnknownKeysDoNothing) {
         Press(key, GLFW_REPEAT);
         EXPECT_EQ(start, Snapshot()) << "key " << key;
     }
+}
+
+// The one table of keys: what a key script or the page names finds the same
+// key, and every toggle flips a setting of two values, so that pressing it
+// twice is no change.
+TEST(KeyBindingsTest, NamesFindTheirKeysAndTogglesFlipTwoValuedSettings) {
+    for (const KeyBinding& binding : KeyBindings()) {
+        EXPECT_EQ(&binding, FindKeyBinding(binding.key)) << binding.name;
+        EXPECT_EQ(&binding, FindKeyBindingByName(binding.name)) << binding.name;
+        if (binding.action == KeyAction::kToggle) {
+            ASSERT_NE(nullptr, binding.setting) << binding.name;
+            EXPECT_TRUE(binding.setting->type == SettingType::kSwitch || binding.setting->type == SettingType::kChoice)
+                << binding.name << " toggles " << binding.setting->name;
+        } else {
+            EXPECT_EQ(nullptr, binding.setting) << binding.name;
+        }
+    }
+    EXPECT_EQ(FindKeyBinding(GLFW_KEY_M), FindKeyBindingByName("m"));
+    EXPECT_EQ(nullptr, FindKeyBindingByName("X"));
+    EXPECT_EQ(nullptr, FindKeyBindingByName("f1"));
+    EXPECT_EQ(nullptr, FindKeyBindingByName(""));
 }

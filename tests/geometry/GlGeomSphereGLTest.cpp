@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "GlContext.h"
 #include "GlContextTest.h"
 #include "GlGeomSphere.h"
 
@@ -245,7 +244,7 @@ TEST_F(GlGeomSphereGLTest, AnUnmappableBufferIsNeverWrittenThrough) {
     }
 }
 
-TEST_F(GlGeomSphereGLTest, DestructorDeletesItsObjectsOnlyWhileTheContextIsLive) {
+TEST_F(GlGeomSphereGLTest, ItsObjectsAreDeletedOnceByTheDestructorOrByDeleteGlObjects) {
     GLuint names[3];
     {
         GlGeomSphere sphere;
@@ -259,20 +258,39 @@ TEST_F(GlGeomSphereGLTest, DestructorDeletesItsObjectsOnlyWhileTheContextIsLive)
     EXPECT_FALSE(glIsBuffer(names[1]));
     EXPECT_FALSE(glIsBuffer(names[2]));
 
+    // As the scene's teardown gives them back: at once, and the destructor
+    // then leaves alone whatever takes the freed names next.
+    GLuint later[2] = {0, 0};
     {
         GlGeomSphere sphere;
         sphere.InitializeAttribLocations(0, 1, -1);
+        sphere.RenderEdges();
         names[0] = sphere.GetVao();
-        names[1] = sphere.GetVbo();
-        // As at the program's end: the owner has said the context is gone.
-        // It is still current here, so only the flag can keep the deletes back.
-        SetGlContextLive(false);
+        names[1] = sphere.GetEdgeEbo();
+        sphere.DeleteGlObjects();
+        EXPECT_FALSE(glIsVertexArray(names[0]));
+        EXPECT_FALSE(glIsBuffer(names[1]));
+        EXPECT_EQ(0u, sphere.GetVao());
+        EXPECT_EQ(0u, sphere.GetEdgeEbo());
+        glGenVertexArrays(1, &later[0]);
+        glBindVertexArray(later[0]);
+        glGenBuffers(1, &later[1]);
+        glBindBuffer(GL_ARRAY_BUFFER, later[1]);
+        glBindVertexArray(0);
     }
-    SetGlContextLive(true);
-    EXPECT_TRUE(glIsVertexArray(names[0])) << "deleted after the context was said to be gone";
-    EXPECT_TRUE(glIsBuffer(names[1]));
-    glDeleteVertexArrays(1, &names[0]);
-    glDeleteBuffers(1, &names[1]);
+    EXPECT_TRUE(glIsVertexArray(later[0])) << "the destructor deleted an object that was not its own";
+    EXPECT_TRUE(glIsBuffer(later[1]));
+    glDeleteVertexArrays(1, &later[0]);
+    glDeleteBuffers(1, &later[1]);
+
+    // And made again, it draws.
+    GlGeomSphere sphere;
+    sphere.InitializeAttribLocations(0, 1, -1);
+    sphere.DeleteGlObjects();
+    sphere.InitializeAttribLocations(0, 1, -1);
+    EXPECT_TRUE(glIsVertexArray(sphere.GetVao()));
+    EXPECT_EQ(static_cast<GLint>(sphere.GetNumElements() * sizeof(unsigned)),
+              BufferSize(GL_ELEMENT_ARRAY_BUFFER, sphere.GetEbo()));
 }
 
 // Where the browser cannot draw polygons as lines, the sphere draws its

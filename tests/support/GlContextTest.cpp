@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "GlContext.h"
 #include "Window.h"
 
 GLFWwindow* GlContextTest::window_ = nullptr;
@@ -40,11 +39,9 @@ void GlContextTest::SetUpTestSuite() {
         window_ = nullptr;
         return;
     }
-    SetGlContextLive(true);
 }
 
 void GlContextTest::TearDownTestSuite() {
-    SetGlContextLive(false);
     if (window_ != nullptr) {
         glfwDestroyWindow(window_);
         window_ = nullptr;

@@ -1,0 +1,100 @@
+#include "Bindings.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cassert>
+
+#include "Scene.h"
+#include "Settings.h"
+
+namespace {
+
+KeyBinding Toggle(int key, const char* name, const char* setting) {
+    const Setting* found = FindSetting(setting);
+    assert(found != nullptr && "a key toggles a setting of the table");
+    return {key, name, KeyAction::kToggle, found};
+}
+
+KeyBinding Action(int key, const char* name, KeyAction action) { return {key, name, action, nullptr}; }
+
+std::vector<KeyBinding> BuildBindings() {
+    return {
+        Toggle(GLFW_KEY_A, "A", "ambient"),
+        Toggle(GLFW_KEY_D, "D", "diffuse"),
+        Toggle(GLFW_KEY_E, "E", "emissive"),
+        Toggle(GLFW_KEY_S, "S", "specular"),
+        Toggle(GLFW_KEY_V, "V", "localviewer"),
+        Toggle(GLFW_KEY_L, "L", "light1.directional"),
+        Action(GLFW_KEY_M, "M", KeyAction::kStepMesh),
+        Toggle(GLFW_KEY_P, "P", "shading"),
+        Toggle(GLFW_KEY_R, "R", "paused"),
+        Toggle(GLFW_KEY_W, "W", "wireframe"),
+        Action(GLFW_KEY_F1, "F1", KeyAction::kTogglePanel),
+        Action(GLFW_KEY_F5, "F5", KeyAction::kReload),
+        Action(GLFW_KEY_F12, "F12", KeyAction::kScreenshot),
+        Action(GLFW_KEY_ESCAPE, "Escape", KeyAction::kQuit),
+    };
+}
+
+}  // namespace
+
+const std::vector<KeyBinding>& KeyBindings() {
+    static const std::vector<KeyBinding> bindings = BuildBindings();
+    return bindings;
+}
+
+const KeyBinding* FindKeyBinding(int key) {
+    for (const KeyBinding& binding : KeyBindings()) {
+        if (binding.key == key) {
+            return &binding;
+        }
+    }
+    return nullptr;
+}
+
+const KeyBinding* FindKeyBindingByName(std::string_view name) {
+    std::string_view upper = name;
+    char letter[2] = {0, 0};
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
+        letter[0] = static_cast<char>(name[0] - 'a' + 'A');
+        upper = std::string_view(letter, 1);
+    }
+    for (const KeyBinding& binding : KeyBindings()) {
+        if (upper == binding.name) {
+            return &binding;
+        }
+    }
+    return nullptr;
+}
+
+void StepMeshResolution() {
+    static const Setting* const slices = FindSetting("mesh.slices");
+    static const Setting* const stacks = FindSetting("mesh.stacks");
+    const double now = CurrentValue(*slices).v[0];
+    SettingValue next;
+    next.v[0] = now < 8.0 ? 8.0 : now < 16.0 ? 16.0 : now < 32.0 ? 32.0 : 8.0;
+    ChangeSetting(*slices, next);
+    ChangeSetting(*stacks, next);
+}
+
+bool ApplyKeyToModel(const KeyBinding& binding) {
+    switch (binding.action) {
+        case KeyAction::kToggle: {
+            SettingValue value = CurrentValue(*binding.setting);
+            value.v[0] = value.v[0] != 0.0 ? 0.0 : 1.0;
+            ChangeSetting(*binding.setting, value);
+            return true;
+        }
+        case KeyAction::kStepMesh:
+            StepMeshResolution();
+            if (theScene.built) {
+                theScene.sceneGlobal.Upload();
+            }
+            return true;
+        case KeyAction::kTogglePanel:
+        case KeyAction::kReload:
+        case KeyAction::kScreenshot:
+        case KeyAction::kQuit: return false;
+    }
+    return false;
+}

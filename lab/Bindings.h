@@ -1,0 +1,41 @@
+// The keys: one table from a key to a setting of the model or an action.
+// The desktop's key callback, the snapshot tool's key script and the page
+// all walk it; the key guide printed at start-up is the program's own text.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+struct Setting;
+
+enum class KeyAction {
+    kToggle,       // flips a switch or choice of the settings model
+    kStepMesh,     // M: the sphere's resolution to the next of 8, 16 and 32
+    kTogglePanel,  // F1
+    kReload,       // F5: the shader file, at once
+    kScreenshot,   // F12: the next frame, saved as drawn
+    kQuit,         // Escape
+};
+
+struct KeyBinding {
+    int key;            // GLFW's key code
+    const char* name;   // "A", "F1", "Escape": how key scripts and the page name it
+    KeyAction action;
+    const Setting* setting;  // what a kToggle flips; null for the others
+};
+
+const std::vector<KeyBinding>& KeyBindings();
+// The binding of a GLFW key code, or null for a key that does nothing.
+const KeyBinding* FindKeyBinding(int key);
+// By name; a letter in either case.
+const KeyBinding* FindKeyBindingByName(std::string_view name);
+
+// What a key does to the model, with the OpenGL calls it has always made:
+// a toggle goes through ChangeSetting, M steps the mesh and uploads the
+// global settings. False for the actions that are the shell's (the panel,
+// a reload, a picture, quitting), which it leaves alone.
+bool ApplyKeyToModel(const KeyBinding& binding);
+
+// M: mesh.slices and mesh.stacks both to the next of 8, 16 and 32 after the
+// slices now (16, 32, 8, 16, ... from the start); the next frame rebuilds.
+void StepMeshResolution();

@@ -1,0 +1,265 @@
+#include "PanelLayer.h"
+
+#include "GlApi.h"
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <string>
+#include <vector>
+
+#include "Messages.h"
+
+namespace {
+
+// The panel's pixels from the last time ImGui drew, premultiplied by their
+// alpha, and what lays them over the frame.
+struct PanelCache {
+    GLuint framebuffer = 0;
+    GLuint texture = 0;
+    GLuint program = 0;
+    GLuint vertexArray = 0;
+    GLint rectLocation = -1;
+    int width = 0, height = 0;             // the texture's size: the framebuffer's
+    std::vector<unsigned char> signature;  // the draw data it holds
+    float rect[4] = {0, 0, 0, 0};          // where the panel lies, in clip coordinates
+};
+
+PanelCache cache;
+
+const char kCompositeVertex[] =
+    "#version 330 core\n"
+    "uniform vec4 rect;\n"
+    "out vec2 uv;\n"
+    "void main() {\n"
+    "    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));\n"
+    "    vec2 p = mix(rect.xy, rect.zw, corner);\n"
+    "    uv = p * 0.5 + 0.5;\n"
+    "    gl_Position = vec4(p, 0.0, 1.0);\n"
+    "}\n";
+const char kCompositeFragment[] =
+    "#version 330 core\n"
+    "uniform sampler2D panel;\n"
+    "in vec2 uv;\n"
+    "out vec4 color;\n"
+    "void main() { color = texture(panel, uv); }\n";
+
+// The whole info log of a shader or program, at the length it reports.
+std::string InfoLog(GLuint object, bool program) {
+    GLint length = 0;
+    (program ? glGetProgramiv : glGetShaderiv)(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<GLchar> log(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+    if (length > 0) {
+        (program ? glGetProgramInfoLog : glGetShaderInfoLog)(object, length, nullptr, log.data());
+    }
+    return log.data();
+}
+
+// A compiled stage, or 0 after its message.
+GLuint CompileStage(GLenum stage, const char* source) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        ReportMessage(std::string("Panel: the ") + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                      " shader of the panel's layer failed to compile:\n" + InfoLog(shader, false) + "\n");
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// The quad's program, or 0 after its message.
+GLuint LinkQuadProgram() {
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, kCompositeVertex);
+    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, kCompositeFragment);
+    GLuint program = 0;
+    if (vertex != 0 && fragment != 0) {
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE) {
+            ReportMessage("Panel: the program of the panel's layer failed to link:\n" + InfoLog(program, true) + "\n");
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    // Attached shaders go with their program.
+    for (GLuint shader : {vertex, fragment}) {
+        if (shader != 0) {
+            glDeleteShader(shader);
+        }
+    }
+    return program;
+}
+
+// The texture at the framebuffer's size; a new size forgets what it held.
+void SizeCache(int width, int height) {
+    PanelCache& c = cache;
+    if (c.width == width && c.height == height) {
+        return;
+    }
+    c.width = width;
+    c.height = height;
+    c.signature.clear();
+    GLint lastTexture = 0, lastFramebuffer = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &lastFramebuffer);
+    glBindTexture(GL_TEXTURE_2D, c.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.texture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(lastFramebuffer));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
+}
+
+template <typename T>
+void Append(std::vector<unsigned char>* bytes, const T* data, size_t count) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    bytes->insert(bytes->end(), p, p + count * sizeof(T));
+}
+
+// Everything ImGui would draw, as bytes: equal bytes, equal pixels.
+std::vector<unsigned char> Signature(const ImDrawData* data) {
+    std::vector<unsigned char> bytes;
+    Append(&bytes, &data->DisplaySize, 1);
+    for (int n = 0; n < data->CmdListsCount; n++) {
+        const ImDrawList* list = data->CmdLists[n];
+        Append(&bytes, list->VtxBuffer.Data, static_cast<size_t>(list->VtxBuffer.Size));
+        Append(&bytes, list->IdxBuffer.Data, static_cast<size_t>(list->IdxBuffer.Size));
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            Append(&bytes, &cmd.ClipRect, 1);
+            Append(&bytes, &cmd.TextureId, 1);
+            Append(&bytes, &cmd.VtxOffset, 1);
+            Append(&bytes, &cmd.IdxOffset, 1);
+            Append(&bytes, &cmd.ElemCount, 1);
+        }
+    }
+    return bytes;
+}
+
+// Draws ImGui's frame into the texture, and notes where it lies.
+void RefreshCache(ImDrawData* data) {
+    PanelCache& c = cache;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int n = 0; n < data->CmdListsCount; n++) {
+        for (const ImDrawVert& v : data->CmdLists[n]->VtxBuffer) {
+            x0 = v.pos.x < x0 ? v.pos.x : x0;
+            y0 = v.pos.y < y0 ? v.pos.y : y0;
+            x1 = v.pos.x > x1 ? v.pos.x : x1;
+            y1 = v.pos.y > y1 ? v.pos.y : y1;
+        }
+    }
+    // ImGui's coordinates run down from the top; clip coordinates up. One
+    // pixel more on each side covers antialiased edges.
+    const float w = data->DisplaySize.x, h = data->DisplaySize.y;
+    c.rect[0] = 2.0f * (x0 - 1.0f) / w - 1.0f;
+    c.rect[1] = 1.0f - 2.0f * (y1 + 1.0f) / h;
+    c.rect[2] = 2.0f * (x1 + 1.0f) / w - 1.0f;
+    c.rect[3] = 1.0f - 2.0f * (y0 - 1.0f) / h;
+    GLint lastFramebuffer = 0;
+    GLfloat lastClear[4];
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &lastFramebuffer);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, lastClear);
+    glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
+    const GLfloat clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glClearBufferfv(GL_COLOR, 0, clear);
+    // Into a cleared target, ImGui's blending leaves colour premultiplied
+    // by the alpha it accumulates.
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(lastFramebuffer));
+}
+
+// One quad over the panel's place, the texture blended as premultiplied.
+void Composite() {
+    PanelCache& c = cache;
+    GLint lastProgram = 0, lastTexture = 0, lastVertexArray = 0, lastPolygonMode[2] = {GL_FILL, GL_FILL};
+    GLint lastActiveTexture = 0, lastBlend[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_CURRENT_PROGRAM, &lastProgram);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &lastActiveTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &lastVertexArray);
+    glGetIntegerv(GL_POLYGON_MODE, lastPolygonMode);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &lastBlend[0]);
+    glGetIntegerv(GL_BLEND_DST_RGB, &lastBlend[1]);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &lastBlend[2]);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &lastBlend[3]);
+    const GLboolean blend = glIsEnabled(GL_BLEND), depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glUseProgram(c.program);
+    glUniform4fv(c.rectLocation, 1, c.rect);
+    glBindTexture(GL_TEXTURE_2D, c.texture);
+    glBindVertexArray(c.vertexArray);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+
+    glBindVertexArray(static_cast<GLuint>(lastVertexArray));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
+    glActiveTexture(static_cast<GLenum>(lastActiveTexture));
+    glUseProgram(static_cast<GLuint>(lastProgram));
+    glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(lastPolygonMode[0]));
+    glBlendFuncSeparate(static_cast<GLenum>(lastBlend[0]), static_cast<GLenum>(lastBlend[1]),
+                        static_cast<GLenum>(lastBlend[2]), static_cast<GLenum>(lastBlend[3]));
+    if (!blend) {
+        glDisable(GL_BLEND);
+    }
+    if (depth) {
+        glEnable(GL_DEPTH_TEST);
+    }
+    if (cull) {
+        glEnable(GL_CULL_FACE);
+    }
+}
+
+
+}  // namespace
+
+bool CreatePanelLayer() {
+    PanelCache& c = cache;
+    c.program = LinkQuadProgram();
+    if (c.program == 0) {
+        return false;
+    }
+    c.rectLocation = glGetUniformLocation(c.program, "rect");
+    glGenVertexArrays(1, &c.vertexArray);
+    glGenFramebuffers(1, &c.framebuffer);
+    glGenTextures(1, &c.texture);
+    return true;
+}
+
+void DestroyPanelLayer() {
+    PanelCache& c = cache;
+    if (c.program != 0) {
+        glDeleteTextures(1, &c.texture);
+        glDeleteFramebuffers(1, &c.framebuffer);
+        glDeleteVertexArrays(1, &c.vertexArray);
+        glDeleteProgram(c.program);
+    }
+    c = PanelCache();
+}
+
+void DrawPanelLayer(ImDrawData* data, int width, int height) {
+    if (cache.program == 0 || width <= 0 || height <= 0) {
+        return;
+    }
+    SizeCache(width, height);
+    std::vector<unsigned char> signature = Signature(data);
+    if (signature != cache.signature) {
+        RefreshCache(data);
+        cache.signature.swap(signature);
+    }
+    Composite();
+}
+
+void ForgetPanelPixels() { cache.signature.clear(); }
