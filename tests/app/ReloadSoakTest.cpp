@@ -1,6 +1,7 @@
 // Two hundred reloads, good and broken files in turn, in the real program
 // traced by apitrace's GLX wrapper: every shader and program a reload makes
-// is deleted once it is replaced or has failed, so that one set remains;
+// is deleted once it is replaced or has failed, so that one set remains
+// until the scene's teardown deletes it too;
 // and the resident memory, read after every twenty reloads, does not grow.
 #include <gtest/gtest.h>
 
@@ -135,10 +136,10 @@ TEST(ReloadSoakTest, EveryReloadLeavesOneSetOfShadersAndProgramsAndNoMemory) {
     }
     // Each good reload makes 4 shaders and 2 programs; a broken one fewer.
     EXPECT_GT(made, static_cast<std::size_t>(kReloads) * 4);
-    // The one set that draws when the program ends: two programs, each of
-    // a vertex and a fragment shader. The context takes them with it.
-    EXPECT_EQ(4u, shaders.size());
-    EXPECT_EQ(2u, programs.size());
+    // The one set that draws when the program ends, two programs of a
+    // vertex and a fragment shader each, goes in the scene's teardown.
+    EXPECT_EQ(0u, shaders.size());
+    EXPECT_EQ(0u, programs.size());
     // While a reload builds, the old set and the new one live side by side.
     EXPECT_LE(mostShaders, 8u);
     EXPECT_LE(mostPrograms, 4u);

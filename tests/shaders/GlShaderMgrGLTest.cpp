@@ -4,11 +4,15 @@
 #include "GlApi.h"
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "GlContextTest.h"
 #include "GlShaderMgr.h"
+#include "Messages.h"
+#include "ProgramBlocks.h"
 #include "ShaderFileFixture.h"
 
 namespace {
@@ -360,4 +364,55 @@ TEST_F(GlShaderMgrGLTest, AReloadFillsAFreshTableThatIsKeptOrDroppedWhole) {
     }
     glDeleteProgram(program);
     EXPECT_FALSE(glIsShader(vsOld) || glIsShader(fsOld));
+}
+
+// The program's own file with one error put in: the driver numbers the lines
+// of each shader's joined blocks, and the manager places them back at the
+// file's line, for both programs, after the driver's log; on standard error
+// only once asked for, so that a plain start prints what it always has.
+TEST_F(GlShaderMgrGLTest, CompileErrorsArePlacedAtTheFilesLines) {
+    std::ifstream in(ORVANEL_SHADER_FILE, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string file = text.str();
+    // An undeclared name on line 257, in the lighting block both programs use.
+    const std::string line257 = "        float NdotL = dot(N, l);\n";
+    std::size_t at = 0;
+    for (int line = 1; line < 257; line++) {
+        at = file.find('\n', at) + 1;
+    }
+    ASSERT_EQ(line257, file.substr(at, line257.size())) << "the shader file has moved; pick the line anew";
+    file.replace(at, line257.size(), "        float NdotL = dot(N, lx);\n");
+
+    GlShaderMgr::ClearBlockTable();
+    bool loaded = false;
+    const std::string path = files_->Write("DurEdodu.glsl", file);
+    files_->Load(path, &loaded);
+    ASSERT_TRUE(loaded);
+    for (const phProgramBlocks* program : {&phGouraudBlocks, &phPhongBlocks}) {
+        const phBlockList& withLighting = program == &phGouraudBlocks ? program->vertex : program->fragment;
+        for (bool printed : {false, true}) {
+            PrintFileLines(printed);
+            testing::internal::CaptureStderr();
+            std::vector<std::string> placed;
+            {
+                MessageCollector messages;
+                EXPECT_EQ(0u, GlShaderMgr::CompileShader(withLighting.count, withLighting.names));
+                placed = messages.FileLines();
+            }
+            const std::string err = testing::internal::GetCapturedStderr();
+            PrintFileLines(false);
+            ASSERT_FALSE(placed.empty()) << err;
+            // Mesa follows the error with the candidates it tried, each as
+            // an error at the same place.
+            for (const std::string& line : placed) {
+                EXPECT_EQ(path + ":257: error: ", line.substr(0, path.size() + 13)) << err;
+            }
+            EXPECT_NE(std::string::npos, placed[0].find("lx")) << placed[0];
+            const std::size_t names = err.find("   Above errors from compiling: ");
+            ASSERT_NE(std::string::npos, names) << err;
+            EXPECT_EQ(printed, err.find(path + ":257: error: ", names) != std::string::npos)
+                << "the placed lines follow the driver's log only when asked for:\n" << err;
+        }
+    }
 }
