@@ -153,11 +153,16 @@ TEST(ScreenshotProgramTest, AnUnwritableFolderCostsOneLineAndTheProgramGoesOn) {
     ASSERT_TRUE(program->SendKey("F12"));
     const std::string prefix = "Orvanel: cannot write ";
     const std::string reason = ": No such file or directory.\n";
+    // The folder's going also takes the shader file away, which the watch
+    // reports as a failed reload of its own once the file has been quiet
+    // for a while: only the picture's line is this test's.
     std::string err;
-    EXPECT_TRUE(WaitUntil([&] { err = program->Stderr(); return !err.empty(); }, kTimeout));
+    EXPECT_TRUE(WaitUntil([&] { err = program->Stderr(); return err.find(prefix) != std::string::npos; }, kTimeout));
+    const std::size_t start = err.find(prefix);
+    const std::string line = err.substr(start, err.find('\n', start) + 1 - start);
     size_t end = 0;
-    EXPECT_TRUE(err.compare(0, prefix.size(), prefix) == 0 && IsPictureName(err, prefix.size(), &end) &&
-                err.compare(end, std::string::npos, reason) == 0 && err.find("-2.png") == std::string::npos)
+    EXPECT_TRUE(IsPictureName(line, prefix.size(), &end) && line.compare(end, std::string::npos, reason) == 0 &&
+                line.find("-2.png") == std::string::npos)
         << err;
     // Still answering: W changes the picture, and Escape ends it as always.
     Image before, after;
@@ -168,6 +173,7 @@ TEST(ScreenshotProgramTest, AnUnwritableFolderCostsOneLineAndTheProgramGoesOn) {
     int status = -1;
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
     EXPECT_EQ(0, status);
-    EXPECT_EQ(err, program->Stderr()) << "more than the one line";
+    err = program->Stderr();
+    EXPECT_EQ(start, err.rfind(prefix)) << "more than the one line:\n" << err;
     EXPECT_EQ(std::string::npos, program->Stdout().find("Saved"));
 }
