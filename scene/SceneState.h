@@ -14,7 +14,7 @@
 // lighting records, the ring and the view in SetStartValues.
 constexpr int kStartMeshRes = 16;        // slices and stacks
 constexpr double kStartLightStep = 0.02;  // radians per frame
-constexpr const char* kShaderFileName = "DurEdodu.glsl";
+constexpr const char* kShaderFileName = ORVANEL_SHADER_NAME;  // from the build
 
 // One of the six spheres of the ring: its material and its centre.
 struct RingSphere {
