@@ -160,16 +160,27 @@ test('every key changes what it changes on the desktop', async () => {
   await page.close();
 });
 
-// The folders that hold a setting's control, opened as a hand opens them.
+// The folders that hold a setting's control, opened as a hand opens them:
+// the outermost first, and each once the one around it has grown open (one
+// opened inside a closed folder measures its height as 0 and never ends its
+// transition).
 async function reveal(page, setting) {
   const input = `[data-setting="${setting}"] input`;
-  await page.$eval(input, (e) => {
-    for (let folder = e.closest('.lil-gui'); folder; folder = folder.parentElement.closest('.lil-gui')) {
-      if (folder.classList.contains('lil-closed')) folder.querySelector(':scope > .lil-title').click();
-    }
-    // A folder starts its opening in the next animation frame.
-    return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
-  });
+  for (;;) {
+    const opening = await page.$eval(input, (e) => {
+      let outermost = null;
+      for (let folder = e.closest('.lil-gui'); folder; folder = folder.parentElement.closest('.lil-gui')) {
+        if (folder.classList.contains('lil-closed')) outermost = folder;
+      }
+      if (!outermost) return false;
+      outermost.querySelector(':scope > .lil-title').click();
+      // A folder starts its opening in the next animation frame.
+      return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));
+    });
+    if (!opening) break;
+    await page.waitForFunction((selector) => !document.querySelector(selector).closest('.lil-transition'),
+                               { timeout: kTimeout, polling: 50 }, input);
+  }
   // A folder grows open over 300 ms, and lets no click through to its
   // controls meanwhile: wait until the control is the thing at its centre.
   await page.waitForFunction((selector) => {
