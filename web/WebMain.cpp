@@ -64,6 +64,14 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
+// Seventeen digits read back as the same double; std::to_string keeps six
+// decimals, which would end the angle's slider short of 2 pi.
+std::string JsonNumber(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", x);
+    return text;
+}
+
 }  // namespace
 
 int main() {
@@ -100,7 +108,7 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_settings() {
         }
         reply += "{\"name\":" + Quoted(s.name) + ",\"label\":" + Quoted(s.label) + ",\"section\":" +
                  Quoted(s.section) + ",\"type\":" + Quoted(SettingTypeName(s.type)) +
-                 ",\"min\":" + std::to_string(s.min) + ",\"max\":" + std::to_string(s.max) +
+                 ",\"min\":" + JsonNumber(s.min) + ",\"max\":" + JsonNumber(s.max) +
                  ",\"logarithmic\":" + (s.logarithmic ? "true" : "false") + ",\"words\":[" +
                  Quoted(s.words[0]) + "," + Quoted(s.words[1]) + "],\"count\":" + std::to_string(s.Count()) +
                  ",\"light\":" + std::to_string(s.light) +

@@ -2,7 +2,7 @@
 // lil-gui panel over the lab's settings table (read from the program, so
 // that one table drives both panels), the shader editor that applies its
 // text through the live-shader reload, and links that carry a state.
-import GUI from 'lil-gui';
+import GUI, { Controller } from 'lil-gui';
 import { EditorView, basicSetup } from 'codemirror';
 import { keymap } from '@codemirror/view';
 import { cpp } from '@codemirror/lang-cpp';
@@ -105,43 +105,131 @@ function writtenValue(setting, value) {
   }
 }
 
+// lil-gui's sliders are linear. A setting that the table marks logarithmic
+// gets this one, as on the desktop: the slider's position is the value's
+// logarithm, so that equal moves multiply the value by equal factors and
+// the small values keep as much of the slider as the large ones. The number
+// box shows and takes the value itself. Dressed in lil-gui's own classes.
+class LogSlider extends Controller {
+  constructor(parent, object, property, setting) {
+    super(parent, object, property, 'lil-number');
+    const { min, max } = setting;
+    this.span = [min, max];
+    this.whole = setting.type === 'integer';
+    this.domElement.classList.add('lil-has-slider');
+    this.$slider = document.createElement('div');
+    this.$slider.className = 'lil-slider';
+    this.$slider.style.touchAction = 'none';  // a finger drags it instead of scrolling the page
+    this.$fill = document.createElement('div');
+    this.$fill.className = 'lil-fill';
+    this.$slider.append(this.$fill);
+    this.$input = document.createElement('input');
+    this.$input.type = 'text';
+    this.$input.setAttribute('aria-labelledby', this.$name.id);
+    this.$widget.append(this.$slider, this.$input);
+    this.$disable = this.$input;
+
+    // Three decimals, as the desktop's slider rounds to its format's.
+    const fromX = (x) => {
+      const box = this.$slider.getBoundingClientRect();
+      const t = Math.min(Math.max((x - box.left) / box.width, 0), 1);
+      this.setValue(this.held(Number((min * (max / min) ** t).toFixed(3))));
+    };
+    this.$slider.addEventListener('pointerdown', (e) => {
+      this.$slider.setPointerCapture(e.pointerId);
+      fromX(e.clientX);
+    });
+    this.$slider.addEventListener('pointermove', (e) => {
+      if (this.$slider.hasPointerCapture(e.pointerId)) fromX(e.clientX);
+    });
+    this.$slider.addEventListener('gotpointercapture', () => this.$slider.classList.add('lil-active'));
+    this.$slider.addEventListener('lostpointercapture', () => this.$slider.classList.remove('lil-active'));
+    this.$input.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter') this.$input.blur();
+    });
+    this.$input.addEventListener('change', () => {
+      const typed = Number(this.$input.value);
+      if (this.$input.value.trim() !== '' && Number.isFinite(typed)) this.setValue(this.held(typed));
+      else this.updateDisplay();
+    });
+    this.updateDisplay();
+  }
+
+  // The value in the setting's range, and whole for an integer.
+  held(value) {
+    const [min, max] = this.span;
+    const inRange = Math.min(Math.max(value, min), max);
+    return this.whole ? Math.round(inRange) : inRange;
+  }
+
+  updateDisplay() {
+    const [min, max] = this.span;
+    const value = this.getValue();
+    this.$fill.style.width = `${100 * Math.log(this.held(value) / min) / Math.log(max / min)}%`;
+    // The value as the program holds it may be a float's double: six
+    // digits show what was set without the float's tail.
+    if (document.activeElement !== this.$input) this.$input.value = String(Number(value.toPrecision(6)));
+    return this;
+  }
+}
+
+function addControl(folder, setting) {
+  switch (setting.type) {
+    case 'choice': return folder.add(params, setting.name, setting.words);
+    case 'color': return folder.addColor(params, setting.name);
+    case 'integer': case 'real':
+      if (setting.logarithmic) {
+        // Factors need a range above zero.
+        if (setting.min > 0) return new LogSlider(folder, params, setting.name, setting);
+        console.error(`${setting.name}: a logarithmic slider needs a minimum above 0, not ${setting.min}`);
+      }
+      return folder.add(params, setting.name, setting.min, setting.max,
+                        setting.type === 'integer' ? 1 : (setting.max - setting.min) / 1000);
+    default: return folder.add(params, setting.name);
+  }
+}
+
+// The desktop shows a light's settings only while the light is in use;
+// so does the page, whatever changed the number of lights.
+const lightFolders = [];
+function showLightsInUse() {
+  const inUse = Number(call('orvanel_get', 'lights'));
+  lightFolders.forEach((folder, i) => folder.show(i < inUse));
+}
+
 function startPanel() {
   const settings = JSON.parse(call('orvanel_settings'));
   gui = new GUI({ container: document.getElementById('panel'), title: 'Lighting lab (F1 hides it)', width: 420 });
-  const folders = {};
+  // The sections come in the order the table first names them.
+  const sections = {};
   for (const setting of settings) {
-    const section = folders[setting.section] ||= gui.addFolder(setting.section).close();
+    const section = sections[setting.section] ||= gui.addFolder(setting.section).close();
     // Each light's settings in a folder of their own.
     const folder = setting.light < 0 ? section
-      : folders[`light${setting.light}`] ||= section.addFolder(`Light ${setting.light + 1}`).close();
+      : lightFolders[setting.light] ||= section.addFolder(`Light ${setting.light + 1}`).close();
     params[setting.name] = readValue(setting);
-    let controller;
-    if (setting.type === 'choice') {
-      controller = folder.add(params, setting.name, setting.words);
-    } else if (setting.type === 'color') {
-      controller = folder.addColor(params, setting.name);
-    } else if (setting.type === 'integer' || setting.type === 'real') {
-      controller = folder.add(params, setting.name, setting.min, setting.max,
-                              setting.type === 'integer' ? 1 : (setting.max - setting.min) / 1000);
-    } else {
-      controller = folder.add(params, setting.name);
-    }
+    const controller = addControl(folder, setting);
     controller.domElement.dataset.setting = setting.name;
     controller.name(setting.label).onChange((value) => {
       const error = call('orvanel_set', `${setting.name}=${writtenValue(setting, value)}`);
       if (error) note(error);
+      showLightsInUse();
     });
     controllers.push({ setting, controller });
   }
-  gui.add({ reset() { call('orvanel_reset'); } }, 'reset').name('Reset');
+  showLightsInUse();
+  gui.add({ reset() { call('orvanel_reset'); refreshPanel(); } }, 'reset').name('Reset');
   // The keys change the same settings: the panel follows them.
-  setInterval(() => {
-    for (const { setting, controller } of controllers) {
-      if (document.activeElement && controller.domElement.contains(document.activeElement)) continue;
-      params[setting.name] = readValue(setting);
-      controller.updateDisplay();
-    }
-  }, 250);
+  setInterval(refreshPanel, 250);
+}
+
+function refreshPanel() {
+  for (const { setting, controller } of controllers) {
+    if (document.activeElement && controller.domElement.contains(document.activeElement)) continue;
+    params[setting.name] = readValue(setting);
+    controller.updateDisplay();
+  }
+  showLightsInUse();
 }
 
 document.getElementById('copy-link').addEventListener('click', async () => {

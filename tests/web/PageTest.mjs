@@ -160,16 +160,27 @@ test('every key changes what it changes on the desktop', async () => {
   await page.close();
 });
 
-// The folders that hold a setting's control, opened as a hand opens them.
+// The folders that hold a setting's control, opened as a hand opens them:
+// the outermost first, and each once the one around it has grown open (one
+// opened inside a closed folder measures its height as 0 and never ends its
+// transition).
 async function reveal(page, setting) {
   const input = `[data-setting="${setting}"] input`;
-  await page.$eval(input, (e) => {
-    for (let folder = e.closest('.lil-gui'); folder; folder = folder.parentElement.closest('.lil-gui')) {
-      if (folder.classList.contains('lil-closed')) folder.querySelector(':scope > .lil-title').click();
-    }
-    // A folder starts its opening in the next animation frame.
-    return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
-  });
+  for (;;) {
+    const opening = await page.$eval(input, (e) => {
+      let outermost = null;
+      for (let folder = e.closest('.lil-gui'); folder; folder = folder.parentElement.closest('.lil-gui')) {
+        if (folder.classList.contains('lil-closed')) outermost = folder;
+      }
+      if (!outermost) return false;
+      outermost.querySelector(':scope > .lil-title').click();
+      // A folder starts its opening in the next animation frame.
+      return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));
+    });
+    if (!opening) break;
+    await page.waitForFunction((selector) => !document.querySelector(selector).closest('.lil-transition'),
+                               { timeout: kTimeout, polling: 50 }, input);
+  }
   // A folder grows open over 300 ms, and lets no click through to its
   // controls meanwhile: wait until the control is the thing at its centre.
   await page.waitForFunction((selector) => {
@@ -200,6 +211,115 @@ test('the panel changes the picture: three lights show three light spheres', asy
   await page.click(await reveal(page, 'specular'));
   const dull = await shotWhen(page, (i) => !same(i, after), 'changed without specular');
   assertMatches(dull, desktop(['--set', 'paused=on', '--set', 'lights=3', '--set', 'specular=off']), 'no specular');
+  await page.close();
+});
+
+// The settings table as the page reads it, and one value by its name.
+const table = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvanel_settings', 'string', [], [])));
+const valueOf = (page, name) => page.evaluate((n) => Module.ccall('orvanel_get', 'string', ['string'], [n]), name);
+
+// Reads until the reading is what is wanted, or the time is up: the last
+// reading, for an assertion that shows the difference.
+async function settled(read, wanted) {
+  const deadline = Date.now() + kTimeout;
+  for (;;) {
+    const now = await read();
+    if (JSON.stringify(now) === JSON.stringify(wanted) || Date.now() > deadline) return now;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+test('the panel has the table\'s sections in its order, and each setting in its section', async () => {
+  const { page } = await open();
+  const settings = await table(page);
+  const sections = [...new Set(settings.map((s) => s.section))];
+  const folders = await page.$$eval('#panel .lil-root > .lil-children > .lil-gui > .lil-title',
+                                    (titles) => titles.map((t) => t.textContent));
+  assert.deepEqual(folders, sections);
+  // Where each control lies: the titles of the folders around it, outermost first.
+  const places = await page.$$eval('[data-setting]', (controls) => Object.fromEntries(controls.map((c) => {
+    const titles = [];
+    for (let f = c.closest('.lil-gui'); !f.classList.contains('lil-root'); f = f.parentElement.closest('.lil-gui')) {
+      titles.unshift(f.querySelector(':scope > .lil-title').textContent);
+    }
+    return [c.dataset.setting, titles];
+  })));
+  assert.deepEqual(places, Object.fromEntries(settings.map((s) => [
+    s.name, s.light < 0 ? [s.section] : [s.section, `Light ${s.light + 1}`]])));
+  await page.close();
+});
+
+// A click lands within a pixel of where it is sent (its coordinates are
+// whole pixels), and a slider's knob is drawn two pixels past the end of
+// its fill: a slider's position and its value agree within three pixels.
+const kSliderSlack = 3;
+
+// Where a value lies along its setting's slider, 0 to 1: in proportion to
+// the value, or to its logarithm where the table marks the setting so.
+const along = (s, v) => s.logarithmic ? Math.log(v / s.min) / Math.log(s.max / s.min) : (v - s.min) / (s.max - s.min);
+
+test('a slider moves by factors exactly where the table marks it logarithmic', async () => {
+  const { page } = await open('?paused=on');
+  const settings = await table(page);
+  assert.ok(settings.some((s) => s.logarithmic), 'the table marks some setting logarithmic');
+  // Every real number the panel shows at the start: the global ones and light 1's.
+  for (const s of settings.filter((s) => s.type === 'real' && s.light <= 0)) {
+    await reveal(page, s.name);
+    const slider = await page.$(`[data-setting="${s.name}"] .lil-slider`);
+    const box = await slider.boundingBox();
+    for (const at of [0.25, 0.5, 0.75]) {
+      await page.mouse.click(box.x + at * box.width, box.y + box.height / 2);
+      const value = Number(await valueOf(page, s.name));
+      assert.ok(Math.abs(along(s, value) - at) * box.width <= kSliderSlack,
+                `${s.name}: a click at ${at} of its slider set ${value}, which lies at ${along(s, value).toFixed(3)}`);
+    }
+  }
+  await page.close();
+});
+
+test('the exponent\'s box takes a typed value, and its slider shows it by factors', async () => {
+  const { page } = await open('?paused=on');
+  const exponent = (await table(page)).find((s) => s.name === 'ring.exponent');
+  // [typed, what the program then holds]
+  const cases = [['100', '100'], ['2.5', '2.5'], [String(exponent.max * 4), String(exponent.max)]];
+  for (const [typed, held] of cases) {
+    await typeInto(page, 'ring.exponent', typed);
+    assert.equal(await settled(() => valueOf(page, 'ring.exponent'), held), held, `typed ${typed}`);
+    const control = `[data-setting="ring.exponent"]`;
+    assert.equal(await page.$eval(`${control} input`, (e) => e.value), held, `the box after ${typed}`);
+    const slider = await (await page.$(`${control} .lil-slider`)).boundingBox();
+    const fill = await (await page.$(`${control} .lil-fill`)).boundingBox();
+    const shown = (fill.x + fill.width - slider.x) / slider.width;
+    assert.ok(Math.abs(shown - along(exponent, Number(held))) * slider.width <= kSliderSlack,
+              `typed ${typed}: the slider shows ${shown.toFixed(3)} of its length`);
+  }
+  await page.close();
+});
+
+test('the panel shows a folder for each light in use, whatever changes their number', async () => {
+  const { page } = await open('?paused=on&lights=3');
+  const start = Number((await table(page)).find((s) => s.name === 'lights').start);
+  await reveal(page, 'lights');
+  const shownLights = () => [...document.querySelectorAll('#panel .lil-title')]
+    .filter((t) => /^Light \d+$/.test(t.textContent) && t.checkVisibility()).map((t) => t.textContent);
+  const reset = async () => {
+    const button = await page.evaluateHandle(() => [...document.querySelectorAll('#panel button')]
+      .find((b) => b.textContent === 'Reset'));
+    await button.click();
+  };
+  // [what changes the number, how, the number of lights then]
+  const changes = [
+    ['a link', async () => {}, 3],
+    ['the panel', () => typeInto(page, 'lights', '5'), 5],
+    ['the program, as a key does', () => page.evaluate(() => Module.ccall('orvanel_set', 'string', ['string'], ['lights=8'])), 8],
+    ['the panel, to fewer', () => typeInto(page, 'lights', '2'), 2],
+    ['Reset', reset, start],
+  ];
+  for (const [what, change, lights] of changes) {
+    await change();
+    const wanted = Array.from({ length: lights }, (_, i) => `Light ${i + 1}`);
+    assert.deepEqual(await settled(() => page.evaluate(shownLights), wanted), wanted, `after ${what}`);
+  }
   await page.close();
 });
 
