@@ -18,6 +18,8 @@
 #include <fstream>
 #include <string>
 
+#include "Bindings.h"
+#include "Messages.h"
 #include "Scene.h"
 #include "Settings.h"
 #include "Shell.h"
@@ -42,6 +44,7 @@ std::string reply;  // the text an exported function hands the page, alive until
 void Frame() {
     if (glfwWindowShouldClose(window)) {
         emscripten_cancel_main_loop();
+        TeardownScene();
         TellPageStopped();
         return;
     }
@@ -52,14 +55,21 @@ void Frame() {
     }
 }
 
-// A JSON string's content for text that holds no control characters.
+// A JSON string of any text: quotes, backslashes and control characters
+// escaped (a compiler's log holds line feeds).
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '"' || c == '\\') {
             out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
         }
-        out += c;
     }
     return out + "\"";
 }
@@ -152,11 +162,37 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_query() {
 EMSCRIPTEN_KEEPALIVE void orvanel_reset() { ResetSettings(); }
 
 // Writes the text over the shader file and reloads it, as an edit of the
-// file does on the desktop. 1 when the new shaders draw; on 0 the messages
-// are on the console's error stream and the old shaders draw on.
-EMSCRIPTEN_KEEPALIVE int orvanel_apply_shader(const char* text) {
+// file does on the desktop, and says how it went as JSON: ok, the reload's
+// messages as they also went to the console, and its compiler errors at the
+// file's lines ("DurEdodu.glsl:187: error: ..."). When ok is false, the old
+// shaders draw on.
+EMSCRIPTEN_KEEPALIVE const char* orvanel_apply_shader(const char* text) {
     std::ofstream(theScene.shaderFile, std::ios::binary | std::ios::trunc) << text;
-    return ReloadShadersOrKeep() ? 1 : 0;
+    MessageCollector messages;
+    const bool ok = ReloadShadersOrKeep();
+    reply = std::string("{\"ok\":") + (ok ? "true" : "false") + ",\"messages\":" + Quoted(messages.Messages()) +
+            ",\"fileLines\":[";
+    for (std::size_t i = 0; i < messages.FileLines().size(); i++) {
+        reply += (i == 0 ? "" : ",") + Quoted(messages.FileLines()[i]);
+    }
+    reply += "]}";
+    return reply.c_str();
+}
+
+// The shader file's name, as the program reads it.
+EMSCRIPTEN_KEEPALIVE const char* orvanel_shader_file() { return theScene.shaderFile.c_str(); }
+
+// The key table as JSON: each key's name ("A", "F1", "Escape") and what it
+// does ("toggle", "mesh", "panel", "reload", "picture", "quit").
+EMSCRIPTEN_KEEPALIVE const char* orvanel_keys() {
+    reply = "[";
+    for (const KeyBinding& binding : KeyBindings()) {
+        static const char* const kActions[] = {"toggle", "mesh", "panel", "reload", "picture", "quit"};
+        reply += (reply.size() > 1 ? "," : "") + std::string("{\"name\":") + Quoted(binding.name) +
+                 ",\"action\":" + Quoted(kActions[static_cast<int>(binding.action)]) + "}";
+    }
+    reply += "]";
+    return reply.c_str();
 }
 
 }  // extern "C"

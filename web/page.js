@@ -12,7 +12,6 @@ const report = document.getElementById('report');
 const notes = document.getElementById('notes');
 const errors = document.getElementById('errors');
 const status = document.getElementById('status');
-let errorLines = null;  // collects standard error while the editor's text is applied
 
 function note(text) {
   notes.textContent += text + '\n';
@@ -25,12 +24,10 @@ window.Module = {
     report.textContent += text + '\n';
   },
   printErr(text) {
-    if (errorLines) {
-      errorLines.push(text);
-      console.warn(text);
-    } else {
-      console.error(text);
-    }
+    // A reload's messages come back from the call that made it, which
+    // shows them; the console keeps them as warnings.
+    if (applying) console.warn(text);
+    else console.error(text);
   },
   orvanelStarted() {
     keysOnlyOnTheCanvas();
@@ -52,9 +49,9 @@ window.Module = {
   },
 };
 
-const call = (name, ...args) =>
-  Module.ccall(name, name === 'orvanel_apply_shader' ? 'number' : 'string',
-               args.map(() => 'string'), args);
+// Every function of the program's takes and gives text.
+const call = (name, ...args) => Module.ccall(name, 'string', args.map(() => 'string'), args);
+let applying = false;  // while the editor's text is applied
 
 // emscripten's GLFW listens for keys on the whole window; the program's keys
 // belong to the canvas, and the editor's and the panel's to them.
@@ -64,9 +61,11 @@ function keysOnlyOnTheCanvas() {
     window.removeEventListener(type, handler, true);
     canvas.addEventListener(type, handler, true);
   }
-  // F1, F5 and F12 are the program's while the canvas has focus.
+  // The program's function keys (F1, F5, F12 in its key table) are its own
+  // while the canvas has focus, not the browser's.
+  const functionKeys = JSON.parse(call('orvanel_keys')).map((k) => k.name).filter((n) => /^F[0-9]+$/.test(n));
   canvas.addEventListener('keydown', (event) => {
-    if (event.key === 'F1' || event.key === 'F5' || event.key === 'F12') event.preventDefault();
+    if (functionKeys.includes(event.key)) event.preventDefault();
   });
 }
 
@@ -244,14 +243,15 @@ document.getElementById('copy-link').addEventListener('click', async () => {
 });
 
 function startEditor() {
-  const file = Module.FS.readFile('/DurEdodu.glsl', { encoding: 'utf8' });
+  const file = Module.FS.readFile(call('orvanel_shader_file'), { encoding: 'utf8' });
   const apply = (view) => {
-    errorLines = [];
-    const ok = call('orvanel_apply_shader', view.state.doc.toString());
-    const lines = errorLines;
-    errorLines = null;
-    errors.className = ok ? 'ok' : '';
-    errors.textContent = ok ? `Shaders loaded ${new Date().toLocaleTimeString()}` : lines.join('\n');
+    applying = true;
+    const result = JSON.parse(call('orvanel_apply_shader', view.state.doc.toString()));
+    applying = false;
+    errors.className = result.ok ? 'ok' : '';
+    // The errors at the file's lines first, then the compiler's own log.
+    errors.textContent = result.ok ? `Shaders loaded ${new Date().toLocaleTimeString()}`
+      : [...result.fileLines, '', result.messages.trimEnd()].join('\n').trimStart();
     return true;
   };
   window.orvanelEditor = new EditorView({

@@ -343,6 +343,11 @@ test('a broken edit shows its error and keeps the picture; a good one changes it
   assert.match(errors, /0:(\d+)/i, 'the compiler names the line');
   assert.match(errors, /error/i);
   assert.match(errors, /still drawing with the shaders loaded before/);
+  // The driver meets the missing ';' at the '}' on the line after it, and
+  // the page names that line of the file, as the desktop does.
+  const brokenLine = await page.evaluate((l) => window.orvanelEditor.state.doc.toString().split('\n')
+    .findIndex((text) => text.includes(l)) + 1, lit.slice(0, -1));
+  assert.match(errors, new RegExp(`^DurEdodu\\.glsl:${brokenLine + 1}: error: `, 'm'), errors);
   assert.ok(same(before, await shot(page)), 'the picture stays');
 
   await setText('fragColor = applyTextureMap(vec4(litColor, 1.0))', 'fragColor = vec4(0.0, 1.0, 0.0, 1.0);');
