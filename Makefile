@@ -17,7 +17,7 @@ run: build
 build:
 	@scripts/install-deps.sh run
 	cmake -S . -B build -DORVANEL_TESTS=OFF -DORVANEL_SANITIZE=OFF -DORVANEL_WERROR=$(WERROR)
-	cmake --build build -j$(JOBS) --target Orvanel shader_file
+	cmake --build build -j$(JOBS) --target Orvanel orvanel-snapshot shader_file
 
 test:
 	@scripts/install-deps.sh run test
