@@ -171,6 +171,7 @@ void TeardownScene() {
     s.built = false;
     glUseProgram(0);
     DeleteProgramsAndShaders();
+    GlShaderMgr::ClearBlockTable();  // as before the setup: the next one reads the file afresh
     phReleaseBuffer();
     s.theSphere.DeleteGlObjects();
     CheckGlErrors();

@@ -23,7 +23,8 @@ constexpr const char* kModelviewUniform = "modelviewMatrix";
 void SetupScene();
 // Its mirror, run while the context is still current: deletes the two
 // programs, their shaders, the lighting module's uniform buffer and the
-// sphere's buffers and vertex array. Nothing if the scene is not set up.
+// sphere's buffers and vertex array, and empties the block table. Nothing
+// if the scene is not set up.
 void TeardownScene();
 // After the context has ended without a teardown, with every object in it:
 // the scene forgets their names and makes no call.

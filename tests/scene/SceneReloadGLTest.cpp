@@ -93,16 +93,14 @@ protected:
 
     static void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
 
-    // ReloadShaders, with what it printed.
+    // ReloadShaders, with what it printed. The new programs get their
+    // projection from the reload itself, so equal frames show it came.
     static bool Reload(std::string* messages) {
         testing::internal::CaptureStderr();
         const bool switched = ReloadShaders();
         const std::string err = testing::internal::GetCapturedStderr();
         if (messages != nullptr) {
             *messages = err;
-        }
-        if (switched) {
-            SendProjection();
         }
         return switched;
     }
@@ -231,4 +229,43 @@ TEST_F(SceneReloadGLTest, AUniformBlockThatGainsAMemberIsLearnedAgain) {
     EXPECT_EQ(0.2f, ambient[2]);
     EXPECT_EQ(1, lights);
     EXPECT_EQ(before, Frame()) << "the frame reads every value where it now is";
+}
+
+// The teardown mirrors the setup: everything the scene made in OpenGL is
+// deleted, and the scene set up again draws the same frame.
+TEST_F(SceneReloadGLTest, TheTeardownDeletesTheScenesObjectsAndASetupDrawsAgain) {
+    const std::vector<std::uint8_t> before = Frame();
+    const GLuint programs[2] = {theScene.programGouraud, theScene.programPhong};
+    const GLuint buffer = phState().phUniformBuffer;
+    const GLuint vertexArray = theScene.theSphere.GetVao();
+    const GLuint sphereBuffers[2] = {theScene.theSphere.GetVbo(), theScene.theSphere.GetEbo()};
+    std::vector<GLuint> shaders;
+    for (GLuint program : programs) {
+        GLuint attached[4] = {};
+        GLsizei count = 0;
+        glGetAttachedShaders(program, 4, &count, attached);
+        ASSERT_EQ(2, count);
+        shaders.insert(shaders.end(), attached, attached + count);
+    }
+    TeardownScene();
+    EXPECT_FALSE(theScene.built);
+    for (GLuint program : programs) {
+        EXPECT_FALSE(glIsProgram(program)) << program;
+    }
+    for (GLuint shader : shaders) {
+        EXPECT_FALSE(glIsShader(shader)) << shader;
+    }
+    EXPECT_FALSE(glIsBuffer(buffer));
+    EXPECT_FALSE(glIsVertexArray(vertexArray));
+    EXPECT_FALSE(glIsBuffer(sphereBuffers[0]) || glIsBuffer(sphereBuffers[1]));
+    EXPECT_EQ(GL_NO_ERROR, glGetError());
+    TeardownScene();  // a second one finds nothing to do
+    EXPECT_EQ(GL_NO_ERROR, glGetError());
+
+    testing::internal::CaptureStderr();
+    StartScene(window_);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr()) << "the setup starts from an empty block table";
+    theScene.runAnimation = false;
+    EXPECT_TRUE(theScene.built);
+    EXPECT_EQ(before, Frame());
 }
