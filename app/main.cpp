@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
         return -1;
     }
     StartProgram(window);
-    for (const std::string& assignment : options.assignments) {
-        ApplyAssignment(assignment, &error);  // checked with the command line
+    for (const Assignment& assignment : options.assignments) {
+        ChangeSetting(*assignment.setting, assignment.value);
     }
     if (options.panel) {
         TogglePanel(window);
