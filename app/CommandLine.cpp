@@ -1,95 +1,177 @@
 #include "CommandLine.h"
 
-#include <cstdlib>
+#include <functional>
 #include <string_view>
-
-#include "Settings.h"
 
 namespace {
 
-// A side of --size: 64 to 16384, decimal digits only.
-bool ReadSide(std::string_view text, int* side) {
-    if (text.empty() || text.size() > 5) {
+// One option of a command line: --name alone, or with a value after it as
+// the next argument or after '='.
+struct Option {
+    const char* name;
+    bool takesValue;
+    // Reads the value ("" for an option without one) into the program's
+    // options; false, with one line in *error, when it is not one.
+    std::function<bool(std::string_view value, std::string* error)> read;
+};
+
+const Option* FindOption(const std::vector<Option>& options, std::string_view name) {
+    for (const Option& option : options) {
+        if (name == option.name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// Every argument from argv[1] on through the table, in order.
+bool ReadOptions(int argc, const char* const* argv, const std::vector<Option>& options, std::string* error) {
+    for (int i = 1; i < argc; i++) {
+        const std::string_view arg = argv[i];
+        if (arg.rfind('-', 0) != 0) {
+            *error = "unexpected argument " + Quoted(arg);
+            return false;
+        }
+        const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, equals);
+        const Option* option = FindOption(options, name);
+        if (option == nullptr) {
+            *error = "unknown option " + Quoted(name);
+            return false;
+        }
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            if (!option->takesValue) {
+                *error = "option " + Quoted(name) + " takes no value";
+                return false;
+            }
+            value = arg.substr(equals + 1);
+        } else if (option->takesValue) {
+            if (i + 1 >= argc) {
+                *error = "option " + Quoted(name) + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (!option->read(value, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Decimal digits only, no sign or space, and min to max.
+bool ReadWholeNumber(std::string_view text, int min, int max, int* number) {
+    if (text.empty()) {
         return false;
     }
-    int value = 0;
+    long long value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') {
             return false;
         }
         value = 10 * value + (c - '0');
+        if (value > max) {
+            return false;  // before it can overflow
+        }
     }
-    *side = value;
-    return value >= kMinWindowSide && value <= kMaxWindowSide;
+    if (value < min) {
+        return false;
+    }
+    *number = static_cast<int>(value);
+    return true;
 }
 
-bool ReadSize(std::string_view text, int* width, int* height) {
+bool ReadSize(std::string_view text, int* width, int* height, std::string* error) {
     const std::size_t x = text.find('x');
-    return x != std::string_view::npos && ReadSide(text.substr(0, x), width) &&
-           ReadSide(text.substr(x + 1), height);
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !ReadWholeNumber(text.substr(0, x), kMinWindowSide, kMaxWindowSide, &w) ||
+        !ReadWholeNumber(text.substr(x + 1), kMinWindowSide, kMaxWindowSide, &h)) {
+        *error = "bad size " + Quoted(text) + " for --size: WIDTHxHEIGHT, each " + std::to_string(kMinWindowSide) +
+                 " to " + std::to_string(kMaxWindowSide);
+        return false;
+    }
+    *width = w;
+    *height = h;
+    return true;
+}
+
+bool ReadFileName(std::string_view text, const char* option, std::string* file, std::string* error) {
+    if (text.empty()) {
+        *error = "option " + Quoted(option) + " needs a file name";
+        return false;
+    }
+    *file = std::string(text);
+    return true;
+}
+
+Option Flag(const char* name, std::function<void()> set) {
+    return {name, false, [set](std::string_view, std::string*) {
+                set();
+                return true;
+            }};
+}
+
+// The options both programs take.
+std::vector<Option> StartOptionTable(StartOptions* start) {
+    return {
+        Flag("--panel", [start] { start->panel = true; }),
+        {"--shader", true,
+         [start](std::string_view value, std::string* error) {
+             return ReadFileName(value, "--shader", &start->shaderFile, error);
+         }},
+        {"--size", true,
+         [start](std::string_view value, std::string* error) {
+             return ReadSize(value, &start->width, &start->height, error);
+         }},
+        {"--set", true,
+         [start](std::string_view value, std::string* error) {
+             Assignment assignment;
+             if (!ParseAssignment(value, &assignment, error)) {
+                 return false;
+             }
+             start->assignments.push_back(assignment);
+             return true;
+         }},
+    };
 }
 
 }  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* line, std::string* error) {
-    for (int i = 1; i < argc; i++) {
-        std::string_view arg = argv[i];
-        std::string_view option = arg;
-        std::string_view value;
-        bool hasValue = false;
-        const std::size_t equals = arg.find('=');
-        if (arg.rfind("--", 0) == 0 && equals != std::string_view::npos) {
-            option = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-            hasValue = true;
-        }
-        const bool takesValue = option == "--shader" || option == "--size" || option == "--set";
-        if (takesValue && !hasValue) {
-            if (i + 1 >= argc) {
-                *error = "option '" + std::string(option) + "' needs a value";
-                return false;
-            }
-            value = argv[++i];
-            hasValue = true;
-        } else if (!takesValue && hasValue) {
-            *error = "option '" + std::string(option) + "' takes no value";
-            return false;
-        }
-        if (option == "--help") {
-            line->action = CommandLine::Action::kHelp;
-        } else if (option == "--panel") {
-            line->panel = true;
-        } else if (option == "--version") {
-            line->action = CommandLine::Action::kVersion;
-        } else if (option == "--list-settings") {
-            line->action = CommandLine::Action::kListSettings;
-        } else if (option == "--shader") {
-            if (value.empty()) {
-                *error = "option '--shader' needs a file name";
-                return false;
-            }
-            line->shaderFile = std::string(value);
-        } else if (option == "--size") {
-            if (!ReadSize(value, &line->width, &line->height)) {
-                *error = "bad size '" + std::string(value) + "' for --size: WIDTHxHEIGHT, each " +
-                         std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide);
-                return false;
-            }
-        } else if (option == "--set") {
-            Assignment checked;
-            if (!ParseAssignment(value, &checked, error)) {
-                return false;
-            }
-            line->assignments.emplace_back(value);
-        } else if (arg.rfind("-", 0) == 0) {
-            *error = "unknown option '" + std::string(option) + "'";
-            return false;
-        } else {
-            *error = "unexpected argument '" + std::string(arg) + "'";
-            return false;
-        }
-    }
-    return true;
+    std::vector<Option> options = StartOptionTable(line);
+    const auto then = [line](CommandLine::Action action) { return [line, action] { line->action = action; }; };
+    options.push_back(Flag("--help", then(CommandLine::Action::kHelp)));
+    options.push_back(Flag("--version", then(CommandLine::Action::kVersion)));
+    options.push_back(Flag("--list-settings", then(CommandLine::Action::kListSettings)));
+    return ReadOptions(argc, argv, options, error);
+}
+
+bool ParseSnapshotCommandLine(int argc, const char* const* argv, KeyScriptReader readKeys,
+                              SnapshotCommandLine* line, std::string* error) {
+    std::vector<Option> options = StartOptionTable(line);
+    options.push_back({"--keys", true, [line, readKeys](std::string_view value, std::string* error) {
+                           if (!readKeys(std::string(value), &line->keys)) {
+                               *error = "bad key script " + Quoted(value) +
+                                        " for --keys: FRAME:KEY,... with FRAME from 1";
+                               return false;
+                           }
+                           return true;
+                       }});
+    options.push_back({"--frames", true, [line](std::string_view value, std::string* error) {
+                           if (!ReadWholeNumber(value, 1, kMaxSnapshotFrames, &line->frames)) {
+                               *error = "bad count " + Quoted(value) + " for --frames: a whole number, 1 to " +
+                                        std::to_string(kMaxSnapshotFrames);
+                               return false;
+                           }
+                           return true;
+                       }});
+    options.push_back({"--out", true, [line](std::string_view value, std::string* error) {
+                           return ReadFileName(value, "--out", &line->out, error);
+                       }});
+    return ReadOptions(argc, argv, options, error);
 }
 
 std::string UsageText() {
@@ -118,4 +200,9 @@ std::string SettingsListText() {
                 FormatSettingValue(setting, StartValue(setting)) + "\n";
     }
     return text;
+}
+
+std::string SnapshotUsageText() {
+    return "usage: orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] [--size WxH] [--shader FILE] "
+           "[--set NAME=VALUE]... [--panel] [--out FILE.png]\n";
 }

@@ -1,7 +1,10 @@
-// The program's command line:
+// The command lines of the program and of its snapshot tool, read by one
+// option reader with one set of value readers:
 //
 //   Orvanel [--panel] [--shader FILE] [--size WIDTHxHEIGHT] [--set NAME=VALUE]...
 //           [--list-settings] [--help] [--version]
+//   orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] [--size WxH] [--shader FILE]
+//                    [--set NAME=VALUE]... [--panel] [--out FILE.png]
 //
 // With no arguments the program runs exactly as it always has. Options take
 // their value as the next argument or after '=' (--size=1024x768).
@@ -10,27 +13,53 @@
 #include <string>
 #include <vector>
 
-#include "Window.h"
+#include "Settings.h"
 
-struct CommandLine {
+// What both programs start with: the window's size, the shader file and the
+// panel (the plain start unless an option says otherwise), and the settings
+// that --set changes, read and checked, in the order given.
+struct StartOptions : RunShape {
+    std::vector<Assignment> assignments;
+};
+
+struct CommandLine : StartOptions {
     enum class Action { kRun, kHelp, kVersion, kListSettings };
     Action action = Action::kRun;
-    bool panel = false;  // the lab's panel shown from the start
-    std::string shaderFile = "DurEdodu.glsl";
-    int width = kWindowWidth;
-    int height = kWindowHeight;
-    std::vector<std::string> assignments;  // NAME=VALUE of each --set, in order, checked
+};
+
+// A key of the snapshot tool's script, pressed just before a frame is drawn.
+struct KeyPress {
+    int frame;
+    int key;
+};
+
+struct SnapshotCommandLine : StartOptions {
+    std::vector<KeyPress> keys;
+    int frames = 1;  // drawn; the last one is written
+    std::string out = "snapshot.png";
 };
 
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 16384;
+constexpr int kMaxSnapshotFrames = 100000;
 
-// Reads the arguments (argv[1] on). False, with one line naming what is
-// wrong in *error, for an unknown option, a missing or malformed value or a
-// --set that names no setting or gives a value it does not accept.
+// Reads the program's arguments (argv[1] on). False, with one line naming
+// what is wrong in *error, for an unknown option, a missing or malformed
+// value or a --set that names no setting or gives a value it does not accept.
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* line, std::string* error);
 
-// What --help, --version and --list-settings print.
+// Reads a --keys script into *keys; false when it is malformed. The tool
+// gives its own, which knows the keys' names.
+using KeyScriptReader = bool (*)(const std::string& script, std::vector<KeyPress>* keys);
+
+// Reads the snapshot tool's arguments as ParseCommandLine reads the
+// program's, the script of --keys through readKeys.
+bool ParseSnapshotCommandLine(int argc, const char* const* argv, KeyScriptReader readKeys,
+                              SnapshotCommandLine* line, std::string* error);
+
+// What --help, --version and --list-settings print, and the snapshot tool's
+// line after a usage error.
 std::string UsageText();
 std::string VersionText();
 std::string SettingsListText();
+std::string SnapshotUsageText();

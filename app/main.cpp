@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
         StartProgram(window);
         NoteShaderBuild(theScene.programGouraud != 0 && theScene.programPhong != 0, startup);
     }
-    for (const std::string& assignment : options.assignments) {
-        ApplyAssignment(assignment, &error);  // checked with the command line
+    for (const Assignment& assignment : options.assignments) {
+        ChangeSetting(*assignment.setting, assignment.value);
     }
     if (options.panel) {
         TogglePanel(window);

@@ -184,10 +184,11 @@ void Buttons(GLFWwindow* window) {
     }
     ImGui::SameLine();
     if (ImGui::Button("Copy command line")) {
-        std::string line = "Orvanel";
-        for (const std::string& arg : SettingsArguments()) {
-            line += " " + arg;
-        }
+        RunShape shape;
+        glfwGetWindowSize(window, &shape.width, &shape.height);
+        shape.shaderFile = theScene.shaderFile;
+        shape.panel = panel.shown;
+        const std::string line = CommandLineFor(shape);
         glfwSetClipboardString(window, line.c_str());
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);

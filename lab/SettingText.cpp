@@ -1,26 +1,42 @@
 // Settings as text: how --set, --list-settings and a page's address write
-// a value, and the checks a written value must pass.
+// a value, the checks a written value must pass, and the command line that
+// starts a run again.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "SceneState.h"
 #include "Settings.h"
 
 namespace {
 
-// The shortest text that reads back as exactly the same double, with an
-// exponent only for numbers far from 1.
-std::string Number(double x) {
-    const bool plain = x == 0.0 || (std::fabs(x) >= 1e-4 && std::fabs(x) < 1e15);
-    char text[40];
+// Whether a number is written without an exponent: those not far from 1.
+bool Plain(double x) { return x == 0.0 || (std::fabs(x) >= 1e-4 && std::fabs(x) < 1e15); }
+
+// The first of x's %.1g ... %.17g texts that the test accepts, in *text;
+// numbers not far from 1 skip the forms with an exponent. False, with the
+// %.17g text, when the test accepts none.
+template <typename Accepts>
+bool Shortest(double x, Accepts accepts, std::string* text) {
+    char written[40];
     for (int digits = 1; digits <= 17; digits++) {
-        std::snprintf(text, sizeof text, "%.*g", digits, x);
-        const bool exponent = std::string(text).find('e') != std::string::npos;
-        if (std::strtod(text, nullptr) == x && (!plain || !exponent)) {
-            break;
+        std::snprintf(written, sizeof written, "%.*g", digits, x);
+        if ((!Plain(x) || std::strchr(written, 'e') == nullptr) && accepts(written)) {
+            *text = written;
+            return true;
         }
     }
+    *text = written;
+    return false;
+}
+
+// The shortest text that reads back as exactly the same double.
+std::string Number(double x) {
+    std::string text;
+    Shortest(x, [x](const char* written) { return std::strtod(written, nullptr) == x; }, &text);
     return text;
 }
 
@@ -56,6 +72,20 @@ bool ReadNumber(std::string_view text, bool integer, double* x) {
     const std::string copy(text);
     *x = std::strtod(copy.c_str(), nullptr);
     return std::isfinite(*x);
+}
+
+// A word as a POSIX shell reads it back: as it is when no character of it
+// means anything to a shell, else in single quotes.
+std::string ShellWord(const std::string& word) {
+    const char kPlain[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-+=.,:/@%";
+    if (!word.empty() && word.find_first_not_of(kPlain) == std::string::npos) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
 }
 
 }  // namespace
@@ -136,4 +166,62 @@ bool ParseSettingValue(const Setting& setting, std::string_view text, SettingVal
         }
     }
     return false;
+}
+
+std::string FormatStoredValue(const Setting& setting, const SceneState& state) {
+    const SettingValue stored = setting.get(state, setting.light);
+    if (setting.type == SettingType::kSwitch || setting.type == SettingType::kChoice) {
+        return FormatSettingValue(setting, stored);
+    }
+    // Host fields only: the scratch state's sphere has no OpenGL objects,
+    // and nothing of it reaches OpenGL.
+    SceneState scratch;
+    const bool integer = setting.type == SettingType::kInteger;
+    std::string text;
+    for (int i = 0; i < setting.Count(); i++) {
+        const double x = stored.v[i];
+        // What --set would read from the text, stored and read back again.
+        const auto readsBack = [&](const char* written) {
+            SettingValue tried = stored;
+            double& y = tried.v[i];
+            if (!ReadNumber(written, integer, &y) || y < setting.min || y > setting.max) {
+                return false;
+            }
+            setting.set(scratch, setting.light, tried);
+            return setting.get(scratch, setting.light).v[i] == x;
+        };
+        std::string number;
+        if (!Shortest(x, readsBack, &number)) {
+            // No text stores it again exactly (a cosine kept in single
+            // precision and read back as an angle near the end of its range
+            // may be such a value): the nearest number --set takes.
+            number = Number(x < setting.min ? setting.min : x > setting.max ? setting.max : x);
+        }
+        text += (i == 0 ? "" : ",") + number;
+    }
+    return text;
+}
+
+std::string CommandLineFor(const RunShape& shape) {
+    const RunShape start;
+    std::vector<std::string> args;
+    if (shape.width != start.width || shape.height != start.height) {
+        args.push_back("--size");
+        args.push_back(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    }
+    if (shape.shaderFile != start.shaderFile) {
+        args.push_back("--shader");
+        args.push_back(shape.shaderFile);
+    }
+    if (shape.panel) {
+        args.push_back("--panel");
+    }
+    for (const std::string& arg : SettingsArguments()) {
+        args.push_back(arg);
+    }
+    std::string line = "Orvanel";
+    for (const std::string& arg : args) {
+        line += " " + ShellWord(arg);
+    }
+    return line;
 }

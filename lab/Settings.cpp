@@ -325,8 +325,8 @@ void ResetSettings() {
 std::vector<std::string> SettingsArguments() {
     std::vector<std::string> args;
     for (const Setting& setting : SettingsTable()) {
-        const std::string now = FormatSettingValue(setting, CurrentValue(setting));
-        if (now != FormatSettingValue(setting, StartValue(setting))) {
+        const std::string now = FormatStoredValue(setting, theScene);
+        if (now != FormatStoredValue(setting, StartState())) {
             args.push_back("--set");
             args.push_back(setting.name + "=" + now);
         }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "SceneState.h"
+
 struct SceneState;
 
 enum class SettingType {
@@ -66,6 +68,11 @@ const Setting* FindSetting(std::string_view name);
 bool ParseSettingValue(const Setting& setting, std::string_view text, SettingValue* value,
                        std::string* why);
 std::string FormatSettingValue(const Setting& setting, const SettingValue& value);
+// The value the state holds, each number as the shortest text (%.1g to
+// %.17g) that --set reads and stores back as exactly that value: a setting
+// kept in single precision or through a cosine prints as it was typed
+// (0.05, 30), not as the double read back from it.
+std::string FormatStoredValue(const Setting& setting, const SceneState& state);
 // What the setting accepts: "on|off", "1..8", "R,G,B each 0..1".
 std::string SettingRange(const Setting& setting);
 // TYPE as --list-settings names it: switch, choice, integer, real, color, triple.
@@ -94,5 +101,18 @@ bool ApplyAssignment(std::string_view text, std::string* error);
 void ResetSettings();
 
 // The arguments that start the program in the current state: a --set for
-// every value that differs from its start value, in table order.
+// every value that differs from its start value, in table order, each
+// written by FormatStoredValue.
 std::vector<std::string> SettingsArguments();
+
+// What a run was started with besides its settings, as --size, --shader and
+// --panel give it; as it stands, the plain program's start.
+struct RunShape {
+    int width = 800, height = 600;  // the window's, in screen coordinates
+    std::string shaderFile = kShaderFileName;
+    bool panel = false;
+};
+// The line that starts the program as it runs now: "Orvanel", then --size,
+// --shader and --panel where the shape differs from the plain start, then
+// SettingsArguments(), each word quoted for a shell where it must be.
+std::string CommandLineFor(const RunShape& shape);

@@ -7,8 +7,10 @@
 // "20:R" presses R just before frame 20 is drawn; --set NAME=VALUE changes a
 // setting of the lighting lab before the first frame, and --panel draws the
 // lab's panel over the scene. Like the program, it reads
-// DurEdodu.glsl from the working directory. Exit status 0 when the PNG was
-// written, 1 on a usage error, 2 when the window or the file failed.
+// DurEdodu.glsl from the working directory, or the file --shader names, and
+// reads its options with the program's own reader (CommandLine.h). Exit
+// status 0 when the PNG was written, 1 on a usage error, 2 when the window
+// or the file failed.
 #include "GlApi.h"
 #include <GLFW/glfw3.h>
 
@@ -20,6 +22,7 @@
 
 #include "Bindings.h"
 #include "Callbacks.h"
+#include "CommandLine.h"
 #include "LiveShaders.h"
 #include "Messages.h"
 #include "Panel.h"
@@ -31,21 +34,6 @@
 #include "Window.h"
 
 namespace {
-
-struct KeyPress {
-    int frame;
-    int key;
-};
-
-struct Options {
-    std::vector<KeyPress> keys;
-    int frames = 1;
-    int width = 800;
-    int height = 600;
-    std::string out = "snapshot.png";
-    std::vector<std::string> assignments;  // --set NAME=VALUE, applied before the first frame
-    bool panel = false;                    // --panel: the lab's panel drawn over the scene
-};
 
 // A key of the key table by its name: a letter in either case, F1, Escape.
 int KeyToken(const std::string& name) {
@@ -65,53 +53,13 @@ bool ParseKeys(const std::string& script, std::vector<KeyPress>* keys) {
         char* rest = nullptr;
         const long frame = colon == std::string::npos ? -1 : std::strtol(item.c_str(), &rest, 10);
         const int key = colon == std::string::npos ? -1 : KeyToken(item.substr(colon + 1));
-        if (frame < 1 || rest != item.c_str() + colon || key < 0) {
+        if (frame < 1 || frame > kMaxSnapshotFrames || rest != item.c_str() + colon || key < 0) {
             return false;
         }
         keys->push_back({static_cast<int>(frame), key});
         start = end + 1;
     }
     return true;
-}
-
-bool ParseOptions(int argc, char** argv, Options* options) {
-    for (int i = 1; i < argc; i++) {
-        const std::string arg = argv[i];
-        if (arg == "--panel") {
-            options->panel = true;
-            continue;
-        }
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (value == nullptr) {
-            return false;
-        }
-        i++;
-        if (arg == "--keys") {
-            if (!ParseKeys(value, &options->keys)) {
-                return false;
-            }
-        } else if (arg == "--frames") {
-            options->frames = std::atoi(value);
-        } else if (arg == "--size") {
-            if (std::sscanf(value, "%dx%d", &options->width, &options->height) != 2) {
-                return false;
-            }
-        } else if (arg == "--out") {
-            options->out = value;
-        } else if (arg == "--set") {
-            Assignment checked;
-            std::string error;
-            if (!ParseAssignment(value, &checked, &error)) {
-                std::fprintf(stderr, "orvanel-snapshot: %s\n", error.c_str());
-                return false;
-            }
-            options->assignments.push_back(value);
-        } else {
-            return false;
-        }
-    }
-    return options->frames >= 1 && options->width > 0 && options->height > 0 &&
-           options->width <= 8192 && options->height <= 8192;
 }
 
 void ErrorCallback(int /*error*/, const char* description) {
@@ -121,13 +69,13 @@ void ErrorCallback(int /*error*/, const char* description) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!ParseOptions(argc, argv, &options)) {
-        std::fprintf(stderr,
-                     "usage: orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] [--size WxH] "
-                     "[--set NAME=VALUE]... [--panel] [--out FILE.png]\n");
+    SnapshotCommandLine options;
+    std::string error;
+    if (!ParseSnapshotCommandLine(argc, argv, ParseKeys, &options, &error)) {
+        std::fprintf(stderr, "orvanel-snapshot: %s\n%s", error.c_str(), SnapshotUsageText().c_str());
         return 1;
     }
+    theScene.shaderFile = options.shaderFile;
     glfwSetErrorCallback(ErrorCallback);
     glfwInit();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
@@ -151,9 +99,8 @@ int main(int argc, char** argv) {
         NoteShaderBuild(theScene.programGouraud != 0 && theScene.programPhong != 0, startup);
     }
     FramebufferSizeCallback(window, options.width, options.height);
-    for (const std::string& assignment : options.assignments) {
-        std::string error;
-        ApplyAssignment(assignment, &error);
+    for (const Assignment& assignment : options.assignments) {
+        ChangeSetting(*assignment.setting, assignment.value);
     }
     if (options.panel) {
         TogglePanel(window);

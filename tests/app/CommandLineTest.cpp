@@ -94,6 +94,49 @@ TEST(CommandLineTest, ArgumentListsThatOpenNoWindow) {
     }
 }
 
+// The tool reads its options with the program's reader (each form is in
+// CommandLineParseTest); here what a user sees: a usage error ends it with
+// status 1, the line that names what is wrong and the usage line, and
+// nothing drawn.
+TEST(CommandLineTest, TheSnapshotToolEndsAUsageErrorWithItsUsageLine) {
+    const char kUsage[] =
+        "usage: orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] [--size WxH] [--shader FILE] "
+        "[--set NAME=VALUE]... [--panel] [--out FILE.png]\n";
+    const struct {
+        std::vector<std::string> args;
+        const char* err;  // the first line of standard error
+    } cases[] = {
+        {{"--frames", "0"}, "orvanel-snapshot: bad count '0' for --frames: a whole number, 1 to 100000"},
+        {{"--frames", "abc"}, "orvanel-snapshot: bad count 'abc' for --frames: a whole number, 1 to 100000"},
+        {{"--frames=4294967297"}, "orvanel-snapshot: bad count '4294967297' for --frames: a whole number, 1 to 100000"},
+        {{"--size=800"}, "orvanel-snapshot: bad size '800' for --size: WIDTHxHEIGHT, each 64 to 16384"},
+        {{"--keys", "0:P"}, "orvanel-snapshot: bad key script '0:P' for --keys: FRAME:KEY,... with FRAME from 1"},
+        {{"--keys", "5:?"}, "orvanel-snapshot: bad key script '5:?' for --keys: FRAME:KEY,... with FRAME from 1"},
+        {{"--keys", "4294967297:P"},
+         "orvanel-snapshot: bad key script '4294967297:P' for --keys: FRAME:KEY,... with FRAME from 1"},
+        {{"--set", "lights=9"}, "orvanel-snapshot: bad value for lights: it takes 1..8"},
+        {{"--out"}, "orvanel-snapshot: option '--out' needs a value"},
+        {{"--help"}, "orvanel-snapshot: unknown option '--help'"},
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        options.executable = SnapshotExecutable();
+        options.args = c.args;
+        auto tool = OrvanelProcess::Start(options);
+        ASSERT_NE(tool, nullptr);
+        int status = -1;
+        ASSERT_TRUE(tool->WaitForExit(kTimeout, &status)) << c.err;
+        EXPECT_EQ(1, status) << c.err;
+        EXPECT_EQ(std::string(c.err) + "\n" + kUsage, tool->Stderr());
+        EXPECT_EQ("", tool->Stdout()) << c.err;
+    }
+    // The forms after '=' draw as the others do.
+    RgbImage image;
+    ASSERT_TRUE(Snapshot({"--size=96x64", "--frames=2", "--keys=1:P", "--set=paused=on"}, &image));
+    EXPECT_EQ(96, image.width);
+    EXPECT_EQ(64, image.height);
+}
+
 TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {
     RunOptions options;
     options.args = {"--list-settings"};

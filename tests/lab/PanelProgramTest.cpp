@@ -7,6 +7,8 @@
 // apart below its header.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -44,12 +46,24 @@ bool SameIn(const Image& a, const Image& b, int x0, int y0, int x1, int y1, bool
     return true;
 }
 
-std::unique_ptr<OrvanelProcess> StartPaused(const std::vector<std::string>& args) {
+// The light's own sphere, white, where it stands at angle 0: 5 units right
+// of the centre, with 11 units across the window's shorter side. However
+// dim the lit spheres are, it shines.
+bool LightDrawn(const Image& i) {
+    if (i.width == 0) {
+        return false;
+    }
+    const std::uint8_t* p = i.At(i.width / 2 + 5 * std::min(i.width, i.height) / 11, i.height / 2);
+    return p[0] > 200 && p[1] > 200 && p[2] > 200;
+}
+
+std::unique_ptr<OrvanelProcess> StartPaused(const std::vector<std::string>& args,
+                                            bool (*drawn)(const Image&) = SceneDrawn) {
     RunOptions options;
     options.args = args;
     auto program = OrvanelProcess::Start(options);
     Image image;
-    if (!program || !program->WaitForWindow(kTimeout) || !program->GrabWhen(SceneDrawn, kTimeout, &image)) {
+    if (!program || !program->WaitForWindow(kTimeout) || !program->GrabWhen(drawn, kTimeout, &image)) {
         return nullptr;
     }
     return program;
@@ -81,6 +95,33 @@ bool Settled(OrvanelProcess* program, Image* image) {
     return program->Grab(&last) &&
            program->GrabWhen([&](const Image& i) { bool same = i.rgb == last.rgb; last = i; return same; },
                              kTimeout, image);
+}
+
+// The first line the program has printed that begins with "Orvanel ": a
+// command line the panel copied.
+bool WaitForCopiedLine(OrvanelProcess* program, std::string* line) {
+    return WaitUntil(
+        [&] {
+            const std::string out = "\n" + program->Stdout();
+            const std::size_t start = out.find("\nOrvanel ");
+            const std::size_t end = out.find('\n', start + 1);
+            if (start == std::string::npos || end == std::string::npos) {
+                return false;
+            }
+            *line = out.substr(start + 1, end - start - 1);
+            return true;
+        },
+        kTimeout);
+}
+
+// The words of a line, as a shell splits one that needs no quotes.
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
 }
 
 }  // namespace
@@ -164,14 +205,15 @@ TEST(PanelProgramTest, TheCopiedCommandLineStartsTheSamePicture) {
     // The buttons' row, under the eight rows of the unfolded section.
     ASSERT_TRUE(program->Click(230, 203 + 8 * 23));
     const std::string expected =
-        "Orvanel --set ambient=off --set specular=off --set wireframe=on --set paused=on --set angle=0.7\n";
+        "Orvanel --panel --set ambient=off --set specular=off --set wireframe=on --set paused=on --set angle=0.7\n";
     EXPECT_TRUE(WaitUntil([&] { return program->Stdout().find(expected) != std::string::npos; }, kTimeout))
         << program->Stdout();
     ASSERT_TRUE(Park(program.get(), 230, 203 + 8 * 23));
     Image shown;
     ASSERT_TRUE(Settled(program.get(), &shown));
 
-    // The line, given to the snapshot tool, draws the same scene.
+    // The line, given to the snapshot tool, draws the same scene (and the
+    // panel, folded, inside the rectangle left out).
     RunOptions options;
     options.executable = SnapshotExecutable();
     options.args = {"--frames", "3", "--out", "shot.png"};
@@ -201,8 +243,8 @@ TEST(PanelProgramTest, WhileAFieldIsEditedTheKeysAreItsAlone) {
     ASSERT_NE(program, nullptr);
     Image start, edited, after;
     ASSERT_TRUE(Settled(program.get(), &start));
-    // Motion, the third header, unfolds to Paused, Angle and Step.
-    const int motionY = kShadingHeaderY + 2 * 23, angleY = motionY + 2 * 23;
+    // Motion, the second header, unfolds to Paused, Angle and Step.
+    const int motionY = kShadingHeaderY + 23, angleY = motionY + 2 * 23;
     ASSERT_TRUE(ClickAndSee(program.get(), 60, motionY, 8, motionY + 15, kPanelRight, motionY + 60));
     // Ctrl and a click make the Angle slider a field to type into; until
     // then the Ctrl key is held, as a hand holds it.
@@ -236,4 +278,92 @@ TEST(PanelProgramTest, WhileAFieldIsEditedTheKeysAreItsAlone) {
     int status = -1;
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
     EXPECT_EQ(0, status);
+}
+
+// A user types 0.05 into the first light's linear attenuation, copies the
+// command line and starts the program with it: the second run copies the
+// very same line and draws the very same scene. The value is kept in single
+// precision, so the line must carry the text typed, not the double read
+// back from the float.
+TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
+    // Lights, the fourth header, unfolds to the number of lights and the
+    // node of Light 1; under the node (a line of 17 pixels) its rows.
+    const int lightsY = kShadingHeaderY + 3 * 23, lightOneY = lightsY + 2 * 23;
+    const int attenuationY = lightOneY + 17 + 7 * 23, linearX = 140;  // the middle of C, L, Q
+    const int buttonsY = 203, unfoldedButtonsY = buttonsY + 23 + 17 + 10 * 23, copyX = 230;
+    // The panel's rectangle with the light unfolded; the scene is compared
+    // outside it.
+    const int unfoldedRight = 392, unfoldedBottom = 532;
+
+    auto first = StartPaused({"--size", "900x640", "--panel", "--set", "paused=on", "--set", "light1.attenuated=on"},
+                             LightDrawn);
+    ASSERT_NE(first, nullptr);
+    int width = 0, height = 0;
+    ASSERT_TRUE(first->WindowSize(&width, &height));
+    ASSERT_EQ(900, width);
+    ASSERT_EQ(640, height);
+    ASSERT_TRUE(ClickAndSee(first.get(), 60, lightsY, 8, lightsY + 15, kPanelRight, lightsY + 60));
+    ASSERT_TRUE(ClickAndSee(first.get(), 60, lightOneY, 16, lightOneY + 10, kPanelRight, lightOneY + 60));
+    Image before, editing, typed, entered;
+    ASSERT_TRUE(Settled(first.get(), &before));
+
+    // Ctrl and a click make the field one to type into, its text selected.
+    ASSERT_TRUE(first->HoldKey("Control_L", true));
+    ASSERT_TRUE(first->Click(linearX, attenuationY));
+    const auto fieldChanged = [&](const Image& from) {
+        return [&](const Image& i) { return !SameIn(i, from, 100, attenuationY - 8, 176, attenuationY + 8); };
+    };
+    ASSERT_TRUE(first->GrabWhen(fieldChanged(before), kTimeout, &editing)) << "the field did not open";
+    ASSERT_TRUE(first->HoldKey("Control_L", false));
+    ASSERT_TRUE(first->SendKeys({"0", "period", "0", "5"}));
+    ASSERT_TRUE(first->GrabWhen(fieldChanged(editing), kTimeout, &typed)) << "nothing typed into the field";
+    // Return, held until the field has closed (ImGui reads the keys held in
+    // each frame), ends the editing; the scene is dimmer by then.
+    ASSERT_TRUE(first->HoldKey("Return", true));
+    ASSERT_TRUE(first->GrabWhen(
+        [&](const Image& i) {
+            return fieldChanged(typed)(i) && !SameIn(i, before, 0, 0, unfoldedRight, unfoldedBottom, true);
+        },
+        kTimeout, &entered))
+        << "the value typed did not reach the scene";
+    ASSERT_TRUE(first->HoldKey("Return", false));
+
+    ASSERT_TRUE(first->Click(copyX, unfoldedButtonsY));
+    std::string copied;
+    ASSERT_TRUE(WaitForCopiedLine(first.get(), &copied)) << first->Stdout();
+    EXPECT_EQ("Orvanel --size 900x640 --panel --set paused=on --set light1.attenuated=on "
+              "--set light1.attenuation=1,0.05,0",
+              copied);
+    Image firstScene;
+    ASSERT_TRUE(Settled(first.get(), &firstScene));
+    ASSERT_TRUE(first->SendKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(first->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+
+    // Exactly those arguments, as a user pastes them.
+    std::vector<std::string> args = Words(copied);
+    ASSERT_EQ("Orvanel", args.front());
+    args.erase(args.begin());
+    auto second = StartPaused(args, LightDrawn);
+    ASSERT_NE(second, nullptr) << "the copied line did not start the program";
+    ASSERT_TRUE(second->WindowSize(&width, &height));
+    EXPECT_EQ(900, width);
+    EXPECT_EQ(640, height);
+    Image secondScene;
+    ASSERT_TRUE(Settled(second.get(), &secondScene));
+    ASSERT_EQ(firstScene.width, secondScene.width);
+    ASSERT_EQ(firstScene.height, secondScene.height);
+    EXPECT_TRUE(SameIn(firstScene, secondScene, 0, 0, unfoldedRight, unfoldedBottom, true))
+        << "the copied line draws another scene";
+    // Its panel starts folded: the buttons lie right under the headers.
+    ASSERT_TRUE(second->Click(copyX, buttonsY));
+    std::string again;
+    ASSERT_TRUE(WaitForCopiedLine(second.get(), &again)) << second->Stdout();
+    EXPECT_EQ(copied, again);
+    ASSERT_TRUE(second->SendKey("Escape"));
+    ASSERT_TRUE(second->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("", first->Stderr());
+    EXPECT_EQ("", second->Stderr());
 }

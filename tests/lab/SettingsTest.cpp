@@ -15,6 +15,14 @@
 
 namespace {
 
+SettingValue Value(double x, double y = 0.0, double z = 0.0) {
+    SettingValue v;
+    v.v[0] = x;
+    v.v[1] = y;
+    v.v[2] = z;
+    return v;
+}
+
 void Set(const char* assignment) {
     std::string error;
     ASSERT_TRUE(ApplyAssignment(assignment, &error)) << assignment << ": " << error;
@@ -93,7 +101,57 @@ TEST_F(SettingsTest, TheCutOffIsKeptAsItsCosine) {
     // Read back as an angle, it prints as it was written.
     Set("light2.cutoff=25.5");
     const Setting* cutoff = FindSetting("light2.cutoff");
-    EXPECT_EQ("25.5", FormatSettingValue(*cutoff, CurrentValue(*cutoff)).substr(0, 4));
+    EXPECT_NE(25.5, CurrentValue(*cutoff).v[0]) << "the angle read back from the cosine is the one written";
+    EXPECT_EQ("25.5", FormatStoredValue(*cutoff, theScene));
+}
+
+TEST_F(SettingsTest, AStoredValuePrintsAsTheShortestTextThatStoresItAgain) {
+    const struct {
+        const char* name;
+        SettingValue value;  // as the keys, --set or the panel's float fields hand it over
+        const char* text;
+    } cases[] = {
+        // Kept in single precision: the double read back is not the one typed.
+        {"light1.attenuation", Value(1, 0.05, 0), "1,0.05,0"},
+        {"light1.attenuation", Value(1, 0.05f, 0), "1,0.05,0"},
+        {"light3.attenuation", Value(0, 1e-5, 1000), "0,1e-05,1000"},
+        {"light4.spotexponent", Value(12.3), "12.3"},
+        {"ring.exponent", Value(1), "1"},
+        {"ring.exponent", Value(256), "256"},
+        // Kept as a single-precision cosine, read back through acos.
+        {"light2.cutoff", Value(30), "30"},
+        {"light2.cutoff", Value(0), "0"},
+        {"light2.cutoff", Value(90), "90"},
+        {"light2.cutoff", Value(12.25f), "12.25"},
+        // Kept as doubles: as many digits as the double needs.
+        {"light2.diffuse", Value(0.1, 0.2, 0.3), "0.1,0.2,0.3"},
+        {"light2.diffuse", Value(0, 0, 1), "0,0,1"},
+        {"ring.specular", Value(0.1f, 0.5, 1), "0.10000000149011612,0.5,1"},
+        {"angle", Value(0.7f), "0.699999988079071"},
+        {"angle", Value(6.283185307179586), "6.283185307179586"},
+        {"step", Value(0.1), "0.1"},
+        {"step", Value(0), "0"},
+        // Whole numbers, never with an exponent.
+        {"lights", Value(8), "8"},
+        {"mesh.slices", Value(3), "3"},
+        {"mesh.stacks", Value(255), "255"},
+        {"mesh.slices", Value(100), "100"},
+        {"shading", Value(1), "phong"},
+        {"light5.spot", Value(1), "on"},
+    };
+    for (const auto& c : cases) {
+        SetStartValues(theScene);
+        const Setting& setting = *FindSetting(c.name);
+        ChangeSetting(setting, c.value);
+        const SettingValue stored = CurrentValue(setting);
+        EXPECT_EQ(c.text, FormatStoredValue(setting, theScene)) << c.name;
+        // What --set reads from the text is stored as the same value again.
+        SetStartValues(theScene);
+        Set((std::string(c.name) + "=" + c.text).c_str());
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(stored.v[i], CurrentValue(setting).v[i]) << c.name << "=" << c.text;
+        }
+    }
 }
 
 TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
@@ -160,21 +218,55 @@ TEST_F(SettingsTest, ArgumentsNameOnlyWhatDiffersAndRestoreTheState) {
     EXPECT_TRUE(SettingsArguments().empty());
     Set("lights=3");
     Set("light2.diffuse=0.25,0.5,1");
+    Set("light1.attenuation=1,0.05,0");
+    Set("light2.cutoff=30");
     Set("angle=0.1");
     Set("paused=on");
     const std::vector<std::string> args = SettingsArguments();
-    const std::vector<std::string> expected = {"--set", "paused=on", "--set", "angle=0.1", "--set", "lights=3",
-                                               "--set", "light2.diffuse=0.25,0.5,1"};
+    const std::vector<std::string> expected = {
+        "--set", "paused=on", "--set", "angle=0.1", "--set", "lights=3", "--set", "light1.attenuation=1,0.05,0",
+        "--set", "light2.diffuse=0.25,0.5,1", "--set", "light2.cutoff=30"};
     EXPECT_EQ(expected, args);
 
-    // Every value prints as text that reads back as the same value.
+    // Every value prints as text that --set stores as the same value, and
+    // that prints the same again.
     for (const Setting& setting : SettingsTable()) {
-        const std::string text = FormatSettingValue(setting, CurrentValue(setting));
+        const SettingValue stored = CurrentValue(setting);
+        const std::string text = FormatStoredValue(setting, theScene);
         SettingValue value;
         std::string why;
         ASSERT_TRUE(ParseSettingValue(setting, text, &value, &why)) << setting.name << "=" << text;
-        EXPECT_EQ(text, FormatSettingValue(setting, value)) << setting.name;
+        ChangeSetting(setting, value);
+        for (int i = 0; i < setting.Count(); i++) {
+            EXPECT_EQ(stored.v[i], CurrentValue(setting).v[i]) << setting.name << "=" << text;
+        }
+        EXPECT_EQ(text, FormatStoredValue(setting, theScene)) << setting.name;
     }
+}
+
+TEST_F(SettingsTest, TheCommandLineNamesWhatDiffersFromThePlainStart) {
+    const struct {
+        RunShape shape;
+        const char* line;
+    } cases[] = {
+        {RunShape(), "Orvanel"},
+        {{1024, 768, "DurEdodu.glsl", false}, "Orvanel --size 1024x768"},
+        {{800, 601, "DurEdodu.glsl", false}, "Orvanel --size 800x601"},
+        {{64, 600, "DurEdodu.glsl", false}, "Orvanel --size 64x600"},
+        {{800, 600, "shaders/Mine.glsl", false}, "Orvanel --shader shaders/Mine.glsl"},
+        {{800, 600, "my shaders/a.glsl", false}, "Orvanel --shader 'my shaders/a.glsl'"},
+        {{800, 600, "it's.glsl", false}, "Orvanel --shader 'it'\\''s.glsl'"},
+        {{800, 600, "DurEdodu.glsl", true}, "Orvanel --panel"},
+        {{900, 640, "b.glsl", true}, "Orvanel --size 900x640 --shader b.glsl --panel"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.line, CommandLineFor(c.shape)) << c.line;
+    }
+    // The settings come last.
+    Set("paused=on");
+    Set("light1.attenuation=1,0.05,0");
+    EXPECT_EQ("Orvanel --size 900x640 --panel --set paused=on --set light1.attenuation=1,0.05,0",
+              CommandLineFor({900, 640, "DurEdodu.glsl", true}));
 }
 
 TEST_F(SettingsTest, EveryNameIsUniqueAndTheLightsAreAllThere) {

@@ -1,0 +1,276 @@
+// The one option reader of the program and of the snapshot tool, on the
+// host: what each argument list reads as, and the one line that names what
+// is wrong with a bad one. Nothing here opens a window.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Scene.h"
+#include "Window.h"
+
+namespace {
+
+// argv as main receives it: the program's name first.
+std::vector<const char*> Argv(const std::vector<const char*>& args) {
+    std::vector<const char*> argv = {"program"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+std::string Joined(const std::vector<const char*>& args) {
+    std::string text;
+    for (const char* arg : args) {
+        text += std::string(arg) + " ";
+    }
+    return text;
+}
+
+// What a line starts with, in one line: "WIDTHxHEIGHT FILE", then "panel"
+// when it is shown, then each assignment as NAME=VALUE in the order given.
+std::string Described(const StartOptions& start) {
+    std::string text = std::to_string(start.width) + "x" + std::to_string(start.height) + " " + start.shaderFile;
+    text += start.panel ? " panel" : "";
+    for (const Assignment& a : start.assignments) {
+        text += " " + a.setting->name + "=" + FormatSettingValue(*a.setting, a.value);
+    }
+    return text;
+}
+
+// The tool reads its key names itself (ParseKeys in tools/snapshot.cpp); in
+// its place, one that keeps each script it is handed as a press at the
+// frame of the script's length, and refuses "refused".
+bool ReadScript(const std::string& script, std::vector<KeyPress>* keys) {
+    if (script == "refused") {
+        return false;
+    }
+    keys->push_back({static_cast<int>(script.size()), script.empty() ? 0 : script[0]});
+    return true;
+}
+
+}  // namespace
+
+TEST(CommandLineParseTest, ThePlainStartIsTheWindowsAndTheScenes) {
+    CommandLine line;
+    std::string error;
+    const std::vector<const char*> argv = Argv({});
+    ASSERT_TRUE(ParseCommandLine(1, argv.data(), &line, &error));
+    EXPECT_EQ(kWindowWidth, line.width);
+    EXPECT_EQ(kWindowHeight, line.height);
+    EXPECT_EQ(SceneState().shaderFile, line.shaderFile);
+    EXPECT_FALSE(line.panel);
+    EXPECT_TRUE(line.assignments.empty());
+    EXPECT_EQ(CommandLine::Action::kRun, line.action);
+}
+
+TEST(CommandLineParseTest, TheProgramReadsEachGoodForm) {
+    using Action = CommandLine::Action;
+    const struct {
+        std::vector<const char*> args;
+        const char* start;  // Described
+        Action action;
+    } cases[] = {
+        {{"--size", "1024x768"}, "1024x768 DurEdodu.glsl", Action::kRun},
+        {{"--size=64x16384"}, "64x16384 DurEdodu.glsl", Action::kRun},
+        {{"--size", "16384x64", "--size", "900x640"}, "900x640 DurEdodu.glsl", Action::kRun},
+        {{"--shader", "my shaders/a.glsl"}, "800x600 my shaders/a.glsl", Action::kRun},
+        {{"--shader=x=y.glsl"}, "800x600 x=y.glsl", Action::kRun},
+        {{"--panel"}, "800x600 DurEdodu.glsl panel", Action::kRun},
+        {{"--set", "lights=3", "--set=light2.diffuse=0,0.5,1", "--set", "lights=2"},
+         "800x600 DurEdodu.glsl lights=3 light2.diffuse=0,0.5,1 lights=2", Action::kRun},
+        {{"--set", "light1.attenuation=1,0.05,0", "--panel", "--size", "900x640"},
+         "900x640 DurEdodu.glsl panel light1.attenuation=1,0.05,0", Action::kRun},
+        {{"--help"}, "800x600 DurEdodu.glsl", Action::kHelp},
+        {{"--version"}, "800x600 DurEdodu.glsl", Action::kVersion},
+        {{"--set", "lights=3", "--list-settings"}, "800x600 DurEdodu.glsl lights=3", Action::kListSettings},
+        {{"--help", "--version"}, "800x600 DurEdodu.glsl", Action::kVersion},
+    };
+    for (const auto& c : cases) {
+        const std::string name = Joined(c.args);
+        const std::vector<const char*> argv = Argv(c.args);
+        CommandLine line;
+        std::string error;
+        ASSERT_TRUE(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &line, &error))
+            << name << ": " << error;
+        EXPECT_EQ(c.start, Described(line)) << name;
+        EXPECT_EQ(c.action, line.action) << name;
+    }
+}
+
+TEST(CommandLineParseTest, TheSnapshotToolReadsEachGoodForm) {
+    const struct {
+        std::vector<const char*> args;
+        const char* start;  // Described
+        std::vector<int> keyFrames;  // one per script handed to the key reader
+        int frames;
+        const char* out;
+    } cases[] = {
+        {{}, "800x600 DurEdodu.glsl", {}, 1, "snapshot.png"},
+        {{"--keys", "20:R,25:P", "--frames", "40", "--size", "600x800", "--out", "shot.png"},
+         "600x800 DurEdodu.glsl", {9}, 40, "shot.png"},
+        {{"--keys=1:P", "--keys", "12:S", "--frames=100000", "--out=a b.png"}, "800x600 DurEdodu.glsl", {3, 4},
+         100000, "a b.png"},
+        {{"--frames", "1", "--frames", "007"}, "800x600 DurEdodu.glsl", {}, 7, "snapshot.png"},
+        {{"--set", "paused=on", "--panel", "--shader", "s.glsl", "--size=64x64"}, "64x64 s.glsl panel paused=on", {},
+         1, "snapshot.png"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = Joined(c.args);
+        const std::vector<const char*> argv = Argv(c.args);
+        SnapshotCommandLine line;
+        std::string error;
+        ASSERT_TRUE(ParseSnapshotCommandLine(static_cast<int>(argv.size()), argv.data(), ReadScript, &line, &error))
+            << name << ": " << error;
+        EXPECT_EQ(c.start, Described(line)) << name;
+        std::vector<int> keyFrames;
+        for (const KeyPress& press : line.keys) {
+            keyFrames.push_back(press.frame);
+        }
+        EXPECT_EQ(c.keyFrames, keyFrames) << name;
+        EXPECT_EQ(c.frames, line.frames) << name;
+        EXPECT_EQ(c.out, line.out) << name;
+    }
+}
+
+TEST(CommandLineParseTest, EachBadFormIsNamedInOneLine) {
+    const std::string badSize = " for --size: WIDTHxHEIGHT, each 64 to 16384";
+    const std::string badFrames = " for --frames: a whole number, 1 to 100000";
+    const struct {
+        bool snapshot;  // the tool's command line, else the program's
+        std::vector<const char*> args;
+        std::string error;
+    } cases[] = {
+        // Either program: the options they share and the reader's own checks.
+        {false, {"--bogus"}, "unknown option '--bogus'"},
+        {false, {"--bogus=1"}, "unknown option '--bogus'"},
+        {true, {"--bogus", "1"}, "unknown option '--bogus'"},
+        {false, {"-x"}, "unknown option '-x'"},
+        {false, {"-"}, "unknown option '-'"},
+        {false, {"extra"}, "unexpected argument 'extra'"},
+        {true, {"--frames", "2", "extra"}, "unexpected argument 'extra'"},
+        {false, {""}, "unexpected argument ''"},
+        {false, {"--help=me"}, "option '--help' takes no value"},
+        {true, {"--panel=on"}, "option '--panel' takes no value"},
+        {false, {"--size"}, "option '--size' needs a value"},
+        {true, {"--size"}, "option '--size' needs a value"},
+        {false, {"--shader"}, "option '--shader' needs a value"},
+        {false, {"--set"}, "option '--set' needs a value"},
+        {false, {"--shader="}, "option '--shader' needs a file name"},
+        {true, {"--shader", ""}, "option '--shader' needs a file name"},
+        {false, {"--size", "63x600"}, "bad size '63x600'" + badSize},
+        {false, {"--size=800x16385"}, "bad size '800x16385'" + badSize},
+        {true, {"--size=800x16385"}, "bad size '800x16385'" + badSize},
+        {false, {"--size="}, "bad size ''" + badSize},
+        {false, {"--size", "800"}, "bad size '800'" + badSize},
+        {true, {"--size", "800"}, "bad size '800'" + badSize},
+        {false, {"--size", "x600"}, "bad size 'x600'" + badSize},
+        {false, {"--size", "800x"}, "bad size '800x'" + badSize},
+        {false, {"--size", "+800x600"}, "bad size '+800x600'" + badSize},
+        {false, {"--size", "800x-600"}, "bad size '800x-600'" + badSize},
+        {false, {"--size", "800 x600"}, "bad size '800 x600'" + badSize},
+        {false, {"--size", "800X600"}, "bad size '800X600'" + badSize},
+        {false, {"--size", "800x600x2"}, "bad size '800x600x2'" + badSize},
+        {false, {"--size", "0x0"}, "bad size '0x0'" + badSize},
+        {false, {"--size", "99999999999999999999x600"}, "bad size '99999999999999999999x600'" + badSize},
+        {false, {"--size", "8e2x600"}, "bad size '8e2x600'" + badSize},
+        {false, {"--set", "lights=9"}, "bad value for lights: it takes 1..8"},
+        {true, {"--set", "lights=9"}, "bad value for lights: it takes 1..8"},
+        {false, {"--set=light2.diffuse=1,2,3"}, "bad value for light2.diffuse: it takes R,G,B each 0..1"},
+        {false, {"--set", "shine=on"}, "unknown setting 'shine' (Orvanel --list-settings names them all)"},
+        {false, {"--version", "--bogus"}, "unknown option '--bogus'"},
+        // Only the program's.
+        {false, {"--frames", "3"}, "unknown option '--frames'"},
+        {false, {"--keys", "1:P"}, "unknown option '--keys'"},
+        {false, {"--out", "a.png"}, "unknown option '--out'"},
+        // Only the tool's.
+        {true, {"--help"}, "unknown option '--help'"},
+        {true, {"--list-settings"}, "unknown option '--list-settings'"},
+        {true, {"--frames"}, "option '--frames' needs a value"},
+        {true, {"--frames", "0"}, "bad count '0'" + badFrames},
+        {true, {"--frames", "abc"}, "bad count 'abc'" + badFrames},
+        {true, {"--frames", ""}, "bad count ''" + badFrames},
+        {true, {"--frames", "-1"}, "bad count '-1'" + badFrames},
+        {true, {"--frames", "+3"}, "bad count '+3'" + badFrames},
+        {true, {"--frames", "3 "}, "bad count '3 '" + badFrames},
+        {true, {"--frames", "2.5"}, "bad count '2.5'" + badFrames},
+        {true, {"--frames", "0x10"}, "bad count '0x10'" + badFrames},
+        {true, {"--frames", "100001"}, "bad count '100001'" + badFrames},
+        {true, {"--frames=99999999999999999999"}, "bad count '99999999999999999999'" + badFrames},
+        {true, {"--keys"}, "option '--keys' needs a value"},
+        {true, {"--keys", "refused"}, "bad key script 'refused' for --keys: FRAME:KEY,... with FRAME from 1"},
+        {true, {"--out"}, "option '--out' needs a value"},
+        {true, {"--out="}, "option '--out' needs a file name"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = (c.snapshot ? "orvanel-snapshot " : "Orvanel ") + Joined(c.args);
+        const std::vector<const char*> argv = Argv(c.args);
+        const int argc = static_cast<int>(argv.size());
+        std::string error;
+        if (c.snapshot) {
+            SnapshotCommandLine line;
+            EXPECT_FALSE(ParseSnapshotCommandLine(argc, argv.data(), ReadScript, &line, &error)) << name;
+        } else {
+            CommandLine line;
+            EXPECT_FALSE(ParseCommandLine(argc, argv.data(), &line, &error)) << name;
+        }
+        EXPECT_EQ(c.error, error) << name;
+    }
+}
+
+// The line the panel copies, read by the program, starts the same run: the
+// same shape, and settings that store every value as it was.
+TEST(CommandLineParseTest, TheCopiedLineReadsBackAsTheSameRun) {
+    SetStartValues(theScene);
+    std::string error;
+    for (const char* set : {"paused=on", "light1.attenuated=on", "light1.attenuation=1,0.05,0", "lights=2",
+                            "light2.spot=on", "light2.cutoff=30", "ring.exponent=12.3", "angle=0.7"}) {
+        ASSERT_TRUE(ApplyAssignment(set, &error)) << error;
+    }
+    const Setting& diffuse = *FindSetting("light2.diffuse");
+    SettingValue fromPanel;  // what a float field of the panel hands over
+    fromPanel.v[0] = 0.1f;
+    fromPanel.v[1] = 0.7f;
+    fromPanel.v[2] = 1.0f;
+    ChangeSetting(diffuse, fromPanel);
+    std::vector<SettingValue> stored;
+    for (const Setting& setting : SettingsTable()) {
+        stored.push_back(CurrentValue(setting));
+    }
+    RunShape shape;
+    shape.width = 900;
+    shape.height = 640;
+    shape.panel = true;
+    const std::string copied = CommandLineFor(shape);
+
+    std::istringstream words(copied);
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) {
+        args.push_back(word);
+    }
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(arg.c_str());
+    }
+    ASSERT_EQ("Orvanel", args[0]);
+    CommandLine line;
+    ASSERT_TRUE(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &line, &error)) << copied << ": " << error;
+    EXPECT_EQ(900, line.width);
+    EXPECT_EQ(640, line.height);
+    EXPECT_TRUE(line.panel);
+    EXPECT_EQ(RunShape().shaderFile, line.shaderFile);
+
+    SetStartValues(theScene);
+    for (const Assignment& assignment : line.assignments) {
+        ChangeSetting(*assignment.setting, assignment.value);
+    }
+    for (std::size_t i = 0; i < SettingsTable().size(); i++) {
+        const Setting& setting = SettingsTable()[i];
+        for (int k = 0; k < 3; k++) {
+            EXPECT_EQ(stored[i].v[k], CurrentValue(setting).v[k]) << setting.name << " from " << copied;
+        }
+    }
+    EXPECT_EQ(copied, CommandLineFor(shape));
+    SetStartValues(theScene);
+}
