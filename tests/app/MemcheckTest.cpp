@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "OrvanelProcess.h"
+#include "ProgramFile.h"
+#include "SceneDrawn.h"
 #include "Wait.h"
 
 namespace {
@@ -115,8 +117,7 @@ TEST(MemcheckTest, ASessionHasNoInvalidAccessAndLeaksNothingOfItsOwn) {
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(program->WaitForWindow(kTimeout));
     Image image;
-    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width > 0 && i.At(536, 300)[0] > 60; },
-                                  kTimeout, &image));
+    ASSERT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &image));
     for (const char* key : {"a", "d", "e", "s", "v", "l", "m", "p", "w", "r", "m", "p", "w", "r", "m"}) {
         ASSERT_TRUE(program->SendKey(key));
     }
@@ -139,12 +140,9 @@ TEST(MemcheckTest, ReloadsHaveNoInvalidAccessAndLeakNothingOfTheirOwn) {
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(program->WaitForWindow(kTimeout));
     Image image;
-    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width > 0 && i.At(536, 300)[0] > 60; },
-                                  kTimeout, &image));
-    std::ifstream in(ProgramShaderFile(), std::ios::binary);
-    std::stringstream good;
-    good << in.rdbuf();
-    std::string broken = good.str();
+    ASSERT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &image));
+    const std::string good = ProgramFile();
+    std::string broken = good;
     broken.replace(broken.find("void main()"), 11, "void main(");
     const std::string path = program->WorkDir() + "/DurEdodu.glsl";
     const auto wait = [&](const std::string& text, std::size_t count, bool onStderr) {
@@ -161,7 +159,7 @@ TEST(MemcheckTest, ReloadsHaveNoInvalidAccessAndLeakNothingOfTheirOwn) {
     };
     std::ofstream(path, std::ios::binary | std::ios::trunc) << broken;
     ASSERT_TRUE(wait("still drawing with the shaders loaded before", 1, true)) << program->Stderr();
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << good.str();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << good;
     ASSERT_TRUE(wait("Shaders reloaded from", 1, false));
     ASSERT_TRUE(program->SendKey("F5"));
     ASSERT_TRUE(wait("Shaders reloaded from", 2, false));

@@ -15,6 +15,7 @@
 
 #include "OrvanelProcess.h"
 #include "Png.h"
+#include "StartPaused.h"
 #include "Wait.h"
 
 namespace {
@@ -29,8 +30,6 @@ const int kSpecularBoxX = 26, kSpecularBoxY = kShadingHeaderY + 5 * 23;
 const int kParkX = 790, kParkY = 590;  // the pointer's place, away from the panel
 const int kUnfoldedBottom = kPanelBottom + 8 * 23 + 2;  // with the eight rows of Shading
 
-bool SceneDrawn(const Image& i) { return i.width > 0 && i.At(i.width / 2 + 136, i.height / 2)[0] > 60; }
-
 // Whether two pictures agree inside (or, with outside, outside) a rectangle.
 bool SameIn(const Image& a, const Image& b, int x0, int y0, int x1, int y1, bool outside = false) {
     for (int y = 0; y < a.height; y++) {
@@ -42,17 +41,6 @@ bool SameIn(const Image& a, const Image& b, int x0, int y0, int x1, int y1, bool
         }
     }
     return true;
-}
-
-std::unique_ptr<OrvanelProcess> StartPaused(const std::vector<std::string>& args) {
-    RunOptions options;
-    options.args = args;
-    auto program = OrvanelProcess::Start(options);
-    Image image;
-    if (!program || !program->WaitForWindow(kTimeout) || !program->GrabWhen(SceneDrawn, kTimeout, &image)) {
-        return nullptr;
-    }
-    return program;
 }
 
 // Clicks at (x, y) and waits until the picture changes in the rectangle
@@ -86,7 +74,7 @@ bool Settled(OrvanelProcess* program, Image* image) {
 }  // namespace
 
 TEST(PanelProgramTest, F1ShowsThePanelAndF1AgainGivesThePictureBack) {
-    auto program = StartPaused({"--set", "paused=on"});
+    auto program = StartPaused();
     ASSERT_NE(program, nullptr);
     Image plain, withPanel, again;
     ASSERT_TRUE(Settled(program.get(), &plain));
@@ -108,7 +96,7 @@ TEST(PanelProgramTest, F1ShowsThePanelAndF1AgainGivesThePictureBack) {
 }
 
 TEST(PanelProgramTest, AClickOnABoxChangesTheSceneAndItsKeyTicksItAgain) {
-    auto program = StartPaused({"--panel", "--set", "paused=on"});
+    auto program = StartPaused({"--panel"});
     ASSERT_NE(program, nullptr);
     Image folded, unfolded, ticked, unticked, keyed;
     ASSERT_TRUE(Settled(program.get(), &folded));
@@ -149,7 +137,7 @@ TEST(PanelProgramTest, AClickOnABoxChangesTheSceneAndItsKeyTicksItAgain) {
 }
 
 TEST(PanelProgramTest, TheCopiedCommandLineStartsTheSamePicture) {
-    auto program = StartPaused({"--panel", "--set", "paused=on", "--set", "angle=0.7"});
+    auto program = StartPaused({"--panel", "--set", "angle=0.7"});
     ASSERT_NE(program, nullptr);
     Image image;
     ASSERT_TRUE(Settled(program.get(), &image));
@@ -197,7 +185,7 @@ TEST(PanelProgramTest, TheCopiedCommandLineStartsTheSamePicture) {
 }
 
 TEST(PanelProgramTest, WhileAFieldIsEditedTheKeysAreItsAlone) {
-    auto program = StartPaused({"--panel", "--set", "paused=on"});
+    auto program = StartPaused({"--panel"});
     ASSERT_NE(program, nullptr);
     Image start, edited, after;
     ASSERT_TRUE(Settled(program.get(), &start));

@@ -4,11 +4,13 @@
 #include "GlApi.h"
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "GlContextTest.h"
 #include "GlShaderMgr.h"
+#include "GlewHook.h"
 #include "ShaderFileFixture.h"
 
 namespace {
@@ -60,20 +62,17 @@ const char kBlocks[] =
 
 int compiles = 0;
 std::vector<GLuint> created;
-PFNGLCOMPILESHADERPROC realCompileShader = nullptr;
-PFNGLCREATESHADERPROC realCreateShader = nullptr;
-PFNGLCREATEPROGRAMPROC realCreateProgram = nullptr;
 
 void GLAPIENTRY CountingCompileShader(GLuint shader) {
     compiles++;
-    realCompileShader(shader);
+    GlewHook<glCompileShader>::Real()(shader);
 }
 GLuint GLAPIENTRY RecordingCreateShader(GLenum type) {
-    created.push_back(realCreateShader(type));
+    created.push_back(GlewHook<glCreateShader>::Real()(type));
     return created.back();
 }
 GLuint GLAPIENTRY RecordingCreateProgram() {
-    created.push_back(realCreateProgram());
+    created.push_back(GlewHook<glCreateProgram>::Real()());
     return created.back();
 }
 GLuint GLAPIENTRY FailingCreateShader(GLenum) { return 0; }
@@ -91,19 +90,16 @@ protected:
         const std::string err = files_->Load(files_->Write("blocks.glsl", kBlocks), &result);
         ASSERT_EQ(std::string::npos, err.find("Invalid")) << err;
         ASSERT_NE(GlShaderMgr::BlockTable().size(), GlShaderMgr::FindShdrInfo("fsOpen"));
-        realCompileShader = glCompileShader;
-        realCreateShader = glCreateShader;
-        realCreateProgram = glCreateProgram;
-        glCompileShader = CountingCompileShader;
-        glCreateShader = RecordingCreateShader;
-        glCreateProgram = RecordingCreateProgram;
+        compileShader_.emplace(CountingCompileShader);
+        createShader_.emplace(RecordingCreateShader);
+        createProgram_.emplace(RecordingCreateProgram);
         compiles = 0;
         created.clear();
     }
     void TearDown() override {
-        glCompileShader = realCompileShader;
-        glCreateShader = realCreateShader;
-        glCreateProgram = realCreateProgram;
+        compileShader_.reset();
+        createShader_.reset();
+        createProgram_.reset();
         files_.reset();
     }
 
@@ -124,6 +120,9 @@ protected:
     }
 
     std::unique_ptr<ShaderFileFixture> files_;
+    std::optional<GlewHook<glCompileShader>> compileShader_;
+    std::optional<GlewHook<glCreateShader>> createShader_;
+    std::optional<GlewHook<glCreateProgram>> createProgram_;
 };
 
 TEST_F(GlShaderMgrGLTest, ASingleTypedBlockIsCompiledOnce) {
@@ -230,7 +229,7 @@ TEST_F(GlShaderMgrGLTest, ACompileErrorPrintsTheLogThenTheBlockNames) {
 }
 
 TEST_F(GlShaderMgrGLTest, AShaderObjectThatCannotBeCreated) {
-    glCreateShader = FailingCreateShader;
+    GlewHook<glCreateShader> failing(FailingCreateShader);
     GLuint shader = 1;
     EXPECT_EQ("GlShaderMgr compilation: Not a shader! Possibly an allocation error.\n"
               "   Above errors from compiling: vsAlone.\n",
@@ -295,7 +294,7 @@ TEST_F(GlShaderMgrGLTest, Linking) {
     ASSERT_EQ(1u, created.size());
     EXPECT_FALSE(glIsProgram(created[0])) << "the failed program is deleted";
 
-    glCreateProgram = FailingCreateProgram;
+    GlewHook<glCreateProgram> failing(FailingCreateProgram);
     EXPECT_EQ("GlShaderMgr linking: Not a shader program! Possibly an allocation error.\n",
               Link({vs, fs}, &program));
     EXPECT_EQ(0u, program);
