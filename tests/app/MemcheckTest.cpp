@@ -1,11 +1,12 @@
-// The real program under valgrind's memcheck, through a session that types
-// every key and resizes the window twice, and through live reloads of its
-// shader file: no invalid read or write at all, and no definite leak whose
-// allocation Orvanel's own code made. What the
-// system's libraries do is suppressed in tests/valgrind/driver.supp, each
-// suppression with its reason.
+// The real program under valgrind's memcheck, through a session that shows
+// the panel, types every key and resizes the window twice, and through live
+// reloads of its shader file: no invalid read or write at all, and no
+// definite leak whose allocation Orvanel's own code made. What the system's
+// libraries do is suppressed in tests/valgrind/driver.supp, each suppression
+// with its reason.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -75,6 +76,19 @@ bool AllocatedByUs(const std::string& record) {
     return false;
 }
 
+// Whether the panel shows in the window's top left corner, where its title
+// bar is and the scene alone has nothing.
+bool PanelShown(const Image& i, const Image& scene) {
+    for (int y = 8; y < 40 && i.width == scene.width; y++) {
+        for (int x = 8; x < 100; x++) {
+            if (std::memcmp(i.At(x, y), scene.At(x, y), 3) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The program under memcheck, with these arguments of its own.
 std::unique_ptr<OrvanelProcess> StartUnderMemcheck(const std::vector<std::string>& args = {}) {
     RunOptions options;
@@ -116,8 +130,12 @@ TEST(MemcheckTest, ASessionHasNoInvalidAccessAndLeaksNothingOfItsOwn) {
     auto program = StartUnderMemcheck();
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(program->WaitForWindow(kTimeout));
-    Image image;
-    ASSERT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &image));
+    Image scene, image;
+    ASSERT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &scene));
+    // The panel first, so that it is drawn through every command and resize.
+    ASSERT_TRUE(program->SendKey("F1"));
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return PanelShown(i, scene); }, kTimeout, &image))
+        << "no panel in its corner";
     for (const char* key : {"a", "d", "e", "s", "v", "l", "m", "p", "w", "r", "m", "p", "w", "r", "m"}) {
         ASSERT_TRUE(program->SendKey(key));
     }
