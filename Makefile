@@ -23,9 +23,10 @@ test:
 	@scripts/install-deps.sh run test
 	@scripts/run-tests.sh
 
-# The quick loop: the unit and OpenGL suites of the plain build only.
+# The quick loop: the unit and OpenGL suites of the plain build only, with
+# only the packages they need.
 check:
-	@scripts/install-deps.sh run test
+	@scripts/install-deps.sh check
 	@scripts/run-tests.sh --check
 
 # Speed, not correctness: Google Benchmark, outside the test suite.

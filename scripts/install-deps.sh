@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orvanel needs, and only those that are missing.
 #
-#   scripts/install-deps.sh [run|test|bench|web]...
+#   scripts/install-deps.sh [run|check|test|bench|web]...
 #
-# "run" is what building and starting the program needs; "test" adds the
-# virtual X server, GoogleTest, the X libraries the tests drive the program
-# with, clang with libFuzzer, glslang's validator and libpng for the
-# snapshot tool, apitrace for the call-budget check and valgrind, and
-# everything of "web"; "bench" adds Google Benchmark and "web"; "web" is
-# emscripten, the system's Chromium (the page's tests drive it) and npm
-# when no npm is there. With no argument, everything is installed.
+# "run" is what building and starting the program needs; "check" adds what
+# the unit and OpenGL suites need (make check): the virtual X server,
+# GoogleTest, the X libraries the test support is built with, glslang's
+# validator and libpng for the snapshot tool; "test" adds to "check"
+# GoogleTest's mocks, clang with libFuzzer, apitrace for the call-budget
+# check and valgrind, and everything of "web"; "bench" adds Google Benchmark
+# and "web"; "web" is emscripten, the system's Chromium (the page's tests
+# drive it) and npm when no npm is there. With no argument, everything is
+# installed.
 # apt-get update runs only when something has to be installed.
 set -euo pipefail
 
 run_pkgs=(make g++ cmake pkg-config
           libglfw3-dev libglew-dev libgl-dev libopengl-dev libglx-dev
           libgl1-mesa-dri libglx-mesa0 libimgui-dev)
-test_pkgs=(xvfb xauth libgtest-dev libgmock-dev libx11-dev libxtst-dev clang libclang-rt-dev glslang-tools libpng-dev
-           apitrace apitrace-tracers valgrind)
+check_pkgs=(xvfb xauth libgtest-dev libx11-dev libxtst-dev glslang-tools libpng-dev)
+test_pkgs=(libgmock-dev clang libclang-rt-dev apitrace apitrace-tracers valgrind)
 bench_pkgs=(libbenchmark-dev)
 web_pkgs=(emscripten chromium python3)
 # npm comes with the image's node on some machines; Debian's is a package of its own.
@@ -30,10 +32,11 @@ wanted=()
 for g in "${groups[@]}"; do
     case "$g" in
         run)   wanted+=("${run_pkgs[@]}") ;;
-        test)  wanted+=("${run_pkgs[@]}" "${test_pkgs[@]}" "${web_pkgs[@]}") ;;
+        check) wanted+=("${run_pkgs[@]}" "${check_pkgs[@]}") ;;
+        test)  wanted+=("${run_pkgs[@]}" "${check_pkgs[@]}" "${test_pkgs[@]}" "${web_pkgs[@]}") ;;
         bench) wanted+=("${run_pkgs[@]}" "${bench_pkgs[@]}" "${web_pkgs[@]}") ;;
         web)   wanted+=("${web_pkgs[@]}") ;;
-        *) echo "install-deps.sh: unknown group '$g' (use run, test, bench or web)" >&2; exit 2 ;;
+        *) echo "install-deps.sh: unknown group '$g' (use run, check, test, bench or web)" >&2; exit 2 ;;
     esac
 done
 

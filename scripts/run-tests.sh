@@ -54,11 +54,11 @@ fi
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j"$jobs"
 scripts/build-web.sh
-cmake -S . -B build -DORVANEL_TESTS=ON -DORVANEL_SANITIZE=OFF -DORVANEL_WERROR="$werror" \
+cmake -S . -B build -DORVANEL_TESTS=ON -DORVANEL_PROGRAM_TESTS=ON -DORVANEL_SANITIZE=OFF -DORVANEL_WERROR="$werror" \
     -DORVANEL_LOADER_FUZZER="$PWD/build-fuzz/shader_loader_fuzz" \
     -DORVANEL_SETTING_FUZZER="$PWD/build-fuzz/setting_fuzz" \
     -DORVANEL_WEB_SITE="$PWD/build-web" -DORVANEL_WEB_MODULES="$PWD/web/node_modules"
 cmake --build build -j"$jobs"
-cmake -S . -B build-asan -DORVANEL_TESTS=ON -DORVANEL_SANITIZE=ON -DORVANEL_WERROR="$werror"
+cmake -S . -B build-asan -DORVANEL_TESTS=ON -DORVANEL_PROGRAM_TESTS=ON -DORVANEL_SANITIZE=ON -DORVANEL_WERROR="$werror"
 cmake --build build-asan -j"$jobs"
 on_display all

@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "OrvanelProcess.h"
+#include "ProgramFile.h"
+#include "SceneDrawn.h"
+#include "StartPaused.h"
 #include "Wait.h"
 
 namespace {
@@ -26,13 +28,6 @@ const char kReloaded[] = "Shaders reloaded from ";
 const char kStillDrawing[] = " has errors; still drawing with the shaders loaded before.\n";
 // llvmpipe's memory for the scene is about 110 MB here.
 const long kMemoryLimitKb = 200 * 1024;
-
-std::string ProgramFile() {
-    std::ifstream in(ProgramShaderFile(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The Gouraud program's fragment colour, made a constant.
 const char kLitColour[] = "fragColor = applyTextureMap(vec4(litColor, 1.0));";
@@ -60,32 +55,19 @@ std::size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-// The first ring sphere, right of the centre: red as the scene starts.
-const std::uint8_t* Ring(const Image& i) { return i.At(i.width / 2 + 136, i.height / 2); }
-bool SceneDrawn(const Image& i) { return i.width > 0 && Ring(i)[0] > 60; }
-bool Green(const Image& i) { return i.width > 0 && Ring(i)[0] < 30 && Ring(i)[1] > 220 && Ring(i)[2] < 30; }
-bool Blue(const Image& i) { return i.width > 0 && Ring(i)[0] < 30 && Ring(i)[1] < 30 && Ring(i)[2] > 220; }
-
-std::unique_ptr<OrvanelProcess> StartPaused(std::vector<std::string> args = {},
-                                            ShaderFile file = ShaderFile::kProgramCopy) {
-    RunOptions options;
-    options.args = {"--set", "paused=on"};
-    options.args.insert(options.args.end(), args.begin(), args.end());
-    options.shaderFile = file;
-    auto program = OrvanelProcess::Start(options);
-    if (!program) {
-        ADD_FAILURE() << "the program could not be started";
-        return nullptr;
+// The first ring sphere in one pure colour: each channel above 220 where
+// the colour has it, below 30 where it has not.
+bool RingIn(const Image& i, bool red, bool green, bool blue) {
+    const bool full[3] = {red, green, blue};
+    for (int c = 0; c < 3; c++) {
+        if (i.width == 0 || (full[c] ? RingPixel(i)[c] <= 220 : RingPixel(i)[c] >= 30)) {
+            return false;
+        }
     }
-    if (!program->WaitForWindow(kTimeout)) {
-        int status = -1;
-        const bool ended = program->WaitForExit(1, &status);
-        ADD_FAILURE() << "no window; the program " << (ended ? "ended with " + std::to_string(status) : "runs")
-                      << "; its standard output:\n" << program->Stdout() << "standard error:\n" << program->Stderr();
-        return nullptr;
-    }
-    return program;
+    return true;
 }
+bool Green(const Image& i) { return RingIn(i, false, true, false); }
+bool Blue(const Image& i) { return RingIn(i, false, false, true); }
 
 // Waits until a reload has ended as expected: one more good one, or one more
 // failed one, than before. A file written in place can be caught half
@@ -110,10 +92,9 @@ bool WaitForReload(OrvanelProcess* program, bool good, std::size_t* reloads, std
 }  // namespace
 
 TEST(LiveShaderProgramTest, EditsShowAtOnceAndABrokenEditKeepsThePicture) {
-    auto program = StartPaused();
-    ASSERT_NE(program, nullptr);
     Image baseline;
-    ASSERT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &baseline));
+    auto program = StartPaused({}, &baseline);
+    ASSERT_NE(program, nullptr);
     const std::string path = program->WorkDir() + "/DurEdodu.glsl";
     ASSERT_NE("", WithSyntaxError());
 
@@ -183,7 +164,7 @@ TEST(LiveShaderProgramTest, EditsShowAtOnceAndABrokenEditKeepsThePicture) {
 }
 
 TEST(LiveShaderProgramTest, StartingWithoutTheFileThenMakingItShowsTheScene) {
-    auto program = StartPaused({}, ShaderFile::kNone);
+    auto program = StartPaused({}, nullptr, ShaderFile::kNone);
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return program->Stderr().find("Failed to open") != std::string::npos; }, kTimeout));
     Image image;
@@ -233,7 +214,7 @@ TEST(LiveShaderProgramTest, FilesThatAreNotToBeReadCostOneLine) {
             } else {
                 WriteInPlace(path, ProgramFile());
             }
-            auto program = StartPaused({"--shader", path}, ShaderFile::kNone);
+            auto program = StartPaused({"--shader", path}, nullptr, ShaderFile::kNone);
             ASSERT_NE(program, nullptr);
             Image before;
             if (!atStart) {

@@ -1,11 +1,12 @@
-// The real program under valgrind's memcheck, through a session that types
-// every key and resizes the window twice, and through live reloads of its
-// shader file: no invalid read or write at all, and no definite leak whose
-// allocation Orvanel's own code made. What the
-// system's libraries do is suppressed in tests/valgrind/driver.supp, each
-// suppression with its reason.
+// The real program under valgrind's memcheck, through a session that shows
+// the panel, types every key and resizes the window twice, and through live
+// reloads of its shader file: no invalid read or write at all, and no
+// definite leak whose allocation Orvanel's own code made. What the system's
+// libraries do is suppressed in tests/valgrind/driver.supp, each suppression
+// with its reason.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "OrvanelProcess.h"
+#include "ProgramFile.h"
+#include "SceneDrawn.h"
 #include "Wait.h"
 
 namespace {
@@ -73,6 +76,19 @@ bool AllocatedByUs(const std::string& record) {
     return false;
 }
 
+// Whether the panel shows in the window's top left corner, where its title
+// bar is and the scene alone has nothing.
+bool PanelShown(const Image& i, const Image& scene) {
+    for (int y = 8; y < 40 && i.width == scene.width; y++) {
+        for (int x = 8; x < 100; x++) {
+            if (std::memcmp(i.At(x, y), scene.At(x, y), 3) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The program under memcheck, with these arguments of its own.
 std::unique_ptr<OrvanelProcess> StartUnderMemcheck(const std::vector<std::string>& args = {}) {
     RunOptions options;
@@ -114,9 +130,12 @@ TEST(MemcheckTest, ASessionHasNoInvalidAccessAndLeaksNothingOfItsOwn) {
     auto program = StartUnderMemcheck();
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(program->WaitForWindow(kTimeout));
-    Image image;
-    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width > 0 && i.At(536, 300)[0] > 60; },
-                                  kTimeout, &image));
+    Image scene, image;
+    ASSERT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &scene));
+    // The panel first, so that it is drawn through every command and resize.
+    ASSERT_TRUE(program->SendKey("F1"));
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return PanelShown(i, scene); }, kTimeout, &image))
+        << "no panel in its corner";
     for (const char* key : {"a", "d", "e", "s", "v", "l", "m", "p", "w", "r", "m", "p", "w", "r", "m"}) {
         ASSERT_TRUE(program->SendKey(key));
     }
@@ -139,12 +158,9 @@ TEST(MemcheckTest, ReloadsHaveNoInvalidAccessAndLeakNothingOfTheirOwn) {
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(program->WaitForWindow(kTimeout));
     Image image;
-    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width > 0 && i.At(536, 300)[0] > 60; },
-                                  kTimeout, &image));
-    std::ifstream in(ProgramShaderFile(), std::ios::binary);
-    std::stringstream good;
-    good << in.rdbuf();
-    std::string broken = good.str();
+    ASSERT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &image));
+    const std::string good = ProgramFile();
+    std::string broken = good;
     broken.replace(broken.find("void main()"), 11, "void main(");
     const std::string path = program->WorkDir() + "/DurEdodu.glsl";
     const auto wait = [&](const std::string& text, std::size_t count, bool onStderr) {
@@ -161,7 +177,7 @@ TEST(MemcheckTest, ReloadsHaveNoInvalidAccessAndLeakNothingOfTheirOwn) {
     };
     std::ofstream(path, std::ios::binary | std::ios::trunc) << broken;
     ASSERT_TRUE(wait("still drawing with the shaders loaded before", 1, true)) << program->Stderr();
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << good.str();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << good;
     ASSERT_TRUE(wait("Shaders reloaded from", 1, false));
     ASSERT_TRUE(program->SendKey("F5"));
     ASSERT_TRUE(wait("Shaders reloaded from", 2, false));

@@ -9,13 +9,14 @@
 #include <cstdio>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ApiTrace.h"
 #include "MemoryTrend.h"
 #include "OrvanelProcess.h"
+#include "ProgramFile.h"
+#include "SceneDrawn.h"
 #include "Wait.h"
 
 namespace {
@@ -25,13 +26,6 @@ const int kReloads = 200;
 const int kReloadsPerReading = 20;
 const char kReloaded[] = "Shaders reloaded from ";
 const char kStillDrawing[] = " has errors; still drawing with the shaders loaded before.\n";
-
-std::string ProgramFile() {
-    std::ifstream in(ProgramShaderFile(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
@@ -47,8 +41,6 @@ long Name(const std::string& args, const std::string& prefix) {
     const std::size_t at = args.rfind(prefix);
     return at == std::string::npos ? -1 : std::stol(args.substr(at + prefix.size()));
 }
-
-bool SceneDrawn(const Image& i) { return i.width > 0 && i.At(i.width / 2 + 136, i.height / 2)[0] > 60; }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include "MemoryTrend.h"
 #include "OrvanelProcess.h"
+#include "SceneDrawn.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ const int kWarmUpPresses = 2 * kCycle;
 const int kPressesPerReading = 3 * kCycle;
 // After the warm-up, then after every 90 rebuilds: 99 s of rebuilds in all.
 const int kReadings = 12;
-
-bool SceneDrawn(const Image& i) { return i.width > 0 && i.At(i.width / 2 + 136, i.height / 2)[0] > 60; }
 
 }  // namespace
 

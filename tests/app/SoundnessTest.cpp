@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "OrvanelProcess.h"
+#include "SceneDrawn.h"
 
 namespace {
 
 const double kTimeout = 60.0;
-
-bool SceneDrawn(const Image& i) { return i.width > 0 && i.At(i.width / 2 + 136, i.height / 2)[0] > 60; }
 
 std::unique_ptr<OrvanelProcess> StartShowing(const RunOptions& options = RunOptions()) {
     auto program = OrvanelProcess::Start(options);

@@ -12,6 +12,7 @@
 
 #include "ApiTrace.h"
 #include "OrvanelProcess.h"
+#include "SceneDrawn.h"
 #include "Wait.h"
 
 namespace {
@@ -81,8 +82,6 @@ std::map<std::string, std::set<long>> Alive(const std::vector<Call>& calls, int*
     }
     return alive;
 }
-
-bool SceneDrawn(const Image& i) { return i.width > 0 && i.At(i.width / 2 + 136, i.height / 2)[0] > 60; }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "GlContextTest.h"
 #include "GlGeomSphere.h"
+#include "GlewHook.h"
 
 namespace {
 
@@ -200,11 +201,10 @@ TEST_F(GlGeomSphereGLTest, NewLocationsDisableTheOldArrays) {
 
 namespace {
 
-PFNGLMAPBUFFERRANGEPROC realMapBuffer = nullptr;
 GLenum unmappable = 0;
 
 void* GLAPIENTRY MapBufferExcept(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access) {
-    return target == unmappable ? nullptr : realMapBuffer(target, offset, length, access);
+    return target == unmappable ? nullptr : GlewHook<glMapBufferRange>::Real()(target, offset, length, access);
 }
 
 }  // namespace
@@ -224,13 +224,14 @@ TEST_F(GlGeomSphereGLTest, AnUnmappableBufferIsNeverWrittenThrough) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         GlGeomSphere sphere(6, 6);
-        realMapBuffer = glMapBufferRange;
         unmappable = c.target;
-        glMapBufferRange = MapBufferExcept;
-        testing::internal::CaptureStderr();
-        sphere.InitializeAttribLocations(0, 1, -1);
-        const std::string err = testing::internal::GetCapturedStderr();
-        glMapBufferRange = realMapBuffer;
+        std::string err;
+        {
+            GlewHook<glMapBufferRange> refusing(MapBufferExcept);
+            testing::internal::CaptureStderr();
+            sphere.InitializeAttribLocations(0, 1, -1);
+            err = testing::internal::GetCapturedStderr();
+        }
 
         EXPECT_EQ(c.message, err);
         EXPECT_FALSE(BufferMapped(GL_ARRAY_BUFFER, sphere.GetVbo()));

@@ -17,6 +17,7 @@
 
 #include "OrvanelProcess.h"
 #include "Png.h"
+#include "StartPaused.h"
 #include "Wait.h"
 
 namespace {
@@ -30,8 +31,6 @@ const int kShadingHeaderY = 45;
 const int kSpecularBoxX = 26, kSpecularBoxY = kShadingHeaderY + 5 * 23;
 const int kParkX = 790, kParkY = 590;  // the pointer's place, away from the panel
 const int kUnfoldedBottom = kPanelBottom + 8 * 23 + 2;  // with the eight rows of Shading
-
-bool SceneDrawn(const Image& i) { return i.width > 0 && i.At(i.width / 2 + 136, i.height / 2)[0] > 60; }
 
 // Whether two pictures agree inside (or, with outside, outside) a rectangle.
 bool SameIn(const Image& a, const Image& b, int x0, int y0, int x1, int y1, bool outside = false) {
@@ -55,18 +54,6 @@ bool LightDrawn(const Image& i) {
     }
     const std::uint8_t* p = i.At(i.width / 2 + 5 * std::min(i.width, i.height) / 11, i.height / 2);
     return p[0] > 200 && p[1] > 200 && p[2] > 200;
-}
-
-std::unique_ptr<OrvanelProcess> StartPaused(const std::vector<std::string>& args,
-                                            bool (*drawn)(const Image&) = SceneDrawn) {
-    RunOptions options;
-    options.args = args;
-    auto program = OrvanelProcess::Start(options);
-    Image image;
-    if (!program || !program->WaitForWindow(kTimeout) || !program->GrabWhen(drawn, kTimeout, &image)) {
-        return nullptr;
-    }
-    return program;
 }
 
 // Clicks at (x, y) and waits until the picture changes in the rectangle
@@ -127,7 +114,7 @@ std::vector<std::string> Words(const std::string& line) {
 }  // namespace
 
 TEST(PanelProgramTest, F1ShowsThePanelAndF1AgainGivesThePictureBack) {
-    auto program = StartPaused({"--set", "paused=on"});
+    auto program = StartPaused();
     ASSERT_NE(program, nullptr);
     Image plain, withPanel, again;
     ASSERT_TRUE(Settled(program.get(), &plain));
@@ -149,7 +136,7 @@ TEST(PanelProgramTest, F1ShowsThePanelAndF1AgainGivesThePictureBack) {
 }
 
 TEST(PanelProgramTest, AClickOnABoxChangesTheSceneAndItsKeyTicksItAgain) {
-    auto program = StartPaused({"--panel", "--set", "paused=on"});
+    auto program = StartPaused({"--panel"});
     ASSERT_NE(program, nullptr);
     Image folded, unfolded, ticked, unticked, keyed;
     ASSERT_TRUE(Settled(program.get(), &folded));
@@ -190,7 +177,7 @@ TEST(PanelProgramTest, AClickOnABoxChangesTheSceneAndItsKeyTicksItAgain) {
 }
 
 TEST(PanelProgramTest, TheCopiedCommandLineStartsTheSamePicture) {
-    auto program = StartPaused({"--panel", "--set", "paused=on", "--set", "angle=0.7"});
+    auto program = StartPaused({"--panel", "--set", "angle=0.7"});
     ASSERT_NE(program, nullptr);
     Image image;
     ASSERT_TRUE(Settled(program.get(), &image));
@@ -239,7 +226,7 @@ TEST(PanelProgramTest, TheCopiedCommandLineStartsTheSamePicture) {
 }
 
 TEST(PanelProgramTest, WhileAFieldIsEditedTheKeysAreItsAlone) {
-    auto program = StartPaused({"--panel", "--set", "paused=on"});
+    auto program = StartPaused({"--panel"});
     ASSERT_NE(program, nullptr);
     Image start, edited, after;
     ASSERT_TRUE(Settled(program.get(), &start));
@@ -295,8 +282,8 @@ TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
     // outside it.
     const int unfoldedRight = 392, unfoldedBottom = 532;
 
-    auto first = StartPaused({"--size", "900x640", "--panel", "--set", "paused=on", "--set", "light1.attenuated=on"},
-                             LightDrawn);
+    auto first = StartPaused({"--size", "900x640", "--panel", "--set", "light1.attenuated=on"},
+                             nullptr, ShaderFile::kProgramCopy, LightDrawn);
     ASSERT_NE(first, nullptr);
     int width = 0, height = 0;
     ASSERT_TRUE(first->WindowSize(&width, &height));
@@ -345,7 +332,7 @@ TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
     std::vector<std::string> args = Words(copied);
     ASSERT_EQ("Orvanel", args.front());
     args.erase(args.begin());
-    auto second = StartPaused(args, LightDrawn);
+    auto second = StartPaused(args, nullptr, ShaderFile::kProgramCopy, LightDrawn);
     ASSERT_NE(second, nullptr) << "the copied line did not start the program";
     ASSERT_TRUE(second->WindowSize(&width, &height));
     EXPECT_EQ(900, width);

@@ -12,13 +12,12 @@
 
 #include "OrvanelProcess.h"
 #include "Png.h"
+#include "StartPaused.h"
 #include "Wait.h"
 
 namespace {
 
 const double kTimeout = 30.0;
-
-bool SceneDrawn(const Image& i) { return i.width > 0 && i.At(i.width / 2 + 136, i.height / 2)[0] > 60; }
 
 std::string Stamp(std::time_t t) {
     std::tm local{};
@@ -26,18 +25,6 @@ std::string Stamp(std::time_t t) {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
-}
-
-// The program, paused from the start, so that every frame is the same.
-std::unique_ptr<OrvanelProcess> StartPaused() {
-    RunOptions options;
-    options.args = {"--set", "paused=on"};
-    auto program = OrvanelProcess::Start(options);
-    Image image;
-    if (!program || !program->WaitForWindow(kTimeout) || !program->GrabWhen(SceneDrawn, kTimeout, &image)) {
-        return nullptr;
-    }
-    return program;
 }
 
 // Whether text at pos is orvanel-YYYYMMDD-HHMMSS, then optionally -N, then

@@ -11,6 +11,7 @@
 #include "DurEdodu.h"
 #include "GlContextTest.h"
 #include "GlShaderMgr.h"
+#include "GlewHook.h"
 #include "LightingPrograms.h"
 
 namespace {
@@ -286,15 +287,23 @@ TEST_F(DurEdoduGLTest, ALightArrayOfSevenFailsTheLayoutTestOnce) {
 namespace {
 
 int queries = 0;
-PFNGLGETACTIVEUNIFORMBLOCKIVPROC realBlockiv = nullptr;
-PFNGLGETUNIFORMINDICESPROC realIndices = nullptr;
-PFNGLGETACTIVEUNIFORMSIVPROC realUniformsiv = nullptr;
-PFNGLGENBUFFERSPROC realGenBuffers = nullptr;
 
-void GLAPIENTRY CountBlockiv(GLuint p, GLuint i, GLenum n, GLint* v) { queries++; realBlockiv(p, i, n, v); }
-void GLAPIENTRY CountIndices(GLuint p, GLsizei c, const GLchar* const* n, GLuint* i) { queries++; realIndices(p, c, n, i); }
-void GLAPIENTRY CountUniformsiv(GLuint p, GLsizei c, const GLuint* i, GLenum n, GLint* v) { queries++; realUniformsiv(p, c, i, n, v); }
-void GLAPIENTRY CountGenBuffers(GLsizei n, GLuint* b) { queries++; realGenBuffers(n, b); }
+void GLAPIENTRY CountBlockiv(GLuint p, GLuint i, GLenum n, GLint* v) {
+    queries++;
+    GlewHook<glGetActiveUniformBlockiv>::Real()(p, i, n, v);
+}
+void GLAPIENTRY CountIndices(GLuint p, GLsizei c, const GLchar* const* n, GLuint* i) {
+    queries++;
+    GlewHook<glGetUniformIndices>::Real()(p, c, n, i);
+}
+void GLAPIENTRY CountUniformsiv(GLuint p, GLsizei c, const GLuint* i, GLenum n, GLint* v) {
+    queries++;
+    GlewHook<glGetActiveUniformsiv>::Real()(p, c, i, n, v);
+}
+void GLAPIENTRY CountGenBuffers(GLsizei n, GLuint* b) {
+    queries++;
+    GlewHook<glGenBuffers>::Real()(n, b);
+}
 
 }  // namespace
 
@@ -309,20 +318,15 @@ TEST_F(DurEdoduGLTest, ASecondRegistrationBindsAndQueriesNothing) {
     glUniform1i(glGetUniformLocation(phong, "applyTexture"), 7);
     glUseProgram(0);
 
-    realBlockiv = glGetActiveUniformBlockiv;
-    realIndices = glGetUniformIndices;
-    realUniformsiv = glGetActiveUniformsiv;
-    realGenBuffers = glGenBuffers;
-    glGetActiveUniformBlockiv = CountBlockiv;
-    glGetUniformIndices = CountIndices;
-    glGetActiveUniformsiv = CountUniformsiv;
-    glGenBuffers = CountGenBuffers;
-    queries = 0;
-    const bool result = Register(phong, &err);
-    glGetActiveUniformBlockiv = realBlockiv;
-    glGetUniformIndices = realIndices;
-    glGetActiveUniformsiv = realUniformsiv;
-    glGenBuffers = realGenBuffers;
+    bool result = false;
+    {
+        GlewHook<glGetActiveUniformBlockiv> blockiv(CountBlockiv);
+        GlewHook<glGetUniformIndices> indices(CountIndices);
+        GlewHook<glGetActiveUniformsiv> uniformsiv(CountUniformsiv);
+        GlewHook<glGenBuffers> genBuffers(CountGenBuffers);
+        queries = 0;
+        result = Register(phong, &err);
+    }
 
     EXPECT_TRUE(result);
     EXPECT_EQ("", err);
@@ -365,11 +369,10 @@ TEST_F(DurEdoduGLTest, MaterialsBecomeConstantVertexAttributes) {
 namespace {
 
 int subDataCalls = 0;
-PFNGLBUFFERSUBDATAPROC realBufferSubData = nullptr;
 
 void GLAPIENTRY CountingBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
     subDataCalls++;
-    realBufferSubData(target, offset, size, data);
+    GlewHook<glBufferSubData>::Real()(target, offset, size, data);
 }
 
 }  // namespace
@@ -388,11 +391,11 @@ TEST_F(DurEdoduGLTest, SeveralLightsGoUpInOneWriteAtTheLearnedStride) {
         lights[i].DiffuseColor.Set(0.25 * (i + 1), 0.0, 1.0);
         inUse[i] = &lights[i];
     }
-    realBufferSubData = glBufferSubData;
-    glBufferSubData = CountingBufferSubData;
-    subDataCalls = 0;
-    phUploadLights(inUse, 3);
-    glBufferSubData = realBufferSubData;
+    {
+        GlewHook<glBufferSubData> subData(CountingBufferSubData);
+        subDataCalls = 0;
+        phUploadLights(inUse, 3);
+    }
     EXPECT_EQ(1, subDataCalls);
 
     const std::vector<unsigned char> after = ReadUniformBuffer();

@@ -365,21 +365,24 @@ protected:
     GLuint renderbuffers_[2] = {0, 0};
 };
 
-TEST_F(ShadingGLTest, GouraudMatchesTheEquationAtTheVertices) {
-    for (const Case& c : Cases()) {
-        int compared = 0;
-        const int worst = Compare(programs_.gouraud, true, c, &compared);
-        EXPECT_GT(compared, 400) << c.name;
-        RecordProperty(std::string("worst ") + c.name, worst);
-    }
-}
-
-TEST_F(ShadingGLTest, PhongMatchesTheEquationAtEveryPixel) {
-    for (const Case& c : Cases()) {
-        int compared = 0;
-        const int worst = Compare(programs_.phong, false, c, &compared);
-        EXPECT_GT(compared, 400) << c.name;
-        RecordProperty(std::string("worst ") + c.name, worst);
+// Gouraud matches the equation at the vertices, Phong at every pixel.
+TEST_F(ShadingGLTest, EachProgramMatchesTheEquationWhereItEvaluatesIt) {
+    const struct {
+        const char* name;
+        GLuint program;
+        bool gouraud;
+    } programs[] = {
+        {"Gouraud", programs_.gouraud, true},
+        {"Phong", programs_.phong, false},
+    };
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.name);
+        for (const Case& c : Cases()) {
+            int compared = 0;
+            const int worst = Compare(p.program, p.gouraud, c, &compared);
+            EXPECT_GT(compared, 400) << c.name;
+            RecordProperty(std::string("worst ") + p.name + ", " + c.name, worst);
+        }
     }
 }
 

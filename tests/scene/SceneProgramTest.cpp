@@ -1,6 +1,6 @@
 // The whole program as a user sees it: keys typed into its window, and
 // screenshots before and after, checking the pixels each command must change.
-// Every case first pauses the light (R), so that only the key under test
+// Every case starts with the light paused, so that only the key under test
 // changes the picture.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "OrvanelProcess.h"
+#include "StartPaused.h"
 
 namespace {
 
@@ -104,23 +105,6 @@ bool Stable(OrvanelProcess& program, Image* image) {
     return false;
 }
 
-// The program, started, showing the scene, with the light paused.
-std::unique_ptr<OrvanelProcess> StartPaused(const std::vector<std::string>& keysFirst, Image* image) {
-    auto program = OrvanelProcess::Start();
-    if (!program || !program->WaitForWindow(kTimeout) ||
-        !program->GrabWhen([](const Image& i) { return Count(i, RingDiscs(i, 0, 0.5), Lit) > 0; }, kTimeout,
-                           image)) {
-        ADD_FAILURE() << "the scene did not appear";
-        return nullptr;
-    }
-    for (const std::string& key : keysFirst) {
-        EXPECT_TRUE(program->SendKey(key));
-    }
-    EXPECT_TRUE(program->SendKey("r"));
-    EXPECT_TRUE(Stable(*program, image));
-    return program;
-}
-
 // The picture after a key, once it has changed and settled.
 bool After(OrvanelProcess& program, const std::string& key, const Image& before, Image* after) {
     if (!program.SendKey(key)) {
@@ -156,11 +140,11 @@ void CloseWithStatus0(OrvanelProcess& program) {
 TEST(SceneProgramTest, EachKeyChangesThePixelsItMust) {
     const struct {
         const char* name;
-        std::vector<std::string> first;  // keys typed before the light is paused
+        std::vector<std::string> args;  // what the program starts with, after --set paused=on
         const char* key;
         std::function<void(const Image& before, const Image& after)> check;
     } cases[] = {
-        {"D off, with S off, leaves only ambient colour", {"s"}, "d",
+        {"D off, with S off, leaves only ambient colour", {"--set", "specular=off"}, "d",
          [](const Image& before, const Image& after) {
              // The red sphere: (0.2 + 0.3) x 0.5 = 0.25 of full red everywhere.
              const std::vector<Pixel> red = Annulus(after, 2.5, 0, 0, 0.9);
@@ -225,7 +209,7 @@ TEST(SceneProgramTest, EachKeyChangesThePixelsItMust) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Image before, after;
-        auto program = StartPaused(c.first, &before);
+        auto program = StartPaused(c.args, &before);
         ASSERT_NE(program, nullptr);
         ASSERT_TRUE(After(*program, c.key, before, &after)) << "the picture did not change";
         c.check(before, after);
@@ -238,12 +222,20 @@ TEST(SceneProgramTest, RPausesAndResumesTheLight) {
     Image paused, later;
     auto program = StartPaused({}, &paused);
     ASSERT_NE(program, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(program->Grab(&later));
-    EXPECT_TRUE(Same(paused, later)) << "the light moved while paused";
+    // Paused, a picture stays as it is for good: here, for a third of a
+    // second, some twenty frames.
+    const auto stillAfterAWhile = [&](const char* when) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(program->Grab(&later));
+        EXPECT_TRUE(Same(paused, later)) << "the light moved " << when;
+    };
+    stillAfterAWhile("while paused from the start");
     ASSERT_TRUE(program->SendKey("r"));
     EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return !Same(paused, i); }, kTimeout, &later))
         << "the light did not resume";
+    ASSERT_TRUE(program->SendKey("r"));
+    ASSERT_TRUE(Stable(*program, &paused)) << "R did not pause the light";
+    stillAfterAWhile("after R paused it");
     CloseWithStatus0(*program);
 }
 

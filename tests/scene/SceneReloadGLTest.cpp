@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,17 +19,12 @@
 #include "DurEdodu.h"
 #include "GlContextTest.h"
 #include "GlShaderMgr.h"
+#include "GlewHook.h"
+#include "ProgramFile.h"
 #include "Scene.h"
 #include "Shell.h"
 
 namespace {
-
-std::string ProgramFile() {
-    std::ifstream in(ORVANEL_SHADER_FILE, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The file with every occurrence of one text replaced by another.
 std::string Edited(std::string text, const std::string& from, const std::string& to) {
@@ -41,14 +36,12 @@ std::string Edited(std::string text, const std::string& from, const std::string&
 
 // The objects a reload makes, seen through GLEW's entry points.
 std::vector<GLuint> madeShaders, madePrograms;
-PFNGLCREATESHADERPROC realCreateShader = nullptr;
-PFNGLCREATEPROGRAMPROC realCreateProgram = nullptr;
 GLuint GLAPIENTRY RecordCreateShader(GLenum type) {
-    madeShaders.push_back(realCreateShader(type));
+    madeShaders.push_back(GlewHook<glCreateShader>::Real()(type));
     return madeShaders.back();
 }
 GLuint GLAPIENTRY RecordCreateProgram() {
-    madePrograms.push_back(realCreateProgram());
+    madePrograms.push_back(GlewHook<glCreateProgram>::Real()());
     return madePrograms.back();
 }
 
@@ -77,16 +70,14 @@ protected:
 
     void SetUp() override {
         GlContextTest::SetUp();
-        realCreateShader = glCreateShader;
-        realCreateProgram = glCreateProgram;
-        glCreateShader = RecordCreateShader;
-        glCreateProgram = RecordCreateProgram;
+        createShader_.emplace(RecordCreateShader);
+        createProgram_.emplace(RecordCreateProgram);
         madeShaders.clear();
         madePrograms.clear();
     }
     void TearDown() override {
-        glCreateShader = realCreateShader;
-        glCreateProgram = realCreateProgram;
+        createShader_.reset();
+        createProgram_.reset();
         Write(ProgramFile());
         ASSERT_TRUE(Reload(nullptr));
     }
@@ -128,6 +119,8 @@ protected:
     }
 
     static std::string folder_, path_;
+    std::optional<GlewHook<glCreateShader>> createShader_;
+    std::optional<GlewHook<glCreateProgram>> createProgram_;
 };
 
 std::string SceneReloadGLTest::folder_, SceneReloadGLTest::path_;

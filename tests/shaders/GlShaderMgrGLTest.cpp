@@ -4,15 +4,16 @@
 #include "GlApi.h"
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "GlContextTest.h"
 #include "GlShaderMgr.h"
+#include "GlewHook.h"
 #include "Messages.h"
 #include "ProgramBlocks.h"
+#include "ProgramFile.h"
 #include "ShaderFileFixture.h"
 
 namespace {
@@ -64,20 +65,17 @@ const char kBlocks[] =
 
 int compiles = 0;
 std::vector<GLuint> created;
-PFNGLCOMPILESHADERPROC realCompileShader = nullptr;
-PFNGLCREATESHADERPROC realCreateShader = nullptr;
-PFNGLCREATEPROGRAMPROC realCreateProgram = nullptr;
 
 void GLAPIENTRY CountingCompileShader(GLuint shader) {
     compiles++;
-    realCompileShader(shader);
+    GlewHook<glCompileShader>::Real()(shader);
 }
 GLuint GLAPIENTRY RecordingCreateShader(GLenum type) {
-    created.push_back(realCreateShader(type));
+    created.push_back(GlewHook<glCreateShader>::Real()(type));
     return created.back();
 }
 GLuint GLAPIENTRY RecordingCreateProgram() {
-    created.push_back(realCreateProgram());
+    created.push_back(GlewHook<glCreateProgram>::Real()());
     return created.back();
 }
 GLuint GLAPIENTRY FailingCreateShader(GLenum) { return 0; }
@@ -95,19 +93,16 @@ protected:
         const std::string err = files_->Load(files_->Write("blocks.glsl", kBlocks), &result);
         ASSERT_EQ(std::string::npos, err.find("Invalid")) << err;
         ASSERT_NE(GlShaderMgr::BlockTable().size(), GlShaderMgr::FindShdrInfo("fsOpen"));
-        realCompileShader = glCompileShader;
-        realCreateShader = glCreateShader;
-        realCreateProgram = glCreateProgram;
-        glCompileShader = CountingCompileShader;
-        glCreateShader = RecordingCreateShader;
-        glCreateProgram = RecordingCreateProgram;
+        compileShader_.emplace(CountingCompileShader);
+        createShader_.emplace(RecordingCreateShader);
+        createProgram_.emplace(RecordingCreateProgram);
         compiles = 0;
         created.clear();
     }
     void TearDown() override {
-        glCompileShader = realCompileShader;
-        glCreateShader = realCreateShader;
-        glCreateProgram = realCreateProgram;
+        compileShader_.reset();
+        createShader_.reset();
+        createProgram_.reset();
         files_.reset();
     }
 
@@ -128,6 +123,9 @@ protected:
     }
 
     std::unique_ptr<ShaderFileFixture> files_;
+    std::optional<GlewHook<glCompileShader>> compileShader_;
+    std::optional<GlewHook<glCreateShader>> createShader_;
+    std::optional<GlewHook<glCreateProgram>> createProgram_;
 };
 
 TEST_F(GlShaderMgrGLTest, ASingleTypedBlockIsCompiledOnce) {
@@ -234,7 +232,7 @@ TEST_F(GlShaderMgrGLTest, ACompileErrorPrintsTheLogThenTheBlockNames) {
 }
 
 TEST_F(GlShaderMgrGLTest, AShaderObjectThatCannotBeCreated) {
-    glCreateShader = FailingCreateShader;
+    GlewHook<glCreateShader> failing(FailingCreateShader);
     GLuint shader = 1;
     EXPECT_EQ("GlShaderMgr compilation: Not a shader! Possibly an allocation error.\n"
               "   Above errors from compiling: vsAlone.\n",
@@ -299,7 +297,7 @@ TEST_F(GlShaderMgrGLTest, Linking) {
     ASSERT_EQ(1u, created.size());
     EXPECT_FALSE(glIsProgram(created[0])) << "the failed program is deleted";
 
-    glCreateProgram = FailingCreateProgram;
+    GlewHook<glCreateProgram> failing(FailingCreateProgram);
     EXPECT_EQ("GlShaderMgr linking: Not a shader program! Possibly an allocation error.\n",
               Link({vs, fs}, &program));
     EXPECT_EQ(0u, program);
@@ -371,10 +369,7 @@ TEST_F(GlShaderMgrGLTest, AReloadFillsAFreshTableThatIsKeptOrDroppedWhole) {
 // file's line, for both programs, after the driver's log; on standard error
 // only once asked for, so that a plain start prints what it always has.
 TEST_F(GlShaderMgrGLTest, CompileErrorsArePlacedAtTheFilesLines) {
-    std::ifstream in(ORVANEL_SHADER_FILE, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string file = text.str();
+    std::string file = ProgramFile();
     // An undeclared name on line 257, in the lighting block both programs use.
     const std::string line257 = "        float NdotL = dot(N, l);\n";
     std::size_t at = 0;

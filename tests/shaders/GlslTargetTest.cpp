@@ -5,8 +5,6 @@
 #include "GlApi.h"
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "DurEdodu.h"
@@ -14,6 +12,7 @@
 #include "GlShaderMgr.h"
 #include "GlslTarget.h"
 #include "ProgramBlocks.h"
+#include "ProgramFile.h"
 #include "ShaderFileFixture.h"
 
 namespace {
@@ -42,13 +41,6 @@ TEST(GlslTargetTest, TheDesktopVersionLineBecomesGlslEs300) {
     std::string scratch;
     const std::string text = "#version 330 core\n";
     EXPECT_EQ(&text, &SourceForDriver(text, &scratch)) << "the desktop compiles the file as written";
-}
-
-std::string ProgramFile() {
-    std::ifstream in(ORVANEL_SHADER_FILE, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The line of the first error in a compiler log: Mesa writes "0:LINE(COLUMN)".

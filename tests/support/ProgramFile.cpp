@@ -1,0 +1,13 @@
+#include "ProgramFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "OrvanelProcess.h"
+
+std::string ProgramFile() {
+    std::ifstream in(ProgramShaderFile(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}

@@ -1,0 +1,20 @@
+// The program started with its light paused from the first frame
+// (--set paused=on), so that every frame it draws is the same picture.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OrvanelProcess.h"
+#include "SceneDrawn.h"
+
+// Starts the program with --set paused=on and then args, and waits for its
+// window; with the program's own shader file in its working directory, for
+// the scene too (SceneDrawn, or what drawn looks for), whose picture goes to
+// *scene when it is given.
+// With any other file what shows first is the caller's to judge. A failure
+// is reported, with what the program printed, and gives nullptr.
+std::unique_ptr<OrvanelProcess> StartPaused(const std::vector<std::string>& args = {}, Image* scene = nullptr,
+                                            ShaderFile file = ShaderFile::kProgramCopy,
+                                            bool (*drawn)(const Image&) = SceneDrawn);
