@@ -119,10 +119,12 @@ bool ReloadShaderFile() {
     return switched;
 }
 
-void ServiceLiveShaders() {
+bool ServiceLiveShaders() {
     const bool changed = watch != nullptr && watch->ChangeDue(SteadySeconds());
-    if (changed || theLab.reloadRequested) {
-        theLab.reloadRequested = false;
-        ReloadShaderFile();
+    if (!changed && !theLab.reloadRequested) {
+        return false;
     }
+    theLab.reloadRequested = false;
+    ReloadShaderFile();
+    return true;
 }

@@ -14,9 +14,11 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "FramePacer.h"
 #include "GlContext.h"
 #include "LiveShaders.h"
 #include "Panel.h"
+#include "RedrawEvents.h"
 #include "Scene.h"
 #include "Screenshot.h"
 #include "Settings.h"
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
         return -1;
     }
     StartProgram(window);
+    WatchForRedraws(window);
     for (const std::string& assignment : options.assignments) {
         ApplyAssignment(assignment, &error);  // checked with the command line
     }
@@ -72,13 +75,21 @@ int main(int argc, char** argv) {
     }
     StartLiveShaders(options.shaderFile);
 
+    // Each pass reads the watch and handles the events; a frame is drawn
+    // only when FramePacer says so, at most one a period.
+    FramePacer pacer;
     while (!glfwWindowShouldClose(window)) {
-        ServiceLiveShaders();
-        RenderScene();
-        TakeRequestedScreenshot();
-        DrawPanel(window);
-        glfwSwapBuffers(window);
-        glfwWaitEventsTimeout(0.016666666666666666);
+        pacer.Change(TakeRedrawRequest());
+        if (ServiceLiveShaders()) {
+            pacer.Change(1);
+        }
+        if (pacer.DrawNow(SteadySeconds(), theScene.runAnimation)) {
+            RenderScene();
+            TakeRequestedScreenshot();
+            DrawPanel(window);
+            glfwSwapBuffers(window);
+        }
+        glfwWaitEventsTimeout(pacer.WaitTimeout(SteadySeconds()));
     }
 
     DestroyPanel();
