@@ -121,7 +121,9 @@ void FileWatch::ReadEvents(double now) {
             for (const Watched& w : watched_) {
                 ours = ours || (event.len > 0 && event.wd == w.descriptor && w.name == name);
             }
-            if (ours) {
+            if (ours && (event.mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) != 0) {
+                settler_.SaveEnded(now);
+            } else if (ours) {
                 settler_.Event(now);
             }
             if ((event.mask & IN_IGNORED) != 0) {

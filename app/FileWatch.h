@@ -6,10 +6,14 @@
 // disk per frame. When the path is a symbolic link, the folder of the file
 // it leads to is watched as well. Where inotify cannot be had (another system, no folder to
 // watch, the limit of watches reached) the file is looked at with stat at
-// most every 250 ms instead. Either way a change is reported only once the
-// events have settled for 100 ms, so that an editor's several writes make
-// one reload; a file caught half-written is just a failed reload, and the
-// next event reloads again.
+// most every 250 ms instead.
+//
+// A save ends when the file written is closed, or when a new file is renamed
+// onto its name: that change is due at once. Anything else (a write not yet
+// closed, a deletion, whatever stat sees) is due only once the events have
+// settled for 100 ms, so that an editor's several writes make one reload. A
+// file caught half-written is just a failed reload, and the next event
+// reloads again.
 #pragma once
 
 #include <sys/types.h>
@@ -18,7 +22,8 @@
 #include <vector>
 
 // The settling rule on its own: every event moves the due time on; the
-// change is due in the first call at least kSettleSeconds after the last.
+// change is due in the first call at least kSettleSeconds after the last,
+// or at once after a save that ended (unless another event follows it).
 class ChangeSettler {
 public:
     static constexpr double kSettleSeconds = 0.1;
@@ -26,6 +31,10 @@ public:
     void Event(double now) {
         pending_ = true;
         due_ = now + kSettleSeconds;
+    }
+    void SaveEnded(double now) {
+        pending_ = true;
+        due_ = now;
     }
     // True once, in the first call at or after the due time.
     bool Due(double now) {

@@ -1,6 +1,5 @@
 #include "LiveShaders.h"
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -8,6 +7,7 @@
 
 #include "Shell.h"
 #include "FileWatch.h"
+#include "FramePacer.h"
 #include "Lab.h"
 #include "Messages.h"
 #include "Scene.h"
@@ -18,10 +18,6 @@ namespace {
 const int kStatusLines = 6;
 
 std::unique_ptr<FileWatch> watch;
-
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 std::string LoadedStatus() {
     const std::time_t now = std::time(nullptr);
@@ -77,12 +73,14 @@ bool ReloadShaderFile() {
     return switched;
 }
 
-void ServiceLiveShaders() {
+bool ServiceLiveShaders() {
     const bool changed = watch != nullptr && watch->ChangeDue(SteadySeconds());
-    if (changed || theLab.reloadRequested) {
-        theLab.reloadRequested = false;
-        ReloadShaderFile();
+    if (!changed && !theLab.reloadRequested) {
+        return false;
     }
+    theLab.reloadRequested = false;
+    ReloadShaderFile();
+    return true;
 }
 
 void StopLiveShaders() {

@@ -20,10 +20,12 @@ void StopLiveShaders();
 // lines).
 void NoteShaderBuild(bool built, const MessageCollector& messages);
 
-// Once per pass of the loop, before the frame: reloads when a change has
-// settled or a reload was asked for. Without either it makes no OpenGL
-// call and only reads the watch's queue.
-void ServiceLiveShaders();
+// Once per pass of the loop, before the frame: reloads when a change is
+// due or a reload was asked for, and then returns true (the picture or the
+// panel's status line may have changed, whether or not the new shaders
+// built). Without either it makes no OpenGL call and only reads the
+// watch's queue.
+bool ServiceLiveShaders();
 
 // Reloads now: the scene's transaction, the projection for new programs,
 // the messages, and the panel's status line. True when the new shaders draw.

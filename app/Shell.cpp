@@ -72,6 +72,7 @@ void PrintKeyGuide() {
 void StartProgram(GLFWwindow* window) {
     PrintReport();
     PrintKeyGuide();
+    std::fflush(stdout);  // a pipe holds them in its buffer until exit otherwise
 
     glfwSetFramebufferSizeCallback(window, FramebufferSizeCallback);
     glfwSetKeyCallback(window, KeyCallback);

@@ -14,10 +14,12 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "FramePacer.h"
 #include "Lab.h"
 #include "LiveShaders.h"
 #include "Messages.h"
 #include "Panel.h"
+#include "RedrawEvents.h"
 #include "Scene.h"
 #include "Screenshot.h"
 #include "Settings.h"
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
         StartProgram(window);
         NoteShaderBuild(theScene.programGouraud != 0 && theScene.programPhong != 0, startup);
     }
+    WatchForRedraws(window);
     for (const Assignment& assignment : options.assignments) {
         ChangeSetting(*assignment.setting, assignment.value);
     }
@@ -79,13 +82,21 @@ int main(int argc, char** argv) {
     }
     StartLiveShaders(options.shaderFile);
 
+    // Each pass reads the watch and handles the events; a frame is drawn
+    // only when FramePacer says so, at most one a period.
+    FramePacer pacer;
     while (!glfwWindowShouldClose(window)) {
-        ServiceLiveShaders();
-        RenderScene();
-        TakeRequestedScreenshot();
-        DrawPanel(window);
-        glfwSwapBuffers(window);
-        glfwWaitEventsTimeout(0.016666666666666666);
+        pacer.Change(TakeRedrawRequest());
+        if (ServiceLiveShaders()) {
+            pacer.Change(1);
+        }
+        if (pacer.DrawNow(SteadySeconds(), theScene.runAnimation)) {
+            RenderScene();
+            TakeRequestedScreenshot();
+            DrawPanel(window);
+            glfwSwapBuffers(window);
+        }
+        glfwWaitEventsTimeout(pacer.WaitTimeout(SteadySeconds()));
     }
 
     // What the lab made, and then the scene, go while the context is

@@ -3,6 +3,7 @@
 // read at the moment given, so each case is exact whatever the machine's load.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FileWatch.h"
 
@@ -23,6 +25,9 @@ public:
         dir_ = mkdtemp(name) != nullptr ? name : "";
     }
     ~Folder() {
+        for (int fd : open_) {
+            close(fd);
+        }
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -30,14 +35,24 @@ public:
     void Write(const std::string& name, const std::string& text) const {
         std::ofstream(Path(name), std::ios::binary) << text;
     }
+    // Writes over the start of the file and keeps it open until the folder goes.
+    void WriteUnclosed(const std::string& name, const std::string& text) {
+        const int fd = open(Path(name).c_str(), O_WRONLY);
+        if (fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size())) {
+            open_.push_back(fd);
+        } else {
+            ADD_FAILURE() << "could not write " << name;
+        }
+    }
 
 private:
     std::string dir_;
+    std::vector<int> open_;
 };
 
 }  // namespace
 
-TEST(ChangeSettlerTest, EventsSettleIntoOneChange) {
+TEST(ChangeSettlerTest, EventsSettleIntoOneChangeAndAnEndedSaveIsDueAtOnce) {
     ChangeSettler settler;
     EXPECT_FALSE(settler.Due(0.0));
     settler.Event(1.0);
@@ -49,72 +64,86 @@ TEST(ChangeSettlerTest, EventsSettleIntoOneChange) {
     EXPECT_FALSE(settler.Due(100.0));
     settler.Event(100.0);
     EXPECT_TRUE(settler.Due(130.0)) << "a pass long after is just as due";
+    settler.Event(200.0);
+    settler.SaveEnded(200.01);
+    EXPECT_TRUE(settler.Due(200.01)) << "the writes closed: no settling";
+    EXPECT_FALSE(settler.Due(200.02));
+    settler.SaveEnded(300.0);
+    settler.Event(300.01);  // the next write began: it settles
+    EXPECT_FALSE(settler.Due(300.05));
+    EXPECT_TRUE(settler.Due(300.11));
 }
 
-// Each way a file changes, seen by either method; and what is not a change.
-TEST(FileWatchTest, EveryWayTheFileChangesIsSeenOnce) {
+namespace {
+
+// When a change is due: in the pass that reads it, once it has settled, or never.
+enum class Due { kAtOnce, kSettled, kNever };
+
+}  // namespace
+
+// Each way the file changes, watched at its own name and through a link to
+// it (the build's shader file is a link to the source's, which is edited),
+// by inotify and by stat, which sees a change only as a new look of the file
+// and so always lets it settle. The watch is read at 10.0 before the change
+// and at 10.3 after it (stat looks at most every 250 ms), so a change seen
+// then and settling is due at 10.4.
+TEST(FileWatchTest, EveryWayTheFileChangesIsDueOnceAtItsTime) {
     const struct {
         const char* name;
-        std::function<void(const Folder&)> change;
-        bool seen;
+        std::function<void(Folder&, const std::string& file)> change;
+        Due inotify;
+        bool there;  // the file is there when the watch starts (and then also tried through a link)
     } cases[] = {
-        {"written in place", [](const Folder& f) { f.Write("s.glsl", "changed, and longer than before"); }, true},
+        {"written in place and closed", [](Folder& f, const std::string& file) { f.Write(file, "changed, and longer"); },
+         Due::kAtOnce, true},
         {"replaced by a rename",
-         [](const Folder& f) {
-             f.Write("s.glsl.tmp", "new");
-             std::rename(f.Path("s.glsl.tmp").c_str(), f.Path("s.glsl").c_str());
+         [](Folder& f, const std::string& file) {
+             f.Write(file + ".tmp", "new");
+             std::rename(f.Path(file + ".tmp").c_str(), f.Path(file).c_str());
          },
+         Due::kAtOnce, true},
+        {"written and not yet closed", [](Folder& f, const std::string& file) { f.WriteUnclosed(file, "half of it"); },
+         Due::kSettled, true},
+        {"deleted", [](Folder& f, const std::string& file) { std::remove(f.Path(file).c_str()); }, Due::kSettled,
          true},
-        {"deleted", [](const Folder& f) { std::remove(f.Path("s.glsl").c_str()); }, true},
-        {"another file of the folder", [](const Folder& f) { f.Write("other.glsl", "x"); }, false},
-        {"only read", [](const Folder& f) { std::ifstream in(f.Path("s.glsl")); in.get(); }, false},
+        {"renamed away",
+         [](Folder& f, const std::string& file) { std::rename(f.Path(file).c_str(), f.Path(file + "~").c_str()); },
+         Due::kSettled, true},
+        {"made where there was none", [](Folder& f, const std::string& file) { f.Write(file, "made"); }, Due::kAtOnce,
+         false},
+        {"another file of the folder", [](Folder& f, const std::string& file) { f.Write(file + ".other", "x"); },
+         Due::kNever, true},
+        {"only read", [](Folder& f, const std::string& file) { std::ifstream in(f.Path(file)); in.get(); },
+         Due::kNever, true},
     };
     for (FileWatch::Method method : {FileWatch::Method::kBest, FileWatch::Method::kStat}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (method == FileWatch::Method::kStat ? ", stat" : ", inotify"));
-            Folder folder;
-            folder.Write("s.glsl", "original");
-            FileWatch watch(folder.Path("s.glsl"), method);
-            EXPECT_EQ(method == FileWatch::Method::kBest, watch.UsesInotify());
-            EXPECT_FALSE(watch.ChangeDue(10.0));
-            c.change(folder);
-            // Seen at 10.3 (stat looks at most every 250 ms), due 100 ms later.
-            EXPECT_FALSE(watch.ChangeDue(10.3));
-            EXPECT_FALSE(watch.ChangeDue(10.39));
-            EXPECT_EQ(c.seen, watch.ChangeDue(10.41));
-            EXPECT_FALSE(watch.ChangeDue(10.5));
-            EXPECT_FALSE(watch.ChangeDue(20.0));
+            for (bool linked : {false, true}) {
+                if (linked && !c.there) {
+                    continue;
+                }
+                SCOPED_TRACE(std::string(c.name) + (linked ? ", through a link" : "") +
+                             (method == FileWatch::Method::kStat ? ", stat" : ", inotify"));
+                Folder folder;
+                ASSERT_EQ(0, mkdir(folder.Path("source").c_str(), 0700));
+                ASSERT_EQ(0, mkdir(folder.Path("build").c_str(), 0700));
+                if (c.there) {
+                    folder.Write("source/s.glsl", "original");
+                }
+                ASSERT_EQ(0, symlink("../source/s.glsl", folder.Path("build/s.glsl").c_str()));
+                FileWatch watch(folder.Path(linked ? "build/s.glsl" : "source/s.glsl"), method);
+                EXPECT_EQ(method == FileWatch::Method::kBest, watch.UsesInotify());
+                EXPECT_FALSE(watch.ChangeDue(10.0));
+                c.change(folder, "source/s.glsl");
+                const Due due = method == FileWatch::Method::kStat && c.inotify != Due::kNever ? Due::kSettled
+                                                                                                 : c.inotify;
+                EXPECT_EQ(due == Due::kAtOnce, watch.ChangeDue(10.3));
+                EXPECT_FALSE(watch.ChangeDue(10.39));
+                EXPECT_EQ(due == Due::kSettled, watch.ChangeDue(10.41));
+                EXPECT_FALSE(watch.ChangeDue(10.5)) << "one change, one reload";
+                EXPECT_FALSE(watch.ChangeDue(20.0));
+            }
         }
-    }
-}
-
-TEST(FileWatchTest, AFileThatIsNotThereYetIsSeenWhenItComes) {
-    for (FileWatch::Method method : {FileWatch::Method::kBest, FileWatch::Method::kStat}) {
-        Folder folder;
-        FileWatch watch(folder.Path("s.glsl"), method);
-        EXPECT_FALSE(watch.ChangeDue(1.0));
-        folder.Write("s.glsl", "made");
-        EXPECT_FALSE(watch.ChangeDue(1.3));
-        EXPECT_TRUE(watch.ChangeDue(1.41));
-    }
-}
-
-// The build's shader file is a link to the source's, which is edited.
-TEST(FileWatchTest, AnEditOfTheFileALinkLeadsToIsSeen) {
-    Folder folder;
-    ASSERT_EQ(0, mkdir(folder.Path("source").c_str(), 0700));
-    ASSERT_EQ(0, mkdir(folder.Path("build").c_str(), 0700));
-    folder.Write("source/s.glsl", "original");
-    ASSERT_EQ(0, symlink("../source/s.glsl", folder.Path("build/s.glsl").c_str()));
-    for (FileWatch::Method method : {FileWatch::Method::kBest, FileWatch::Method::kStat}) {
-        FileWatch watch(folder.Path("build/s.glsl"), method);
-        EXPECT_FALSE(watch.ChangeDue(1.0));
-        folder.Write("source/s.glsl", method == FileWatch::Method::kStat ? "edited by stat" : "edited");
-        EXPECT_FALSE(watch.ChangeDue(1.3));
-        EXPECT_TRUE(watch.ChangeDue(1.41));
-        folder.Write("source/other.glsl", "x");
-        EXPECT_FALSE(watch.ChangeDue(2.0));
-        EXPECT_FALSE(watch.ChangeDue(2.5));
     }
 }
 

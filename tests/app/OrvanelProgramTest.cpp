@@ -92,6 +92,20 @@ TEST(OrvanelProgramTest, StartsWithReportAndKeyGuideAndClosesWithStatus0) {
     EXPECT_EQ("", program->Stderr());
 }
 
+// Standard output to a pipe is fully buffered: the report and the key guide
+// must be flushed to be read while the program runs.
+TEST(OrvanelProgramTest, TheReportAndKeyGuideReachAPipeAtOnce) {
+    auto program = OrvanelProcess::Start();
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kStartTimeout)) << program->Stderr();
+    EXPECT_TRUE(program->WaitForStdout(kKeyGuide, kStartTimeout)) << "read so far:\n" << program->Stdout();
+    EXPECT_TRUE(program->Running());
+    const std::string out = program->Stdout();
+    EXPECT_NE(0u, ReportLength(out)) << out;
+    ASSERT_TRUE(program->RequestClose());
+    EXPECT_EQ(0, RunUntilExit(*program));
+}
+
 TEST(OrvanelProgramTest, EscapeEndsTheProgramWithStatus0) {
     auto program = OrvanelProcess::Start();
     ASSERT_NE(program, nullptr);

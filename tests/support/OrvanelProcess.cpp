@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -193,6 +195,7 @@ void OrvanelProcess::ReadPipe(int fd, std::string* sink) {
 }
 
 OrvanelProcess::~OrvanelProcess() {
+    StopPointerMotion();
     if (pid_ > 0 && !exited_) {
         kill(pid_, SIGKILL);
         Reap(true);
@@ -249,6 +252,10 @@ std::string OrvanelProcess::Stdout() {
 std::string OrvanelProcess::Stderr() {
     std::lock_guard<std::mutex> lock(outputMutex_);
     return stderr_;
+}
+
+bool OrvanelProcess::WaitForStdout(const std::string& text, double timeoutSeconds) {
+    return WaitUntil([&] { return Stdout().find(text) != std::string::npos; }, timeoutSeconds);
 }
 
 bool OrvanelProcess::WaitForWindow(double timeoutSeconds) {
@@ -360,6 +367,110 @@ bool OrvanelProcess::Pointer(int x, int y, bool click) {
     if (click) {
         XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
         XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+    }
+    XSync(dpy, False);
+    return lastXError == 0;
+}
+
+bool OrvanelProcess::StartPointerMotion(int x, int y, int radius) {
+    Display* dpy = AsDisplay(display_);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (window_ == 0 || motion_.joinable() || !XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor)) {
+        return false;
+    }
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(dpy, window_, DefaultRootWindow(dpy), x, y, &rootX, &rootY, &child)) {
+        return false;
+    }
+    // Xlib's connections are not shared between threads: the thread opens its own.
+    Display* own = XOpenDisplay(DisplayString(dpy));
+    if (own == nullptr) {
+        return false;
+    }
+    moving_ = true;
+    motions_ = 0;
+    motion_ = std::thread([this, own, rootX, rootY, radius] {
+        for (int step = 0; moving_; step++) {
+            const double a = 0.1 * step;
+            XTestFakeMotionEvent(own, -1, rootX + static_cast<int>(radius * std::cos(a)),
+                                 rootY + static_cast<int>(radius * std::sin(a)), CurrentTime);
+            XSync(own, False);
+            motions_++;
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        XCloseDisplay(own);
+    });
+    return true;
+}
+
+long OrvanelProcess::StopPointerMotion() {
+    moving_ = false;
+    if (motion_.joinable()) {
+        motion_.join();
+    }
+    return motions_;
+}
+
+namespace {
+
+// The pixel value of a colour 0xRRGGBB in a true-colour visual.
+unsigned long PixelOf(const Visual* visual, std::uint32_t rgb) {
+    unsigned long pixel = 0;
+    const unsigned long masks[3] = {visual->red_mask, visual->green_mask, visual->blue_mask};
+    for (int c = 0; c < 3; c++) {
+        const unsigned long value = (rgb >> (16 - 8 * c)) & 0xff;
+        int shift = 0;
+        while (masks[c] != 0 && ((masks[c] >> shift) & 1UL) == 0) {
+            shift++;
+        }
+        pixel |= ((value * (masks[c] >> shift) / 255) << shift) & masks[c];
+    }
+    return pixel;
+}
+
+}  // namespace
+
+bool OrvanelProcess::Scribble(int x, int y, int width, int height, std::uint32_t rgb) {
+    Display* dpy = AsDisplay(display_);
+    XWindowAttributes attrs;
+    if (window_ == 0 || !XGetWindowAttributes(dpy, window_, &attrs)) {
+        return false;
+    }
+    lastXError = 0;
+    GC gc = XCreateGC(dpy, window_, 0, nullptr);
+    XSetForeground(dpy, gc, PixelOf(attrs.visual, rgb));
+    XFillRectangle(dpy, window_, gc, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFreeGC(dpy, gc);
+    XSync(dpy, False);
+    return lastXError == 0;
+}
+
+bool OrvanelProcess::Cover(bool covered) {
+    Display* dpy = AsDisplay(display_);
+    XWindowAttributes attrs;
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    if (window_ == 0 || !XGetWindowAttributes(dpy, window_, &attrs) ||
+        !XTranslateCoordinates(dpy, window_, DefaultRootWindow(dpy), 0, 0, &rootX, &rootY, &child)) {
+        return false;
+    }
+    lastXError = 0;
+    if (cover_ == 0) {
+        // Override-redirect: placed as asked, whatever manages the windows.
+        XSetWindowAttributes set;
+        set.override_redirect = True;
+        set.background_pixel = WhitePixel(dpy, DefaultScreen(dpy));
+        cover_ = XCreateWindow(dpy, DefaultRootWindow(dpy), rootX, rootY, static_cast<unsigned>(attrs.width),
+                               static_cast<unsigned>(attrs.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                               CWOverrideRedirect | CWBackPixel, &set);
+    }
+    if (covered) {
+        XMoveResizeWindow(dpy, cover_, rootX, rootY, static_cast<unsigned>(attrs.width),
+                          static_cast<unsigned>(attrs.height));
+        XMapRaised(dpy, cover_);
+    } else {
+        XUnmapWindow(dpy, cover_);
     }
     XSync(dpy, False);
     return lastXError == 0;

@@ -5,6 +5,7 @@
 // close through its close control (WM_DELETE_WINDOW) and reads its pixels.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,18 @@ public:
     bool Click(int x, int y) { return Pointer(x, y, true); }
     // Moves the pointer to (x, y) of the window.
     bool MovePointer(int x, int y) { return Pointer(x, y, false); }
+    // Keeps the pointer moving over the window, round a circle of the radius
+    // about (x, y), as a hand on a mouse would (some 250 motions a second),
+    // from a thread and a display connection of its own, until
+    // StopPointerMotion, which returns how many motions were sent.
+    bool StartPointerMotion(int x, int y, int radius);
+    long StopPointerMotion();
+    // Paints a rectangle of the window in a colour, as any client may: the
+    // program is not told, and only its next frame paints over it.
+    bool Scribble(int x, int y, int width, int height, std::uint32_t rgb);
+    // Lays a window of another client over the program's whole window, or
+    // takes it away again, which exposes what it covered.
+    bool Cover(bool covered);
     // The program's resident memory in kB, from /proc; -1 when unknown.
     long ResidentKb() const { return StatusKb("VmRSS:"); }
     // The most it has held so far.
@@ -79,8 +92,13 @@ public:
     // or 128 + the signal that ended it.
     bool WaitForExit(double timeoutSeconds, int* status);
 
+    // What the program has written so far; its pipes are read as it writes.
     std::string Stdout();
     std::string Stderr();
+    // Waits until the standard output holds the text; false on time-out.
+    bool WaitForStdout(const std::string& text, double timeoutSeconds);
+    // False once the program has ended.
+    bool Running() { return !Reap(false); }
 
 private:
     long StatusKb(const char* field) const;
@@ -102,6 +120,10 @@ private:
     std::thread stderrReader_;
     void* display_ = nullptr;  // Display*, opened on first use
     unsigned long window_ = 0;
+    unsigned long cover_ = 0;  // the covering window, made on first use
+    std::thread motion_;
+    std::atomic<bool> moving_{false};
+    std::atomic<long> motions_{0};
 };
 
 template <typename Condition>
