@@ -131,14 +131,22 @@ void Section(const char* section) {
     }
 }
 
+// The frame time is the loop's while the light runs. A paused program draws
+// only when something may have changed, and the time between two such
+// frames is no frame time: it keeps what it last read, and the text stands
+// still.
 void Readout(GLFWwindow* window) {
     const double now = glfwGetTime();
-    if (panel.lastFrame >= 0.0) {
-        panel.intervals[panel.nextInterval] = now - panel.lastFrame;
-        panel.nextInterval = (panel.nextInterval + 1) % 60;
-        panel.intervalCount = panel.intervalCount < 60 ? panel.intervalCount + 1 : 60;
+    if (!theScene.runAnimation) {
+        panel.lastFrame = -1.0;
+    } else {
+        if (panel.lastFrame >= 0.0) {
+            panel.intervals[panel.nextInterval] = now - panel.lastFrame;
+            panel.nextInterval = (panel.nextInterval + 1) % 60;
+            panel.intervalCount = panel.intervalCount < 60 ? panel.intervalCount + 1 : 60;
+        }
+        panel.lastFrame = now;
     }
-    panel.lastFrame = now;
     if (panel.readoutAt < 0.0 || now - panel.readoutAt >= kReadoutPeriod) {
         double sum = 0.0;
         for (int i = 0; i < panel.intervalCount; i++) {

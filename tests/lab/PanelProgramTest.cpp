@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -76,12 +77,44 @@ bool Park(OrvanelProcess* program, int x, int y) {
                              kTimeout, &after);
 }
 
-// A grab once two in a row agree: the picture has settled.
+// A grab once the picture has not changed for kQuiet seconds. A paused
+// program draws only a few frames after each event, 1/60 s apart, and
+// ImGui lays out what changed over the first two or three of them: two
+// equal grabs may fall between two of those frames, but half a second
+// without a change is more than all of them take, even at a fifth of the
+// speed.
+const double kQuiet = 0.5;
 bool Settled(OrvanelProcess* program, Image* image) {
     Image last;
-    return program->Grab(&last) &&
-           program->GrabWhen([&](const Image& i) { bool same = i.rgb == last.rgb; last = i; return same; },
-                             kTimeout, image);
+    auto since = std::chrono::steady_clock::now();
+    return program->Grab(&last) && program->GrabWhen(
+                                       [&](const Image& i) {
+                                           const auto now = std::chrono::steady_clock::now();
+                                           if (i.rgb != last.rgb) {
+                                               last = i;
+                                               since = now;
+                                           }
+                                           return std::chrono::duration<double>(now - since).count() >= kQuiet;
+                                       },
+                                       kTimeout, image);
+}
+
+// Ctrl and a click at (x, y) make the slider there a field to type into,
+// its text selected; the field shows in the rectangle. Ctrl is held as a
+// hand holds it, until the field shows: ImGui takes a Ctrl-click only with
+// Ctrl down in the frame that sees the button go down. The pointer first
+// rests on the slider until its hover shows and the picture settles, so
+// that the change awaited is the field, not the hover.
+bool CtrlClickIntoField(OrvanelProcess* program, int x, int y, int x0, int y0, int x1, int y1, Image* field) {
+    Image before, hovered;
+    if (!program->Grab(&before) || !program->MovePointer(x, y) ||
+        !program->GrabWhen([&](const Image& i) { return !SameIn(i, before, x0, y0, x1, y1); }, kTimeout, &hovered) ||
+        !Settled(program, &hovered) || !program->HoldKey("Control_L", true) || !program->Click(x, y)) {
+        return false;
+    }
+    const bool shown =
+        program->GrabWhen([&](const Image& i) { return !SameIn(i, hovered, x0, y0, x1, y1); }, kTimeout, field);
+    return program->HoldKey("Control_L", false) && shown;
 }
 
 // The first line the program has printed that begins with "Orvanel ": a
@@ -233,15 +266,9 @@ TEST(PanelProgramTest, WhileAFieldIsEditedTheKeysAreItsAlone) {
     // Motion, the second header, unfolds to Paused, Angle and Step.
     const int motionY = kShadingHeaderY + 23, angleY = motionY + 2 * 23;
     ASSERT_TRUE(ClickAndSee(program.get(), 60, motionY, 8, motionY + 15, kPanelRight, motionY + 60));
-    // Ctrl and a click make the Angle slider a field to type into; until
-    // then the Ctrl key is held, as a hand holds it.
-    ASSERT_TRUE(program->HoldKey("Control_L", true));
-    Image before;
-    ASSERT_TRUE(program->Grab(&before));
-    ASSERT_TRUE(program->Click(150, angleY));
-    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return !SameIn(i, before, 16, angleY - 8, 200, angleY + 8); },
-                                  kTimeout, &edited));
-    ASSERT_TRUE(program->HoldKey("Control_L", false));
+    // Ctrl and a click make the Angle slider a field to type into.
+    ASSERT_TRUE(CtrlClickIntoField(program.get(), 150, angleY, 16, angleY - 8, 200, angleY + 8, &edited))
+        << "the field did not open";
     // S and Escape go to the field: S toggles nothing, and Escape, held
     // until the field is gone (ImGui reads the keys held in each frame),
     // ends the editing, not the program. The next S is the program's again.
@@ -289,19 +316,19 @@ TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
     ASSERT_TRUE(first->WindowSize(&width, &height));
     ASSERT_EQ(900, width);
     ASSERT_EQ(640, height);
+    Image before, editing, typed, entered;
+    ASSERT_TRUE(Settled(first.get(), &before));
     ASSERT_TRUE(ClickAndSee(first.get(), 60, lightsY, 8, lightsY + 15, kPanelRight, lightsY + 60));
     ASSERT_TRUE(ClickAndSee(first.get(), 60, lightOneY, 16, lightOneY + 10, kPanelRight, lightOneY + 60));
-    Image before, editing, typed, entered;
     ASSERT_TRUE(Settled(first.get(), &before));
 
     // Ctrl and a click make the field one to type into, its text selected.
-    ASSERT_TRUE(first->HoldKey("Control_L", true));
-    ASSERT_TRUE(first->Click(linearX, attenuationY));
+    ASSERT_TRUE(CtrlClickIntoField(first.get(), linearX, attenuationY, 100, attenuationY - 8, 176, attenuationY + 8,
+                                   &editing))
+        << "the field did not open";
     const auto fieldChanged = [&](const Image& from) {
         return [&](const Image& i) { return !SameIn(i, from, 100, attenuationY - 8, 176, attenuationY + 8); };
     };
-    ASSERT_TRUE(first->GrabWhen(fieldChanged(before), kTimeout, &editing)) << "the field did not open";
-    ASSERT_TRUE(first->HoldKey("Control_L", false));
     ASSERT_TRUE(first->SendKeys({"0", "period", "0", "5"}));
     ASSERT_TRUE(first->GrabWhen(fieldChanged(editing), kTimeout, &typed)) << "nothing typed into the field";
     // Return, held until the field has closed (ImGui reads the keys held in
@@ -353,4 +380,42 @@ TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
     EXPECT_EQ(0, status);
     EXPECT_EQ("", first->Stderr());
     EXPECT_EQ("", second->Stderr());
+}
+
+// Escape while the ring's colour picker is open closes the picker, not the
+// program: the picker goes, the scene stays as it was, and the next Escape,
+// with no popup open, ends the program as ever.
+TEST(PanelProgramTest, EscapeInAColourPickerClosesThePickerNotTheProgram) {
+    // Ring, the fifth header, unfolds to the specular colour's row, whose
+    // swatch opens the picker below and right of it, over the scene. The
+    // picker's place is below the swatch's tooltip, which shows on hover.
+    const int ringY = kShadingHeaderY + 4 * 23, swatchX = 214, swatchY = ringY + 23;
+    const int pickerX0 = 360, pickerY0 = swatchY + 70, pickerX1 = 500, pickerY1 = swatchY + 300;
+    auto program = StartPaused({"--panel"});
+    ASSERT_NE(program, nullptr);
+    Image folded, unfolded, picking, closed;
+    ASSERT_TRUE(Settled(program.get(), &folded));
+    ASSERT_TRUE(ClickAndSee(program.get(), 60, ringY, 8, ringY + 15, kPanelRight, ringY + 60));
+    ASSERT_TRUE(Park(program.get(), 60, ringY));
+    ASSERT_TRUE(Settled(program.get(), &unfolded));
+    ASSERT_TRUE(ClickAndSee(program.get(), swatchX, swatchY, pickerX0, pickerY0, pickerX1, pickerY1))
+        << "no colour picker opened over the scene";
+    ASSERT_TRUE(program->MovePointer(kParkX, kParkY));
+    ASSERT_TRUE(Settled(program.get(), &picking));
+    ASSERT_FALSE(SameIn(picking, unfolded, pickerX0, pickerY0, pickerX1, pickerY1)) << "the picker closed by itself";
+
+    ASSERT_TRUE(program->SendKey("Escape"));
+    EXPECT_TRUE(program->GrabWhen(
+        [&](const Image& i) { return SameIn(i, unfolded, pickerX0, pickerY0, pickerX1, pickerY1); }, kTimeout,
+        &closed))
+        << "the picker did not close";
+    ASSERT_TRUE(Settled(program.get(), &closed));
+    ASSERT_TRUE(program->Running()) << "Escape ended the program";
+    EXPECT_TRUE(closed.rgb == unfolded.rgb) << "the picture is not the one before the picker opened";
+
+    ASSERT_TRUE(program->SendKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status)) << "with the picker closed, Escape ends the program";
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("", program->Stderr());
 }

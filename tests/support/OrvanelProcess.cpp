@@ -54,6 +54,25 @@ bool WindowPid(Display* dpy, Window w, long* pid) {
     return found;
 }
 
+// Puts the pointer in the screen's far corner, outside any program window a
+// test starts, before the program starts. A program must not begin under
+// the pointer where an earlier test left it: a hover it sees at once would
+// take the place of the first change a test waits for.
+void ParkPointerInTheCorner() {
+    if (std::getenv("DISPLAY") == nullptr) {
+        return;
+    }
+    Display* dpy = XOpenDisplay(nullptr);
+    if (dpy == nullptr) {
+        return;
+    }
+    const int screen = DefaultScreen(dpy);
+    XWarpPointer(dpy, None, RootWindow(dpy, screen), 0, 0, 0, 0, DisplayWidth(dpy, screen) - 1,
+                 DisplayHeight(dpy, screen) - 1);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+}
+
 // The viewable window whose _NET_WM_PID is pid, searched depth first.
 Window FindWindowOf(Display* dpy, Window parent, long pid) {
     Window root = 0, parentOut = 0, *children = nullptr;
@@ -153,6 +172,7 @@ bool OrvanelProcess::Launch(const RunOptions& options) {
     }
     argv.push_back(nullptr);
 
+    ParkPointerInTheCorner();
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
         return false;
