@@ -18,7 +18,6 @@ const double kTwoPi = 6.283185307179586;
 const double kRingStep = 1.0471975511965976;  // pi / 3
 const double kLightOrbit = 5.0;
 const double kRingRadius = 2.5;
-const double kLightSphereScale = 0.2;
 
 const double kExtraLightColors[phMaxLights - 1][3] = {
     {1.0, 0.6, 0.2}, {0.3, 0.6, 1.0}, {0.6, 1.0, 0.4}, {1.0, 0.4, 0.8},
@@ -290,6 +289,20 @@ void AimSpot(const MatrixR4& view, phLight* light) {
 
 }  // namespace
 
+int PlaceLights(SceneState& s, double lx[phMaxLights], double ly[phMaxLights], const phLight* inUse[phMaxLights]) {
+    // The lights share the orbit at equal spacing, the first at the angle.
+    const int lights = LightsInUse(s);
+    for (int i = 0; i < lights; i++) {
+        phLight& light = s.Light(i);
+        PlaceLight(LightAngle(s.lightAngle, i, lights), s.viewMatrix, &light, &lx[i], &ly[i]);
+        if (light.IsSpotLight) {
+            AimSpot(s.viewMatrix, &light);
+        }
+        inUse[i] = &light;
+    }
+    return lights;
+}
+
 void RenderScene() {
     SceneState& s = theScene;
     if (s.runAnimation) {
@@ -301,18 +314,9 @@ void RenderScene() {
     glClearBufferfv(GL_DEPTH, 0, &kClearDepth);
     glUseProgram(s.currentProgram);
 
-    // The lights share the orbit at equal spacing, the first at the angle.
-    const int lights = LightsInUse(s);
     double lx[phMaxLights] = {}, ly[phMaxLights] = {};
     const phLight* inUse[phMaxLights] = {};
-    for (int i = 0; i < lights; i++) {
-        phLight& light = s.Light(i);
-        PlaceLight(LightAngle(s.lightAngle, i, lights), s.viewMatrix, &light, &lx[i], &ly[i]);
-        if (light.IsSpotLight) {
-            AimSpot(s.viewMatrix, &light);
-        }
-        inUse[i] = &light;
-    }
+    const int lights = PlaceLights(s, lx, ly, inUse);
     phUploadLights(inUse, lights);
     CheckGlErrors();
 
@@ -325,7 +329,7 @@ void RenderScene() {
         }
         modelview = s.viewMatrix;
         modelview.MultTranslate(lx[i], ly[i], 0.0);
-        modelview.MultScale(kLightSphereScale);
+        modelview.MultScale(kLightSphereRadius);
         SendModelview(modelview);
         if (i == 0) {
             s.lightSphereMaterial.Upload();

@@ -15,6 +15,11 @@ constexpr double kViewHalfSize = 5.5;
 constexpr double kViewNear = 1.0;
 constexpr double kViewFar = 13.0;
 
+// The spheres as drawn: the ring's are the mesh's unit sphere, each light's
+// the same scaled down.
+constexpr double kRingSphereRadius = 1.0;
+constexpr double kLightSphereRadius = 0.2;
+
 // The uniforms through which both programs receive the scene's matrices.
 constexpr const char* kProjectionUniform = "projectionMatrix";
 constexpr const char* kModelviewUniform = "modelviewMatrix";
@@ -64,3 +69,7 @@ double AdvanceLightAngle(double angle, double step);
 // light or the unit direction of travel, towards the origin, for a
 // directional one.
 void PlaceLight(double angle, const MatrixR4& view, phLight* light, double* lx, double* ly);
+// Places every light in use for the scene's angle, as a frame draws them:
+// each one's point on the orbit in lx and ly, its record in eye space (a
+// spot aimed at the centre), and its record in inUse. Returns how many.
+int PlaceLights(SceneState& s, double lx[phMaxLights], double ly[phMaxLights], const phLight* inUse[phMaxLights]);

@@ -1,6 +1,8 @@
 // Shading correctness: a lit unit sphere is drawn with each program into an
 // offscreen framebuffer, and chosen pixels are compared with the lighting
-// equation evaluated on the host in double precision.
+// equation evaluated on the host in double precision, by the lighting
+// module's own host equation (LightingEquation.h), which the probe uses to
+// explain a point's colour.
 //
 // The host reference models the mesh exactly as the GPU draws it: the pixel
 // centre is located in its triangle of the real sphere mesh, and
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,9 @@
 #include "GlContextTest.h"
 #include "GlGeomSphere.h"
 #include "GlShaderMgr.h"
+#include "LightingEquation.h"
 #include "LightingPrograms.h"
+#include "OffscreenTarget.h"
 
 namespace {
 
@@ -33,62 +38,17 @@ struct Vec {
     double x, y, z;
 };
 Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec operator*(double s, Vec a) { return {s * a.x, s * a.y, s * a.z}; }
-Vec operator*(Vec a, Vec b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec Normalized(Vec a) {
-    const double len = std::sqrt(Dot(a, a));
-    return len > 0 ? (1.0 / len) * a : Vec{0, 0, 0};
-}
 Vec FromR3(const VectorR3& v) { return {v.x, v.y, v.z}; }
-double Clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
-double SafePow(double x, double e) { return e == 0 ? 1.0 : x <= 0 ? (e > 0 ? 0.0 : 1e30) : std::pow(x, e); }
-
-// The lighting equation for the lights in use, in double precision.
+// The host's lighting equation, the one that explains a point's colour.
 Vec Shade(const phGlobal& g, const std::vector<phLight>& lights, const phMaterial& m, Vec P, Vec N) {
-    N = Normalized(N);
-    Vec color{0, 0, 0};
-    if (g.EnableEmissive) color = color + FromR3(m.EmissiveColor);
-    if (g.EnableAmbient) color = color + FromR3(g.GlobalAmbientColor) * FromR3(m.AmbientColor);
-    const Vec v = g.LocalViewer ? Normalized(-1.0 * P) : Vec{0, 0, 1};
-    for (int i = 0; i < g.NumLights && i < static_cast<int>(lights.size()); i++) {
-        const phLight& light = lights[static_cast<size_t>(i)];
-        if (!light.IsEnabled) {
-            continue;
-        }
-        Vec l;
-        double att = 1;
-        if (light.IsDirectional) {
-            l = -1.0 * FromR3(light.Position);
-        } else {
-            const Vec toLight = FromR3(light.Position) - P;
-            l = Normalized(toLight);
-            if (light.IsAttenuated) {
-                const double d = std::sqrt(Dot(toLight, toLight));
-                att = 1 / (light.ConstantAttenuation + light.LinearAttenuation * d +
-                           light.QuadraticAttenuation * d * d);
-            }
-        }
-        double spot = 1;
-        if (light.IsSpotLight) {
-            const double c = Dot(-1.0 * l, Normalized(FromR3(light.SpotDirection)));
-            spot = c < light.SpotCosCutoff ? 0 : SafePow(std::max(c, 0.0), light.SpotExponent);
-        }
-        const double NdotL = Dot(N, l);
-        Vec term{0, 0, 0};
-        if (g.EnableAmbient) term = term + FromR3(light.AmbientColor) * FromR3(m.AmbientColor);
-        if (g.EnableDiffuse) {
-            term = term + std::max(NdotL, 0.0) * (FromR3(light.DiffuseColor) * FromR3(m.DiffuseColor));
-        }
-        if (g.EnableSpecular && NdotL > 0) {
-            const double s = g.UseHalfwayVector ? std::max(Dot(N, Normalized(l + v)), 0.0)
-                                                : std::max(Dot(2 * NdotL * N - l, v), 0.0);
-            term = term + SafePow(s, m.SpecularExponent) * (FromR3(light.SpecularColor) * FromR3(m.SpecularColor));
-        }
-        color = color + (att * spot) * term;
+    std::vector<const phLight*> pointers;
+    for (const phLight& light : lights) {
+        pointers.push_back(&light);
     }
-    return {Clamp01(color.x), Clamp01(color.y), Clamp01(color.z)};
+    const LightingAtPoint at = EvaluateLighting(g, pointers.data(), static_cast<int>(pointers.size()), m,
+                                                VectorR3(P.x, P.y, P.z), VectorR3(N.x, N.y, N.z));
+    return FromR3(at.total);
 }
 
 const int kSize = 256;          // framebuffer, pixels
@@ -277,26 +237,15 @@ protected:
         ASSERT_TRUE(phRegisterShaderProgram(programs_.gouraud));
         ASSERT_TRUE(phRegisterShaderProgram(programs_.phong));
 
-        glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(2, renderbuffers_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers_[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers_[1]);
-        ASSERT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
-        glViewport(0, 0, kSize, kSize);
+        target_ = std::make_unique<OffscreenTarget>(kSize, kSize);
+        ASSERT_TRUE(target_->Complete());
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         sphere_.InitializeAttribLocations(0, 1, -1);
     }
     void TearDown() override {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &fbo_);
-        glDeleteRenderbuffers(2, renderbuffers_);
+        target_.reset();
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         LightingProgramsTest::TearDown();
@@ -361,8 +310,7 @@ protected:
     }
 
     GlGeomSphere sphere_{16, 16};
-    GLuint fbo_ = 0;
-    GLuint renderbuffers_[2] = {0, 0};
+    std::unique_ptr<OffscreenTarget> target_;
 };
 
 // Gouraud matches the equation at the vertices, Phong at every pixel.
@@ -454,6 +402,6 @@ TEST_F(ShadingGLTest, ExtremeValuesGiveFinitePixelsAndNoError) {
             EXPECT_GT(covered, kSize * kSize / 4) << what << ": the sphere is not drawn";
         }
     }
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers_[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_->ColorRenderbuffer());
     glDeleteRenderbuffers(1, &floatColor);
 }
