@@ -14,6 +14,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "Explain.h"
 #include "FramePacer.h"
 #include "Lab.h"
 #include "LiveShaders.h"
@@ -93,6 +94,11 @@ int main(int argc, char** argv) {
         if (pacer.DrawNow(SteadySeconds(), theScene.runAnimation)) {
             RenderScene();
             TakeRequestedScreenshot();
+            if (theScene.probeOn) {
+                int width = 0, height = 0;
+                glfwGetFramebufferSize(window, &width, &height);
+                ExplainAfterFrame(width, height);
+            }
             DrawPanel(window);
             glfwSwapBuffers(window);
         }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Explain.h"
 #include "Lab.h"
 #include "PanelLayer.h"
 #include "Scene.h"
@@ -94,6 +95,17 @@ void Widget(const Setting& setting) {
             changed = ImGui::DragFloat3(setting.label, f, 0.01f, static_cast<float>(setting.min),
                                         static_cast<float>(setting.max), "%.3f");
             break;
+        case SettingType::kPoint:
+            // Placed by a click on the scene; here it is shown and removed.
+            if (value.v[0] == 0.0) {
+                ImGui::TextUnformatted("Probe: off. Click the scene to place it.");
+            } else {
+                ImGui::Text("Probe at %d, %d (pixels)", static_cast<int>(value.v[1]), static_cast<int>(value.v[2]));
+                ImGui::SameLine();
+                changed = ImGui::SmallButton("Remove");
+                value.v[0] = changed ? 0.0 : 1.0;
+            }
+            break;
     }
     if (setting.type == SettingType::kColor || setting.type == SettingType::kTriple) {
         for (int i = 0; i < 3; i++) {
@@ -106,6 +118,47 @@ void Widget(const Setting& setting) {
     ImGui::PopID();
 }
 
+// The probe's block as a small table of names and values, and a button
+// that prints it again.
+void ExplainSection() {
+    const std::vector<std::string>& lines = ProbeLines();
+    if (lines.empty()) {
+        return;
+    }
+    ImGui::TextUnformatted(lines[0].c_str());
+    if (ImGui::BeginTable("probe", 2, ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_RowBg)) {
+        for (std::size_t i = 1; i < lines.size(); i++) {
+            const std::size_t equals = lines[i].find(" = ");
+            ImGui::TableNextRow();
+            ImGui::TableSetColumnIndex(0);
+            ImGui::TextUnformatted(lines[i].substr(0, equals).c_str());
+            ImGui::TableSetColumnIndex(1);
+            ImGui::TextUnformatted(equals == std::string::npos ? "" : lines[i].c_str() + equals + 3);
+        }
+        ImGui::EndTable();
+    }
+    if (ImGui::Button("Print")) {
+        PrintProbeAgain();
+    }
+}
+
+// A click on the scene, not on the panel, places the probe at its pixel.
+void PlaceProbeOnClick() {
+    const ImGuiIO& io = ImGui::GetIO();
+    if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) || io.WantCaptureMouse || io.MousePos.x < 0.0f ||
+        io.MousePos.y < 0.0f) {
+        return;
+    }
+    const Setting* probe = FindSetting("probe");
+    if (probe != nullptr) {
+        SettingValue at;
+        at.v[0] = 1.0;
+        at.v[1] = static_cast<int>(io.MousePos.x * io.DisplayFramebufferScale.x);
+        at.v[2] = static_cast<int>(io.MousePos.y * io.DisplayFramebufferScale.y);
+        ChangeSetting(*probe, at);
+    }
+}
+
 void Section(const char* section) {
     if (!ImGui::CollapsingHeader(section)) {
         return;
@@ -114,6 +167,10 @@ void Section(const char* section) {
         if (setting.light < 0 && std::strcmp(setting.section, section) == 0) {
             Widget(setting);
         }
+    }
+    if (std::strcmp(section, "Explain") == 0) {
+        ExplainSection();
+        return;
     }
     if (std::strcmp(section, "Lights") != 0) {
         return;
@@ -242,6 +299,7 @@ void DrawPanel(GLFWwindow* window) {
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(300, 0), ImGuiCond_FirstUseEver);
+    PlaceProbeOnClick();
     ImGui::Begin("Lighting lab (F1 hides it)", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
     if (panel.closePopups) {
         ImGui::ClosePopupToLevel(0, true);

@@ -98,6 +98,7 @@ const char* SettingTypeName(SettingType type) {
         case SettingType::kReal: return "real";
         case SettingType::kColor: return "color";
         case SettingType::kTriple: return "triple";
+        case SettingType::kPoint: return "point";
     }
     return "";
 }
@@ -111,6 +112,7 @@ std::string SettingRange(const Setting& setting) {
         case SettingType::kReal: return span;
         case SettingType::kColor: return "R,G,B each " + span;
         case SettingType::kTriple: return "X,Y,Z each " + span;
+        case SettingType::kPoint: return "off|X,Y each " + span;
     }
     return "";
 }
@@ -124,6 +126,7 @@ std::string FormatSettingValue(const Setting& setting, const SettingValue& value
         case SettingType::kColor:
         case SettingType::kTriple:
             return Number(value.v[0]) + "," + Number(value.v[1]) + "," + Number(value.v[2]);
+        case SettingType::kPoint: return value.v[0] != 0.0 ? Number(value.v[1]) + "," + Number(value.v[2]) : "off";
     }
     return "";
 }
@@ -164,13 +167,33 @@ bool ParseSettingValue(const Setting& setting, std::string_view text, SettingVal
             *value = read;
             return true;
         }
+        case SettingType::kPoint: {
+            if (text == "off") {
+                *value = read;
+                return true;
+            }
+            const std::size_t comma = text.find(',');
+            if (comma == std::string_view::npos || !ReadNumber(text.substr(0, comma), true, &read.v[1]) ||
+                !ReadNumber(text.substr(comma + 1), true, &read.v[2])) {
+                return false;
+            }
+            for (int i = 1; i < 3; i++) {
+                if (read.v[i] < setting.min || read.v[i] > setting.max) {
+                    return false;
+                }
+            }
+            read.v[0] = 1.0;
+            *value = read;
+            return true;
+        }
     }
     return false;
 }
 
 std::string FormatStoredValue(const Setting& setting, const SceneState& state) {
     const SettingValue stored = setting.get(state, setting.light);
-    if (setting.type == SettingType::kSwitch || setting.type == SettingType::kChoice) {
+    if (setting.type == SettingType::kSwitch || setting.type == SettingType::kChoice ||
+        setting.type == SettingType::kPoint) {
         return FormatSettingValue(setting, stored);
     }
     // Host fields only: the scratch state's sphere has no OpenGL objects,

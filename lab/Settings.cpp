@@ -199,6 +199,21 @@ std::vector<Setting> BuildTable() {
         });
     exponent.logarithmic = true;
     table.push_back(Labelled(exponent, "Ring", "Specular exponent"));
+    // The probe's pixel, in a window of up to 16384 pixels a side.
+    table.push_back(Labelled(Number(
+        "probe", SettingType::kPoint, 0, 16384,
+        [](const SceneState& s, int) {
+            SettingValue v;
+            v.v[0] = s.probeOn ? 1.0 : 0.0;
+            v.v[1] = s.probeOn ? s.probeX : 0;
+            v.v[2] = s.probeOn ? s.probeY : 0;
+            return v;
+        },
+        [](SceneState& s, int, const SettingValue& v) {
+            s.probeOn = On(v);
+            s.probeX = s.probeOn ? static_cast<int>(v.v[1]) : 0;
+            s.probeY = s.probeOn ? static_cast<int>(v.v[2]) : 0;
+        }), "Explain", "Probe"));
     return table;
 }
 
@@ -218,9 +233,12 @@ SettingValue Clamped(const Setting& setting, SettingValue value) {
         double& x = value.v[i];
         x = std::isnan(x) ? setting.min : x < setting.min ? setting.min : x > setting.max ? setting.max : x;
         if (setting.type == SettingType::kInteger || setting.type == SettingType::kSwitch ||
-            setting.type == SettingType::kChoice) {
+            setting.type == SettingType::kChoice || setting.type == SettingType::kPoint) {
             x = std::round(x);
         }
+    }
+    if (setting.type == SettingType::kPoint) {
+        value.v[0] = value.v[0] != 0.0 ? 1.0 : 0.0;
     }
     return value;
 }

@@ -24,9 +24,11 @@ enum class SettingType {
     kReal,     // a number in [min, max]
     kColor,    // R,G,B, each in [min, max]
     kTriple,   // three numbers, each in [min, max]
+    kPoint,    // off, or X,Y: two whole numbers in [min, max]
 };
 
-// Up to three numbers. A switch is 0 or 1, a choice the index of its word.
+// Up to three numbers. A switch is 0 or 1, a choice the index of its word;
+// a point is 0 (off) or 1 (on), then X and Y.
 struct SettingValue {
     double v[3] = {0.0, 0.0, 0.0};
 };
@@ -52,7 +54,9 @@ struct Setting {
     void (*set)(SceneState& s, int light, const SettingValue& value) = nullptr;
     SettingEffect effect = SettingEffect::kNextFrame;
 
-    int Count() const { return type == SettingType::kColor || type == SettingType::kTriple ? 3 : 1; }
+    int Count() const {
+        return type == SettingType::kColor || type == SettingType::kTriple || type == SettingType::kPoint ? 3 : 1;
+    }
 };
 
 // The table, in the order the views show it.
@@ -75,7 +79,7 @@ std::string FormatSettingValue(const Setting& setting, const SettingValue& value
 std::string FormatStoredValue(const Setting& setting, const SceneState& state);
 // What the setting accepts: "on|off", "1..8", "R,G,B each 0..1".
 std::string SettingRange(const Setting& setting);
-// TYPE as --list-settings names it: switch, choice, integer, real, color, triple.
+// TYPE as --list-settings names it: switch, choice, integer, real, color, triple, point.
 const char* SettingTypeName(SettingType type);
 
 // The value in the program's scene state, and the value it starts with.

@@ -43,6 +43,11 @@ struct SceneState {
 
     std::string shaderFile = kShaderFileName;  // as given; read from the working directory
 
+    // The probe: the window pixel whose lighting is explained, origin top
+    // left as in a screenshot; nothing is probed while it is off.
+    bool probeOn = false;
+    int probeX = 0, probeY = 0;
+
     unsigned int programGouraud = 0;
     unsigned int programPhong = 0;
     unsigned int currentProgram = 0;

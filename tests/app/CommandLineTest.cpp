@@ -145,11 +145,12 @@ TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
     EXPECT_EQ(0, status);
     const std::string out = program->Stdout();
-    // 14 settings of the scene, 10 for each of 8 lights, 2 of the ring.
-    EXPECT_EQ(96u, LineCount(out));
+    // 14 settings of the scene, 10 for each of 8 lights, 2 of the ring, the probe.
+    EXPECT_EQ(97u, LineCount(out));
     for (const char* line : {"lights\tinteger\t1..8\t1\n", "light1.diffuse\tcolor\tR,G,B each 0..1\t1,1,1\n",
                              "light3.cutoff\treal\t0..90\t90\n", "light8.attenuation\ttriple\tX,Y,Z each 0..1000\t1,0,0\n",
-                             "ring.exponent\treal\t1..256\t50\n", "step\treal\t0..0.1\t0.02\n"}) {
+                             "ring.exponent\treal\t1..256\t50\n", "step\treal\t0..0.1\t0.02\n",
+                             "probe\tpoint\toff|X,Y each 0..16384\toff\n"}) {
         EXPECT_NE(std::string::npos, out.find(line)) << line;
     }
 }

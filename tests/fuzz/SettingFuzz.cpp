@@ -19,7 +19,8 @@ void Require(bool condition) {
 }
 
 bool Whole(SettingType type) {
-    return type == SettingType::kSwitch || type == SettingType::kChoice || type == SettingType::kInteger;
+    return type == SettingType::kSwitch || type == SettingType::kChoice || type == SettingType::kInteger ||
+           type == SettingType::kPoint;
 }
 
 }  // namespace

@@ -25,13 +25,15 @@ namespace {
 
 const double kTimeout = 30.0;
 
-// The panel's rectangle with every section folded, and two places in it.
-// Beneath the buttons: the line about the shaders and the Reload button.
-const int kPanelRight = 300, kPanelBottom = 262;
+// The panel's rectangle with every section folded (six headers), and two
+// places in it. Beneath the buttons: the line about the shaders and the
+// Reload button.
+const int kPanelRight = 300, kPanelBottom = 285;
 const int kShadingHeaderY = 45;
 const int kSpecularBoxX = 26, kSpecularBoxY = kShadingHeaderY + 5 * 23;
 const int kParkX = 790, kParkY = 590;  // the pointer's place, away from the panel
 const int kUnfoldedBottom = kPanelBottom + 8 * 23 + 2;  // with the eight rows of Shading
+const int kButtonsY = 226;  // the row of Save picture, Reset and Copy command line
 
 // Whether two pictures agree inside (or, with outside, outside) a rectangle.
 bool SameIn(const Image& a, const Image& b, int x0, int y0, int x1, int y1, bool outside = false) {
@@ -223,12 +225,12 @@ TEST(PanelProgramTest, TheCopiedCommandLineStartsTheSamePicture) {
             << "row " << row;
     }
     // The buttons' row, under the eight rows of the unfolded section.
-    ASSERT_TRUE(program->Click(230, 203 + 8 * 23));
+    ASSERT_TRUE(program->Click(230, kButtonsY + 8 * 23));
     const std::string expected =
         "Orvanel --panel --set ambient=off --set specular=off --set wireframe=on --set paused=on --set angle=0.7\n";
     EXPECT_TRUE(WaitUntil([&] { return program->Stdout().find(expected) != std::string::npos; }, kTimeout))
         << program->Stdout();
-    ASSERT_TRUE(Park(program.get(), 230, 203 + 8 * 23));
+    ASSERT_TRUE(Park(program.get(), 230, kButtonsY + 8 * 23));
     Image shown;
     ASSERT_TRUE(Settled(program.get(), &shown));
 
@@ -304,10 +306,10 @@ TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
     // node of Light 1; under the node (a line of 17 pixels) its rows.
     const int lightsY = kShadingHeaderY + 3 * 23, lightOneY = lightsY + 2 * 23;
     const int attenuationY = lightOneY + 17 + 7 * 23, linearX = 140;  // the middle of C, L, Q
-    const int buttonsY = 203, unfoldedButtonsY = buttonsY + 23 + 17 + 10 * 23, copyX = 230;
+    const int buttonsY = kButtonsY, unfoldedButtonsY = buttonsY + 23 + 17 + 10 * 23, copyX = 230;
     // The panel's rectangle with the light unfolded; the scene is compared
     // outside it.
-    const int unfoldedRight = 392, unfoldedBottom = 532;
+    const int unfoldedRight = 392, unfoldedBottom = 555;
 
     auto first = StartPaused({"--size", "900x640", "--panel", "--set", "light1.attenuated=on"},
                              nullptr, ShaderFile::kProgramCopy, LightDrawn);

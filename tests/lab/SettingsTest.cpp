@@ -76,6 +76,8 @@ TEST_F(SettingsTest, EachChangeLandsInItsField) {
                  if (r.material.SpecularExponent != 256.0f) return false;
              }
              return true; }},
+        {"probe=536,300", [](const SceneState& s) { return s.probeOn && s.probeX == 536 && s.probeY == 300; }},
+        {"probe=0,16384", [](const SceneState& s) { return s.probeOn && s.probeX == 0 && s.probeY == 16384; }},
     };
     for (const auto& c : cases) {
         SetStartValues(theScene);
@@ -138,6 +140,8 @@ TEST_F(SettingsTest, AStoredValuePrintsAsTheShortestTextThatStoresItAgain) {
         {"mesh.slices", Value(100), "100"},
         {"shading", Value(1), "phong"},
         {"light5.spot", Value(1), "on"},
+        {"probe", Value(1, 536, 300), "536,300"},
+        {"probe", Value(0, 536, 300), "off"},
     };
     for (const auto& c : cases) {
         SetStartValues(theScene);
@@ -176,6 +180,12 @@ TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
         {"light1.diffuse=1,1.5,1", "bad value for light1.diffuse: it takes R,G,B each 0..1"},
         {"light1.cutoff=91", "bad value for light1.cutoff: it takes 0..90"},
         {"ring.exponent=0.5", "bad value for ring.exponent: it takes 1..256"},
+        {"probe=536", "bad value for probe: it takes off|X,Y each 0..16384"},
+        {"probe=536,300,1", "bad value for probe: it takes off|X,Y each 0..16384"},
+        {"probe=5.5,300", "bad value for probe: it takes off|X,Y each 0..16384"},
+        {"probe=-1,300", "bad value for probe: it takes off|X,Y each 0..16384"},
+        {"probe=536,16385", "bad value for probe: it takes off|X,Y each 0..16384"},
+        {"probe=on", "bad value for probe: it takes off|X,Y each 0..16384"},
         {"light9.spot=on", "unknown setting 'light9.spot' (Orvanel --list-settings names them all)"},
         {"light0.spot=on", "unknown setting 'light0.spot' (Orvanel --list-settings names them all)"},
         {"=on", "unknown setting '' (Orvanel --list-settings names them all)"},
@@ -271,7 +281,7 @@ TEST_F(SettingsTest, TheCommandLineNamesWhatDiffersFromThePlainStart) {
 
 TEST_F(SettingsTest, EveryNameIsUniqueAndTheLightsAreAllThere) {
     const std::vector<Setting>& table = SettingsTable();
-    const std::set<std::string> sections = {"Shading", "Lights", "Motion", "Ring", "Mesh"};
+    const std::set<std::string> sections = {"Shading", "Lights", "Motion", "Ring", "Mesh", "Explain"};
     for (std::size_t i = 0; i < table.size(); i++) {
         EXPECT_EQ(&table[i], FindSetting(table[i].name)) << table[i].name << " is not unique";
         EXPECT_EQ(1u, sections.count(table[i].section)) << table[i].name << ": no section a view shows";

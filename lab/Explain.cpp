@@ -1,0 +1,116 @@
+#include "Explain.h"
+
+#include "GlApi.h"
+
+#include <cstdio>
+
+#include "Probe.h"
+#include "Settings.h"
+
+namespace {
+
+struct ExplainState {
+    std::string printedFor;  // what the last printed block was made for
+    bool printAgain = false;
+    std::vector<std::string> lines;
+};
+
+ExplainState explain;
+
+std::string Format(const char* format, double a, double b, double c) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
+}
+
+std::string Line(const std::string& name, const VectorR3& v) {
+    return name + Format(" = (%.4f, %.4f, %.4f)", v.x, v.y, v.z);
+}
+
+std::string Line(const std::string& name, double x) { return name + Format(" = %.4f", x, 0, 0); }
+
+// What a block depends on. While the light moves, only the probe's place
+// and the window: a block a frame would be no help. While it is paused,
+// every setting too, so that a change shows its new numbers.
+std::string MadeFor(int width, int height) {
+    std::string key = std::to_string(theScene.probeX) + "," + std::to_string(theScene.probeY) + " " +
+                      std::to_string(width) + "x" + std::to_string(height);
+    if (!theScene.runAnimation) {
+        for (const std::string& arg : SettingsArguments()) {
+            key += " " + arg;
+        }
+    }
+    return key;
+}
+
+}  // namespace
+
+std::vector<std::string> ProbeBlock(int x, int y, int width, int height, const unsigned char pixel[3]) {
+    const std::string at = "Probe at " + std::to_string(x) + "," + std::to_string(y) + ": ";
+    const ProbePoint probe = FindProbePoint(theScene, x, y, width, height);
+    if (!probe.hit) {
+        return {at + "no sphere there."};
+    }
+    std::vector<std::string> lines;
+    lines.push_back(at + "sphere " + std::to_string(probe.sphere) + " (" +
+                    (probe.sphere == 0 ? "light " + std::to_string(probe.light + 1)
+                                       : std::string(RingSphereName(probe.sphere))) +
+                    ")");
+    const LightingAtPoint eq = ExplainProbePoint(theScene, probe);
+    lines.push_back(Line("P", probe.point));
+    lines.push_back(Line("N", eq.N));
+    lines.push_back(Line("V", eq.V));
+    lines.push_back(Line("emissive", eq.emissive));
+    lines.push_back(Line("global.ambient", eq.globalAmbient));
+    for (const LightTerm& t : eq.lights) {
+        const std::string light = "light" + std::to_string(t.index + 1);
+        if (!t.enabled) {
+            lines.push_back(light + " = off");
+            continue;
+        }
+        lines.push_back(Line(light + ".L", t.L));
+        lines.push_back(Line(light + (eq.halfway ? ".H" : ".R"), t.reflectedOrHalfway));
+        lines.push_back(Line(light + ".NdotL", t.NdotL));
+        lines.push_back(Line(light + (eq.halfway ? ".NdotH" : ".RdotV"), t.specularDot));
+        lines.push_back(Line(light + ".attenuation", t.attenuation));
+        lines.push_back(Line(light + ".spot", t.spot));
+        lines.push_back(Line(light + ".ambient", t.ambient));
+        lines.push_back(Line(light + ".diffuse", t.diffuse));
+        lines.push_back(Line(light + ".specular", t.specular));
+    }
+    lines.push_back(Line("total", eq.total));
+    lines.push_back(Format("pixel = (%.0f, %.0f, %.0f)", pixel[0], pixel[1], pixel[2]));
+    if (theScene.useGouraud) {
+        lines.push_back("note = Gouraud: the pixel blends the equation at its triangle's corners, "
+                        "which is why it is not the total");
+    }
+    return lines;
+}
+
+void ExplainAfterFrame(int width, int height) {
+    if (!theScene.probeOn) {
+        explain.lines.clear();
+        explain.printedFor.clear();
+        return;
+    }
+    const std::string key = MadeFor(width, height);
+    if (key == explain.printedFor && !explain.printAgain) {
+        return;
+    }
+    explain.printedFor = key;
+    explain.printAgain = false;
+    unsigned char pixel[4] = {0, 0, 0, 0};
+    const int x = theScene.probeX, y = theScene.probeY;
+    if (x < width && y < height) {
+        glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
+    explain.lines = ProbeBlock(x, y, width, height, pixel);
+    for (const std::string& line : explain.lines) {
+        std::printf("%s\n", line.c_str());
+    }
+    std::fflush(stdout);
+}
+
+void PrintProbeAgain() { explain.printAgain = true; }
+
+const std::vector<std::string>& ProbeLines() { return explain.lines; }

@@ -1,0 +1,144 @@
+// The probe in the real program: placed by --set or by a click on the scene
+// with the panel shown, it prints its block on standard output, whose total
+// is the pixel the Phong program drew there and whose pixel line is what
+// the window shows; the paused program prints it again when its state
+// changes, and a pixel with no sphere says so.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "OrvanelProcess.h"
+#include "StartPaused.h"
+#include "Wait.h"
+
+namespace {
+
+const double kTimeout = 30.0;
+
+// The value of "NAME = (a, b, c)" in the block that begins at from, or
+// false when the block has no such line.
+bool Triple(const std::string& out, std::size_t from, const std::string& name, double v[3]) {
+    const std::size_t at = out.find("\n" + name + " = (", from);
+    return at != std::string::npos &&
+           std::sscanf(out.c_str() + at + name.size() + 5, "%lf, %lf, %lf", &v[0], &v[1], &v[2]) == 3;
+}
+
+// Waits for the count-th block of the probe at X,Y and gives where it starts.
+bool WaitForBlock(OrvanelProcess* program, const std::string& head, int count, std::size_t* start) {
+    return WaitUntil(
+        [&] {
+            const std::string out = program->Stdout();
+            std::size_t at = std::string::npos;
+            int found = 0;
+            for (std::size_t from = 0; found < count; from = at + 1, found++) {
+                at = out.find(head, from);
+                if (at == std::string::npos) {
+                    return false;
+                }
+            }
+            // The block is whole once its pixel line has come.
+            if (out.find("\npixel = (", at) == std::string::npos) {
+                return false;
+            }
+            *start = at;
+            return true;
+        },
+        kTimeout);
+}
+
+// Whether anything is drawn in the rectangle: the panel's headers there,
+// say, where the scene has only black.
+bool Lit(const Image& i, int x0, int y0, int x1, int y1) {
+    int lit = 0;
+    for (int y = y0; y < y1 && i.width > 0; y++) {
+        for (int x = x0; x < x1; x++) {
+            lit += i.At(x, y)[0] + i.At(x, y)[1] + i.At(x, y)[2] > 150 ? 1 : 0;
+        }
+    }
+    return lit > 20;
+}
+
+void Quit(OrvanelProcess* program) {
+    ASSERT_TRUE(program->SendKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("", program->Stderr());
+}
+
+}  // namespace
+
+// On the finest mesh the drawn sphere is the probe's exact one, within the
+// shading tests' 2 units of 255.
+TEST(ProbeProgramTest, TheBlockExplainsThePixelTheWindowShows) {
+    Image scene;
+    auto program = StartPaused({"--set", "shading=phong", "--set", "mesh.slices=255", "--set", "mesh.stacks=255",
+                                "--set", "probe=536,280"},
+                               &scene);
+    ASSERT_NE(program, nullptr);
+    const std::string head = "Probe at 536,280: sphere 1 (red)\n";
+    std::size_t start = 0;
+    ASSERT_TRUE(WaitForBlock(program.get(), head, 1, &start)) << program->Stdout();
+    const std::string out = program->Stdout();
+    double n[3], total[3], pixel[3];
+    ASSERT_TRUE(Triple(out, start, "N", n));
+    ASSERT_TRUE(Triple(out, start, "total", total));
+    ASSERT_TRUE(Triple(out, start, "pixel", pixel));
+    EXPECT_NEAR(1.0, n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 1e-3) << "N is a unit vector";
+    EXPECT_GT(n[1], 0.1) << "a point above the red sphere's middle faces up";
+    const std::uint8_t* shown = scene.At(536, 280);
+    for (int c = 0; c < 3; c++) {
+        EXPECT_EQ(shown[c], pixel[c]) << "channel " << c << ": the pixel line is not the window's pixel";
+        EXPECT_NEAR(255.0 * total[c], pixel[c], 2.0) << "channel " << c;
+    }
+    for (const char* name : {"P = (", "V = (", "light1.L = (", "light1.R = (", "light1.NdotL = ", "light1.RdotV = ",
+                             "light1.attenuation = 1.0000", "light1.spot = 1.0000", "light1.specular = ("}) {
+        EXPECT_NE(std::string::npos, out.find(std::string("\n") + name, start)) << name;
+    }
+    EXPECT_EQ(std::string::npos, out.find("\nnote = ", start)) << "Phong needs no note";
+
+    // Paused, a change prints the block again: specular off, its term is 0.
+    ASSERT_TRUE(program->SendKey("s"));
+    ASSERT_TRUE(WaitForBlock(program.get(), head, 2, &start)) << program->Stdout();
+    double specular[3];
+    ASSERT_TRUE(Triple(program->Stdout(), start, "light1.specular", specular));
+    EXPECT_EQ(0.0, specular[0] + specular[1] + specular[2]);
+    Quit(program.get());
+}
+
+TEST(ProbeProgramTest, APixelWithNoSphereSaysSoAndGouraudSaysWhyThePixelDiffers) {
+    auto program = StartPaused({"--set", "probe=400,300"});
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForStdout("Probe at 400,300: no sphere there.\n", kTimeout)) << program->Stdout();
+    Quit(program.get());
+
+    program = StartPaused({"--set", "probe=536,280"});
+    ASSERT_NE(program, nullptr);
+    std::size_t start = 0;
+    ASSERT_TRUE(WaitForBlock(program.get(), "Probe at 536,280: sphere 1 (red)\n", 1, &start));
+    EXPECT_NE(std::string::npos, program->Stdout().find("\nnote = Gouraud: ", start));
+    Quit(program.get());
+}
+
+// With the panel shown, a click on the scene places the probe there; a
+// click on the panel is the panel's.
+TEST(ProbeProgramTest, AClickOnTheScenePlacesTheProbe) {
+    auto program = StartPaused({"--panel"});
+    ASSERT_NE(program, nullptr);
+    // The Shading header, on the panel, once the panel is there: it
+    // unfolds below its header, and no probe is placed.
+    Image folded, unfolded;
+    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return Lit(i, 240, 62, 290, 74); }, kTimeout, &folded));
+    ASSERT_TRUE(program->Click(60, 45));
+    // Unfolded, the Motion header's place holds the first row of Shading.
+    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return !Lit(i, 240, 62, 290, 74); }, kTimeout, &unfolded))
+        << "the Shading section did not unfold";
+    // The yellow sphere, at 60 degrees round the ring.
+    ASSERT_TRUE(program->Click(468, 182));
+    std::size_t start = 0;
+    ASSERT_TRUE(WaitForBlock(program.get(), "Probe at 468,182: sphere 2 (yellow)\n", 1, &start)) << program->Stdout();
+    EXPECT_EQ(start, program->Stdout().find("Probe at ")) << "the click on the panel placed a probe";
+    Quit(program.get());
+}
