@@ -9,14 +9,19 @@
 // Escape stops the loop; the page says so. The functions below main are
 // what the page's scripts call: the settings table for the lil-gui panel,
 // a value read or set by its text, the state's arguments for a link, and a
-// new shader text from the editor through the live-shader reload.
+// new shader text from the editor through the live-shader reload. A text
+// comes as its UTF-8 bytes in the heap and their count, whatever it holds
+// (a NUL too) and however long it is.
 #include "GlApi.h"
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "Bindings.h"
 #include "Messages.h"
@@ -129,18 +134,26 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_settings() {
 }
 
 // The setting's current value as --set writes it; "" for an unknown name.
-EMSCRIPTEN_KEEPALIVE const char* orvanel_get(const char* name) {
-    const Setting* s = FindSetting(name);
+EMSCRIPTEN_KEEPALIVE const char* orvanel_get(const char* name, int nameLength) {
+    const Setting* s = FindSetting(std::string_view(name, nameLength));
     reply = s == nullptr ? "" : FormatSettingValue(*s, CurrentValue(*s));
     return reply.c_str();
 }
 
-// Applies NAME=VALUE as --set does: "" when it took, else the one line that
-// says what is wrong.
-EMSCRIPTEN_KEEPALIVE const char* orvanel_set(const char* assignment) {
+// Sets the named setting to the value as --set NAME=VALUE does: "" when it
+// took, else why not. The name is the whole of the name, "=" and all, and
+// is not repeated in the answer (the page echoes the pair it left out).
+EMSCRIPTEN_KEEPALIVE const char* orvanel_set(const char* name, int nameLength, const char* value,
+                                             int valueLength) {
     reply.clear();
+    const std::string_view settingName(name, nameLength);
+    if (FindSetting(settingName) == nullptr) {
+        reply = "unknown setting";
+        return reply.c_str();
+    }
+    // A setting's name holds no "=": the pair splits where it was joined.
     std::string error;
-    if (!ApplyAssignment(assignment, &error)) {
+    if (!ApplyAssignment(std::string(settingName) + "=" + std::string(value, valueLength), &error)) {
         reply = error;
     }
     return reply.c_str();
@@ -165,11 +178,25 @@ EMSCRIPTEN_KEEPALIVE void orvanel_reset() { ResetSettings(); }
 // file does on the desktop, and says how it went as JSON: ok, the reload's
 // messages as they also went to the console, and its compiler errors at the
 // file's lines ("DurEdodu.glsl:187: error: ..."). When ok is false, the old
-// shaders draw on.
-EMSCRIPTEN_KEEPALIVE const char* orvanel_apply_shader(const char* text) {
-    std::ofstream(theScene.shaderFile, std::ios::binary | std::ios::trunc) << text;
+// shaders draw on. A text longer than the shader file may be is refused by
+// the reload's own size check. A text with a NUL is not applied: WebGL
+// takes a shader's text only up to its first NUL, and would compile what
+// comes before it as if it were all.
+EMSCRIPTEN_KEEPALIVE const char* orvanel_apply_shader(const char* text, int length) {
     MessageCollector messages;
-    const bool ok = ReloadShadersOrKeep();
+    bool ok = false;
+    const char* nul = static_cast<const char*>(std::memchr(text, '\0', static_cast<std::size_t>(length)));
+    if (nul != nullptr) {
+        const long line = 1 + static_cast<long>(std::count(text, nul, '\n'));
+        ReportFileLine(theScene.shaderFile + ":" + std::to_string(line) +
+                       ": error: a NUL character, where WebGL would end the shader's text");
+        ReportMessage("Orvanel: the text holds a NUL character on line " + std::to_string(line) +
+                      "; not applied, still drawing with the shaders loaded before.\n");
+    } else {
+        std::ofstream(theScene.shaderFile, std::ios::binary | std::ios::trunc)
+            .write(text, static_cast<std::streamsize>(length));
+        ok = ReloadShadersOrKeep();
+    }
     reply = std::string("{\"ok\":") + (ok ? "true" : "false") + ",\"messages\":" + Quoted(messages.Messages()) +
             ",\"fileLines\":[";
     for (std::size_t i = 0; i < messages.FileLines().size(); i++) {

@@ -13,9 +13,32 @@ const notes = document.getElementById('notes');
 const errors = document.getElementById('errors');
 const status = document.getElementById('status');
 
+// The notes under the picture: the first kShownNotes of them, and then how
+// many more came, so that an address of thousands of bad pairs costs no
+// more than a few.
+const kShownNotes = 20;
+const shownNotes = [];
+let moreNotes = 0;
 function note(text) {
-  notes.textContent += text + '\n';
+  if (shownNotes.length < kShownNotes) shownNotes.push(text);
+  else moreNotes++;
+  notes.textContent = shownNotes.join('\n') + (moreNotes ? `\n… and ${moreNotes} more` : '') + '\n';
 }
+
+// A name or value as a note shows it: its first kEchoed characters, and
+// "…" for the rest; a control character as the address writes it (%00),
+// and, in a name, the "=" that would read as the pair's own.
+const kEchoed = 80;
+function echo(text, isName = false) {
+  let shown = '';
+  let count = 0;
+  for (const c of text) {
+    if (count++ === kEchoed) return shown + '…';
+    shown += controlCharacter.test(c) || (isName && c === '=') ? encodeURIComponent(c) : c;
+  }
+  return shown;
+}
+const controlCharacter = /[\u0000-\u001f\u007f-\u009f]/;
 
 window.Module = {
   canvas,
@@ -49,8 +72,39 @@ window.Module = {
   },
 };
 
-// Every function of the program's takes and gives text.
-const call = (name, ...args) => Module.ccall(name, 'string', args.map(() => 'string'), args);
+// Calls a function of the program's. Each text argument reaches it in the
+// heap, as its UTF-8 bytes and their count: ccall's own strings go on the
+// program's small stack, which a long text overruns. What it gives back is
+// text too, kept by the program until its next call. Null when the heap has
+// no room for the arguments.
+function call(name, ...texts) {
+  const args = [];
+  const held = [];
+  try {
+    for (const text of texts) {
+      const size = Module.lengthBytesUTF8(text);
+      const at = Module._malloc(size + 1);
+      if (!at) return null;
+      held.push(at);
+      Module.stringToUTF8(text, at, size + 1);
+      args.push(at, size);
+    }
+    return Module.UTF8ToString(Module[`_${name}`](...args));
+  } finally {
+    held.forEach((at) => Module._free(at));
+  }
+}
+window.orvanelCall = call;  // for the page's tests, which reach the program as the page does
+
+// Sets a setting by its name and its value's text: "" when it took, else why
+// not. Neither may hold a control character, which no setting takes, and a
+// NUL among them would end the text for a C string.
+function setSetting(name, value) {
+  if (controlCharacter.test(name)) return 'a control character in the name';
+  if (controlCharacter.test(value)) return `a control character in the value of ${echo(name, true)}`;
+  const error = call('orvanel_set', name, value);
+  return error === null ? 'too long for the page\'s memory' : error;
+}
 let applying = false;  // while the editor's text is applied
 
 // emscripten's GLFW listens for keys on the whole window; the program's keys
@@ -73,8 +127,8 @@ function keysOnlyOnTheCanvas() {
 // is reported on the page and left out.
 function applyQuery() {
   for (const [name, value] of new URLSearchParams(location.search)) {
-    const error = call('orvanel_set', `${name}=${value}`);
-    if (error) note(`Left out ${name}=${value}: ${error}`);
+    const error = setSetting(name, value);
+    if (error) note(`Left out ${echo(name, true)}=${echo(value)}: ${error}`);
   }
 }
 
@@ -209,11 +263,17 @@ function startPanel() {
     params[setting.name] = readValue(setting);
     const controller = addControl(folder, setting);
     controller.domElement.dataset.setting = setting.name;
-    controller.name(setting.label).onChange((value) => {
-      const error = call('orvanel_set', `${setting.name}=${writtenValue(setting, value)}`);
+    const apply = (value) => {
+      const error = setSetting(setting.name, writtenValue(setting, value));
       if (error) note(error);
       showLightsInUse();
-    });
+    };
+    // A slider or a box takes effect as it moves; a text field (a triple)
+    // once its text is finished, with Enter or by leaving it, and not at
+    // each key of a text typed half.
+    controller.name(setting.label);
+    if (setting.type === 'triple') controller.onFinishChange(apply);
+    else controller.onChange(apply);
     controllers.push({ setting, controller });
   }
   showLightsInUse();
@@ -246,8 +306,12 @@ function startEditor() {
   const file = Module.FS.readFile(call('orvanel_shader_file'), { encoding: 'utf8' });
   const apply = (view) => {
     applying = true;
-    const result = JSON.parse(call('orvanel_apply_shader', view.state.doc.toString()));
+    const answer = call('orvanel_apply_shader', view.state.doc.toString());
     applying = false;
+    const result = answer !== null ? JSON.parse(answer) : {
+      ok: false, fileLines: [],
+      messages: 'The text does not fit in the page\'s memory; not applied, still drawing with the shaders loaded before.',
+    };
     errors.className = result.ok ? 'ok' : '';
     // The errors at the file's lines first, then the compiler's own log.
     errors.textContent = result.ok ? `Shaders loaded ${new Date().toLocaleTimeString()}`

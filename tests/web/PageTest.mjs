@@ -215,8 +215,8 @@ test('the panel changes the picture: three lights show three light spheres', asy
 });
 
 // The settings table as the page reads it, and one value by its name.
-const table = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvanel_settings', 'string', [], [])));
-const valueOf = (page, name) => page.evaluate((n) => Module.ccall('orvanel_get', 'string', ['string'], [n]), name);
+const table = (page) => page.evaluate(() => JSON.parse(orvanelCall('orvanel_settings')));
+const valueOf = (page, name) => page.evaluate((n) => orvanelCall('orvanel_get', n), name);
 
 // Reads until the reading is what is wanted, or the time is up: the last
 // reading, for an assertion that shows the difference.
@@ -311,7 +311,7 @@ test('the panel shows a folder for each light in use, whatever changes their num
   const changes = [
     ['a link', async () => {}, 3],
     ['the panel', () => typeInto(page, 'lights', '5'), 5],
-    ['the program, as a key does', () => page.evaluate(() => Module.ccall('orvanel_set', 'string', ['string'], ['lights=8'])), 8],
+    ['the program, as a key does', () => page.evaluate(() => orvanelCall('orvanel_set', 'lights', '8')), 8],
     ['the panel, to fewer', () => typeInto(page, 'lights', '2'), 2],
     ['Reset', reset, start],
   ];
@@ -396,5 +396,115 @@ test('without WEBGL_polygon_mode, wireframe draws the edges as lines', async () 
   assert.ok(lit(lines) > lit(reference), `the back edges show too: ${lit(lines)} lit, front faces ${lit(reference)}`);
   await page.keyboard.press('KeyW');
   await shotWhen(page, (i) => matches(i, filled), 'filled again after the second W');
+  await page.close();
+});
+
+// The settings table of a page that nothing has disturbed, read once.
+let untouchedTable = null;
+async function wholeTable() {
+  if (!untouchedTable) {
+    const { page } = await open();
+    untouchedTable = await table(page);
+    await page.close();
+  }
+  return untouchedTable;
+}
+
+// The program still works after a long text: a key changes the picture, the
+// table reads whole and the panel has a control for each of its settings.
+async function assertStillWorking(page, what) {
+  const before = await shot(page);
+  await page.focus('#canvas');
+  await page.keyboard.press('KeyS');
+  await shotWhen(page, (i) => !same(i, before), `changed on S after ${what}`);
+  const whole = await wholeTable();
+  assert.deepEqual(await table(page), whole, `the settings table after ${what}`);
+  assert.equal(await page.$$eval('[data-setting]', (c) => c.length), whole.length, `the panel after ${what}`);
+}
+
+// Lines of commentary (outside the shader blocks) of 80 bytes each.
+const commentary = (lines) => `('// ' + 'x'.repeat(76) + '\\n').repeat(${lines})`;
+
+test('a long editor text applies or fails as a reload does, and the page goes on', async () => {
+  const { page } = await open('?paused=on');
+  const file = await page.evaluate(() => (window.testFile = window.orvanelEditor.state.doc.toString()));
+  const colourLine = file.split('\n').findIndex((l) => l.includes('fragColor = applyTextureMap')) + 1;
+  // [what, the text made in the page from the file (testFile), what #errors then says]
+  const cases = [
+    ['the file and 2 MB of commentary', `testFile + ${commentary(25000)}`, /^Shaders loaded /],
+    ['2 MB of commentary alone', commentary(25000), /still drawing with the shaders loaded before/],
+    ['a NUL in the file', "testFile.replace('fragColor = applyTextureMap', 'fragColor\\0 = applyTextureMap')",
+     new RegExp(`^DurEdodu\\.glsl:${colourLine}: error: a NUL character[^]*still drawing with the shaders loaded before`)],
+    // The loader's own line for a file over its limit of 64 MiB (67 108 864 bytes).
+    ['a text over 64 MiB', `testFile + ${commentary(838861)}`,
+     /Shader source file DurEdodu\.glsl is \d+ bytes, over the limit of 67108864 bytes \(64 MiB\); not read\./],
+  ];
+  for (const [what, make, says] of cases) {
+    await page.evaluate(`{
+      const view = window.orvanelEditor;
+      view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: ${make} } });
+      document.getElementById('errors').textContent = '';
+    }`);
+    await page.focus('.cm-content');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => document.getElementById('errors').textContent !== '', { timeout: kTimeout });
+    const errors = await page.$eval('#errors', (e) => e.textContent);
+    assert.match(errors, says, what);
+    await assertStillWorking(page, what);
+  }
+  await page.close();
+});
+
+// The page at an address whose query is made in the page, before its
+// script reads it: Python's server takes request lines of at most 64 kB.
+async function openMade(makeQuery) {
+  return open('', `history.replaceState(null, '', location.pathname + (${makeQuery}));`);
+}
+
+const noteLines = async (page) => (await page.$eval('#notes', (e) => e.textContent)).trimEnd().split('\n');
+
+test('a 2 MB address applies what it can and the page goes on', async () => {
+  // [what, the query made in the page, its note]
+  const cases = [
+    ['a 2 MB value', "'?paused=on&angle=' + '1'.repeat(2000000)",
+     `Left out angle=${'1'.repeat(80)}…: bad value for angle: it takes 0..6.283185307179586`],
+    ['a 2 MB name', "'?paused=on&' + 'n'.repeat(2000000) + '=on'", `Left out ${'n'.repeat(80)}…=on: unknown setting`],
+  ];
+  for (const [what, query, line] of cases) {
+    const { page } = await openMade(query);
+    assert.deepEqual(await noteLines(page), [line], what);
+    assert.equal(await valueOf(page, 'paused'), 'on', `${what}: the good pair before it took`);
+    await assertStillWorking(page, what);
+    await page.close();
+  }
+});
+
+test('a bad pair of an address is named once, cut short, and the notes stop at twenty', async () => {
+  // [what, the query (a string as the address has it, or made in the page), the notes]
+  const cases = [
+    ['a NUL in a value', '?lights=3%00junk', ['Left out lights=3%00junk: a control character in the value of lights']],
+    ['a tab in a name', '?paused%09=on', ['Left out paused%09=on: a control character in the name']],
+    ['an "=" in a name', '?paused%3Don=', ['Left out paused%3Don=: unknown setting']],
+    ['a 100 kB name', { made: "'?' + 'n'.repeat(100000) + '=on'" }, [`Left out ${'n'.repeat(80)}…=on: unknown setting`]],
+    ['20 000 bad pairs', { made: "'?' + Array.from({ length: 20000 }, (_, i) => `bad${i}=x`).join('&')" },
+     [...Array.from({ length: 20 }, (_, i) => `Left out bad${i}=x: unknown setting`), '… and 19980 more']],
+  ];
+  const start = Object.fromEntries((await wholeTable()).map((s) => [s.name, s.start]));
+  for (const [what, query, lines] of cases) {
+    const { page } = typeof query === 'string' ? await open(query) : await openMade(query.made);
+    assert.deepEqual(await noteLines(page), lines, what);
+    // Nothing of a bad pair took.
+    for (const name of ['lights', 'paused']) assert.equal(await valueOf(page, name), start[name], `${what}: ${name}`);
+    await page.close();
+  }
+});
+
+test('a text typed half into a panel field gives one note, when it is finished', async () => {
+  const { page } = await open('?paused=on');
+  await typeInto(page, 'light1.attenuation', '1,abc');
+  await page.waitForFunction(() => document.getElementById('notes').textContent !== '', { timeout: kTimeout });
+  assert.deepEqual(await noteLines(page), ['bad value for light1.attenuation: it takes X,Y,Z each 0..1000']);
   await page.close();
 });
