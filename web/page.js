@@ -146,7 +146,7 @@ function readValue(setting) {
       const [r, g, b] = text.split(',').map(Number);
       return { r, g, b };
     }
-    default: return text;  // a triple, edited as its text
+    default: return text;  // a triple or a point, edited as its text
   }
 }
 
@@ -268,11 +268,11 @@ function startPanel() {
       if (error) note(error);
       showLightsInUse();
     };
-    // A slider or a box takes effect as it moves; a text field (a triple)
-    // once its text is finished, with Enter or by leaving it, and not at
-    // each key of a text typed half.
+    // A slider or a box takes effect as it moves; a text field (a triple,
+    // the probe's point) once its text is finished, with Enter or by
+    // leaving it, and not at each key of a text typed half.
     controller.name(setting.label);
-    if (setting.type === 'triple') controller.onFinishChange(apply);
+    if (setting.type === 'triple' || setting.type === 'point') controller.onFinishChange(apply);
     else controller.onChange(apply);
     controllers.push({ setting, controller });
   }
