@@ -93,12 +93,12 @@ int main(int argc, char** argv) {
         }
         if (pacer.DrawNow(SteadySeconds(), theScene.runAnimation)) {
             RenderScene();
-            TakeRequestedScreenshot();
             if (theScene.probeOn) {
                 int width = 0, height = 0;
                 glfwGetFramebufferSize(window, &width, &height);
                 ExplainAfterFrame(width, height);
             }
+            TakeRequestedScreenshot();
             DrawPanel(window);
             glfwSwapBuffers(window);
         }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Probe.h"
+#include "ProbeOverlay.h"
 #include "Settings.h"
 
 namespace {
@@ -87,16 +88,11 @@ std::vector<std::string> ProbeBlock(int x, int y, int width, int height, const u
     return lines;
 }
 
-void ExplainAfterFrame(int width, int height) {
-    if (!theScene.probeOn) {
-        explain.lines.clear();
-        explain.printedFor.clear();
-        return;
-    }
-    const std::string key = MadeFor(width, height);
-    if (key == explain.printedFor && !explain.printAgain) {
-        return;
-    }
+namespace {
+
+// Makes the block with the pixel as drawn, before anything is laid over
+// it, and prints it.
+void PrintBlock(const std::string& key, int width, int height) {
     explain.printedFor = key;
     explain.printAgain = false;
     unsigned char pixel[4] = {0, 0, 0, 0};
@@ -109,6 +105,24 @@ void ExplainAfterFrame(int width, int height) {
         std::printf("%s\n", line.c_str());
     }
     std::fflush(stdout);
+}
+
+}  // namespace
+
+void ExplainAfterFrame(int width, int height) {
+    if (!theScene.probeOn) {
+        explain.lines.clear();
+        explain.printedFor.clear();
+        return;
+    }
+    const std::string key = MadeFor(width, height);
+    if (key != explain.printedFor || explain.printAgain) {
+        PrintBlock(key, width, height);
+    }
+    // The arrows go over the pixel once it is read: every frame, as the
+    // light may move.
+    const ProbePoint probe = FindProbePoint(theScene, theScene.probeX, theScene.probeY, width, height);
+    DrawProbeOverlay(probe, ExplainProbePoint(theScene, probe));
 }
 
 void PrintProbeAgain() { explain.printAgain = true; }

@@ -21,7 +21,8 @@
 // Run after the scene is drawn and before anything is laid over it, with
 // the framebuffer's size: when the probe is on and was placed anew, or the
 // paused scene changed, or a print was asked for, the block is made again
-// (with one read of one pixel), printed and flushed.
+// (with one read of one pixel), printed and flushed; then, every frame
+// while the probe is on, its arrows are drawn over the scene.
 void ExplainAfterFrame(int width, int height);
 
 // The next ExplainAfterFrame prints the block even if nothing changed.

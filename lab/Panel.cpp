@@ -19,6 +19,7 @@
 #include "Explain.h"
 #include "Lab.h"
 #include "PanelLayer.h"
+#include "ProbeOverlay.h"
 #include "Scene.h"
 #include "Settings.h"
 
@@ -137,6 +138,15 @@ void ExplainSection() {
         }
         ImGui::EndTable();
     }
+    // The arrows' legend, in their colours.
+    const auto key = [](const float* c, const char* text) {
+        ImGui::TextColored(ImVec4(c[0], c[1], c[2], 1.0f), "%s", text);
+        ImGui::SameLine();
+    };
+    key(kProbeNormalColor, "N normal");
+    key(kProbeViewColor, "V viewer");
+    key(kProbeReflectedColor, theScene.sceneGlobal.UseHalfwayVector ? "H halfway" : "R reflected");
+    ImGui::TextUnformatted("L in its light's colour");
     if (ImGui::Button("Print")) {
         PrintProbeAgain();
     }

@@ -4,10 +4,9 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
-#include <string>
 #include <vector>
 
-#include "Messages.h"
+#include "GlProgram.h"
 
 namespace {
 
@@ -42,60 +41,6 @@ const char kCompositeFragment[] =
     "in vec2 uv;\n"
     "out vec4 color;\n"
     "void main() { color = texture(panel, uv); }\n";
-
-// The whole info log of a shader or program, at the length it reports.
-std::string InfoLog(GLuint object, bool program) {
-    GLint length = 0;
-    (program ? glGetProgramiv : glGetShaderiv)(object, GL_INFO_LOG_LENGTH, &length);
-    std::vector<GLchar> log(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-    if (length > 0) {
-        (program ? glGetProgramInfoLog : glGetShaderInfoLog)(object, length, nullptr, log.data());
-    }
-    return log.data();
-}
-
-// A compiled stage, or 0 after its message.
-GLuint CompileStage(GLenum stage, const char* source) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        ReportMessage(std::string("Panel: the ") + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                      " shader of the panel's layer failed to compile:\n" + InfoLog(shader, false) + "\n");
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-// The quad's program, or 0 after its message.
-GLuint LinkQuadProgram() {
-    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, kCompositeVertex);
-    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, kCompositeFragment);
-    GLuint program = 0;
-    if (vertex != 0 && fragment != 0) {
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE) {
-            ReportMessage("Panel: the program of the panel's layer failed to link:\n" + InfoLog(program, true) + "\n");
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    // Attached shaders go with their program.
-    for (GLuint shader : {vertex, fragment}) {
-        if (shader != 0) {
-            glDeleteShader(shader);
-        }
-    }
-    return program;
-}
 
 // The texture at the framebuffer's size; a new size forgets what it held.
 void SizeCache(int width, int height) {
@@ -227,7 +172,7 @@ void Composite() {
 
 bool CreatePanelLayer() {
     PanelCache& c = cache;
-    c.program = LinkQuadProgram();
+    c.program = BuildGlProgram("Panel", "the panel's layer", kCompositeVertex, kCompositeFragment);
     if (c.program == 0) {
         return false;
     }

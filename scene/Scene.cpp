@@ -8,6 +8,7 @@
 #include "GlErrors.h"
 #include "GlShaderMgr.h"
 #include "Messages.h"
+#include "ProbeOverlay.h"
 #include "ProgramBlocks.h"
 
 SceneState theScene;
@@ -173,6 +174,7 @@ void TeardownScene() {
     GlShaderMgr::ClearBlockTable();  // as before the setup: the next one reads the file afresh
     phReleaseBuffer();
     s.theSphere.DeleteGlObjects();
+    DestroyProbeOverlay();
     CheckGlErrors();
 }
 
@@ -180,6 +182,7 @@ void ForgetSceneObjects() {
     SceneState& s = theScene;
     s.built = false;
     s.theSphere.ForgetGlObjects();
+    ForgetProbeOverlay();
 }
 
 void SetProjection(const MatrixR4& projection) {

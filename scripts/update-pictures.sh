@@ -23,3 +23,7 @@ done
     --set paused=on --set light2.spot=on --set light2.cutoff=40 --set light3.attenuated=on \
     --set light3.attenuation=0.2,0.1,0.02 --set halfway=on --out "$here/docs/lab.png"
 echo docs/lab.png
+# The probe on the red sphere, its arrows over the scene; not a reference either.
+"$tool" --frames 3 --size 800x600 --set paused=on --set shading=phong --set angle=0.5 --set probe=520,270 \
+    --out "$here/docs/probe.png" > /dev/null
+echo docs/probe.png

@@ -23,6 +23,7 @@
 #include "Bindings.h"
 #include "Callbacks.h"
 #include "CommandLine.h"
+#include "Explain.h"
 #include "LiveShaders.h"
 #include "Messages.h"
 #include "Panel.h"
@@ -113,6 +114,9 @@ int main(int argc, char** argv) {
             }
         }
         RenderScene();
+        if (theScene.probeOn) {
+            ExplainAfterFrame(options.width, options.height);
+        }
         DrawPanel(window);
         if (frame < options.frames) {
             glfwSwapBuffers(window);

@@ -1,7 +1,8 @@
 // The program's OpenGL objects, made and deleted, through a traced run that
 // uses the lab's layers (apitrace's GLX wrapper, preloaded): with the panel
-// shown, the mesh rebuilt, the shaders reloaded and a picture saved, every
-// name made is deleted again before the context goes.
+// shown, the probe's arrows drawn, the mesh rebuilt, the shaders reloaded
+// and a picture saved, every name made is deleted again before the context
+// goes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -87,7 +88,8 @@ std::map<std::string, std::set<long>> Alive(const std::vector<Call>& calls, int*
 
 TEST(TeardownTraceTest, EveryObjectMadeIsDeletedBeforeTheContextGoes) {
     RunOptions options;
-    options.args = {"--set", "paused=on"};
+    // The probe, on the red sphere, brings its arrows' layer.
+    options.args = {"--set", "paused=on", "--set", "probe=536,280"};
     options.env = {{"LD_PRELOAD", GLXTRACE}, {"TRACE_FILE", ""}};
     auto program = OrvanelProcess::Start(options);
     ASSERT_NE(program, nullptr);
@@ -120,8 +122,9 @@ TEST(TeardownTraceTest, EveryObjectMadeIsDeletedBeforeTheContextGoes) {
     int made = 0;
     const std::map<std::string, std::set<long>> alive = Alive(calls, &made);
     // The scene's two programs and four shaders, its sphere's vertex array
-    // and two buffers and the lighting module's buffer; the panel's texture,
-    // framebuffer, program and vertex array; ImGui's own; a reload's set.
+    // and two buffers and the lighting module's buffer; the probe's arrows'
+    // program, vertex array and buffer; the panel's texture, framebuffer,
+    // program and vertex array; ImGui's own; a reload's set.
     EXPECT_GT(made, 20);
     for (const auto& [kind, names] : alive) {
         std::string left;

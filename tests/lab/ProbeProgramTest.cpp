@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,13 +72,30 @@ void Quit(OrvanelProcess* program) {
 }  // namespace
 
 // On the finest mesh the drawn sphere is the probe's exact one, within the
-// shading tests' 2 units of 255.
+// shading tests' 2 units of 255. The pixel line is the scene's pixel as the
+// same state draws it without the probe, whose arrows lie over it; they
+// reach 1.5 units (82 pixels here) from the point, and nothing else moves.
 TEST(ProbeProgramTest, TheBlockExplainsThePixelTheWindowShows) {
-    Image scene;
-    auto program = StartPaused({"--set", "shading=phong", "--set", "mesh.slices=255", "--set", "mesh.stacks=255",
-                                "--set", "probe=536,280"},
-                               &scene);
+    const std::vector<std::string> state = {"--set", "shading=phong", "--set", "mesh.slices=255", "--set",
+                                            "mesh.stacks=255"};
+    Image scene, probed;
+    auto program = StartPaused(state, &scene);
     ASSERT_NE(program, nullptr);
+    Quit(program.get());
+    std::vector<std::string> withProbe = state;
+    withProbe.insert(withProbe.end(), {"--set", "probe=536,280"});
+    program = StartPaused(withProbe, &probed);
+    ASSERT_NE(program, nullptr);
+    int near = 0, far = 0;
+    for (int y = 0; y < scene.height; y++) {
+        for (int x = 0; x < scene.width; x++) {
+            const bool changed = std::memcmp(scene.At(x, y), probed.At(x, y), 3) != 0;
+            const bool inReach = (x - 536) * (x - 536) + (y - 280) * (y - 280) <= 100 * 100;
+            (inReach ? near : far) += changed ? 1 : 0;
+        }
+    }
+    EXPECT_GT(near, 100) << "no arrows drawn";
+    EXPECT_EQ(0, far) << "the probe changed the picture away from its arrows";
     const std::string head = "Probe at 536,280: sphere 1 (red)\n";
     std::size_t start = 0;
     ASSERT_TRUE(WaitForBlock(program.get(), head, 1, &start)) << program->Stdout();

@@ -1,0 +1,194 @@
+#include "ProbeOverlay.h"
+
+#include "GlApi.h"
+
+#include <cmath>
+#include <vector>
+
+#include "GlErrors.h"
+#include "GlProgram.h"
+#include "Scene.h"
+
+const float kProbeNormalColor[3] = {0.3f, 1.0f, 0.3f};
+const float kProbeViewColor[3] = {0.4f, 0.7f, 1.0f};
+const float kProbeReflectedColor[3] = {1.0f, 0.9f, 0.2f};
+
+namespace {
+
+const double kArrowLength = 1.5;  // a sphere and a half
+const double kHeadLength = 0.2, kHeadWidth = 0.08;
+const int kConeSegments = 32;
+
+const char kOverlayVertex[] =
+    "#version 330 core\n"
+    "uniform mat4 projection;\n"
+    "layout(location = 0) in vec3 position;\n"
+    "layout(location = 1) in vec3 lineColor;\n"
+    "out vec3 color;\n"
+    "void main() {\n"
+    "    color = lineColor;\n"
+    "    gl_Position = projection * vec4(position, 1.0);\n"
+    "}\n";
+const char kOverlayFragment[] =
+    "#version 330 core\n"
+    "in vec3 color;\n"
+    "out vec4 fragColor;\n"
+    "void main() { fragColor = vec4(color, 1.0); }\n";
+
+struct Overlay {
+    GLuint program = 0;
+    GLuint vertexArray = 0;
+    GLuint buffer = 0;
+    GLint projectionLocation = -1;
+    bool failed = false;  // the program did not build: its message is out, and nothing is tried again
+};
+
+Overlay overlay;
+
+// A vertex of a line: its place in eye space and its colour.
+struct LineVertex {
+    float x, y, z, r, g, b;
+};
+
+VectorR3 Plus(const VectorR3& a, double s, const VectorR3& b) { return {a.x + s * b.x, a.y + s * b.y, a.z + s * b.z}; }
+
+VectorR3 Unit(const VectorR3& v) {
+    const double len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return len > 0.0 ? VectorR3(v.x / len, v.y / len, v.z / len) : VectorR3(0.0, 0.0, 0.0);
+}
+
+VectorR3 Cross(const VectorR3& a, const VectorR3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+void Segment(std::vector<LineVertex>* lines, const VectorR3& a, const VectorR3& b, const float* c) {
+    lines->push_back({float(a.x), float(a.y), float(a.z), c[0], c[1], c[2]});
+    lines->push_back({float(b.x), float(b.y), float(b.z), c[0], c[1], c[2]});
+}
+
+// An arrow from p along the unit vector d, with a head across the view.
+void Arrow(std::vector<LineVertex>* lines, const VectorR3& p, const VectorR3& d, const float* c) {
+    if (d.x == 0.0 && d.y == 0.0 && d.z == 0.0) {
+        return;
+    }
+    const VectorR3 tip = Plus(p, kArrowLength, d);
+    VectorR3 side = Cross(d, VectorR3(0.0, 0.0, 1.0));
+    if (side.x * side.x + side.y * side.y < 1e-6) {
+        side = VectorR3(1.0, 0.0, 0.0);  // along the view: any side shows the head
+    }
+    side = Unit(side);
+    const VectorR3 back = Plus(tip, -kHeadLength, d);
+    Segment(lines, p, tip, c);
+    Segment(lines, tip, Plus(back, kHeadWidth, side), c);
+    Segment(lines, tip, Plus(back, -kHeadWidth, side), c);
+}
+
+// A spot light's cone, from its place towards the probed point's distance:
+// four edges and the circle where they end.
+void Cone(std::vector<LineVertex>* lines, const phLight& light, const VectorR3& point, const float* c) {
+    const VectorR3 axis = Unit(light.SpotDirection);
+    const VectorR3 apex = light.Position;
+    const VectorR3 toPoint(point.x - apex.x, point.y - apex.y, point.z - apex.z);
+    const double reach = toPoint.x * axis.x + toPoint.y * axis.y + toPoint.z * axis.z;
+    const double cosine = std::fmax(std::fmin(static_cast<double>(light.SpotCosCutoff), 1.0), 0.0);
+    if (reach <= 0.0 || cosine <= 0.0) {
+        return;  // the point is behind the light, or the cone is a half-space
+    }
+    const double radius = reach * std::sqrt(1.0 - cosine * cosine) / cosine;
+    VectorR3 u = Cross(axis, VectorR3(0.0, 0.0, 1.0));
+    if (u.x * u.x + u.y * u.y + u.z * u.z < 1e-6) {
+        u = VectorR3(1.0, 0.0, 0.0);
+    }
+    u = Unit(u);
+    const VectorR3 v = Cross(axis, u);
+    const VectorR3 centre = Plus(apex, reach, axis);
+    VectorR3 last;
+    for (int i = 0; i <= kConeSegments; i++) {
+        const double a = 6.283185307179586 * i / kConeSegments;
+        const VectorR3 rim = Plus(Plus(centre, radius * std::cos(a), u), radius * std::sin(a), v);
+        if (i > 0) {
+            Segment(lines, last, rim, c);
+        }
+        if (i % (kConeSegments / 4) == 0 && i < kConeSegments) {
+            Segment(lines, apex, rim, c);
+        }
+        last = rim;
+    }
+}
+
+bool MakeOverlay() {
+    Overlay& o = overlay;
+    if (o.program != 0 || o.failed) {
+        return o.program != 0;
+    }
+    o.program = BuildGlProgram("Probe", "the probe's arrows", kOverlayVertex, kOverlayFragment);
+    if (o.program == 0) {
+        o.failed = true;
+        return false;
+    }
+    o.projectionLocation = glGetUniformLocation(o.program, "projection");
+    glGenVertexArrays(1, &o.vertexArray);
+    glGenBuffers(1, &o.buffer);
+    glBindVertexArray(o.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, o.buffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    CheckGlErrors();
+    return true;
+}
+
+}  // namespace
+
+void DrawProbeOverlay(const ProbePoint& probe, const LightingAtPoint& lighting) {
+    if (!probe.hit || !MakeOverlay()) {
+        return;
+    }
+    std::vector<LineVertex> lines;
+    Arrow(&lines, probe.point, lighting.N, kProbeNormalColor);
+    Arrow(&lines, probe.point, lighting.V, kProbeViewColor);
+    for (const LightTerm& term : lighting.lights) {
+        if (!term.enabled) {
+            continue;
+        }
+        const phLight& light = theScene.Light(term.index);
+        const float color[3] = {float(light.DiffuseColor.x), float(light.DiffuseColor.y), float(light.DiffuseColor.z)};
+        Arrow(&lines, probe.point, term.L, color);
+        Arrow(&lines, probe.point, Unit(term.reflectedOrHalfway), kProbeReflectedColor);
+        if (light.IsSpotLight && !light.IsDirectional) {
+            Cone(&lines, light, probe.point, color);
+        }
+    }
+    const Overlay& o = overlay;
+    float projection[16];
+    theScene.projection.ToFloatArray(projection);
+    glUseProgram(o.program);
+    glUniformMatrix4fv(o.projectionLocation, 1, GL_FALSE, projection);
+    glBindVertexArray(o.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, o.buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(LineVertex)), lines.data(),
+                 GL_STREAM_DRAW);
+    // Over the scene: the arrows show even where a sphere stands in front.
+    glDisable(GL_DEPTH_TEST);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size()));
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    CheckGlErrors();
+}
+
+void DestroyProbeOverlay() {
+    Overlay& o = overlay;
+    if (o.program != 0) {
+        glDeleteProgram(o.program);
+        glDeleteVertexArrays(1, &o.vertexArray);
+        glDeleteBuffers(1, &o.buffer);
+    }
+    o = Overlay();
+}
+
+void ForgetProbeOverlay() { overlay = Overlay(); }
