@@ -3,6 +3,8 @@
 #include <functional>
 #include <string_view>
 
+#include "Presets.h"
+
 namespace {
 
 // One option of a command line: --name alone, or with a value after it as
@@ -114,9 +116,27 @@ Option Flag(const char* name, std::function<void()> set) {
             }};
 }
 
-// The options both programs take.
-std::vector<Option> StartOptionTable(StartOptions* start) {
+// The options both programs take. A preset's pairs are kept apart in
+// *preset, to go before every --set however the options are ordered.
+std::vector<Option> StartOptionTable(StartOptions* start, std::vector<Assignment>* preset) {
     return {
+        {"--preset", true,
+         [preset](std::string_view value, std::string* error) {
+             const Preset* found = FindPreset(value);
+             if (found == nullptr) {
+                 *error = "unknown preset " + Quoted(value) + " (the presets: " + PresetNames() + ")";
+                 return false;
+             }
+             preset->clear();
+             for (const char* pair : found->pairs) {
+                 Assignment assignment;
+                 if (!ParseAssignment(pair, &assignment, error)) {
+                     return false;
+                 }
+                 preset->push_back(assignment);
+             }
+             return true;
+         }},
         Flag("--panel", [start] { start->panel = true; }),
         {"--shader", true,
          [start](std::string_view value, std::string* error) {
@@ -140,18 +160,31 @@ std::vector<Option> StartOptionTable(StartOptions* start) {
 
 }  // namespace
 
+// Reads the options, then puts the preset's pairs before those of --set.
+bool ReadStartOptions(int argc, const char* const* argv, const std::vector<Option>& options,
+                      const std::vector<Assignment>& preset, StartOptions* start, std::string* error) {
+    if (!ReadOptions(argc, argv, options, error)) {
+        return false;
+    }
+    start->assignments.insert(start->assignments.begin(), preset.begin(), preset.end());
+    return true;
+}
+
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* line, std::string* error) {
-    std::vector<Option> options = StartOptionTable(line);
+    std::vector<Assignment> preset;
+    std::vector<Option> options = StartOptionTable(line, &preset);
     const auto then = [line](CommandLine::Action action) { return [line, action] { line->action = action; }; };
     options.push_back(Flag("--help", then(CommandLine::Action::kHelp)));
     options.push_back(Flag("--version", then(CommandLine::Action::kVersion)));
     options.push_back(Flag("--list-settings", then(CommandLine::Action::kListSettings)));
-    return ReadOptions(argc, argv, options, error);
+    options.push_back(Flag("--list-presets", then(CommandLine::Action::kListPresets)));
+    return ReadStartOptions(argc, argv, options, preset, line, error);
 }
 
 bool ParseSnapshotCommandLine(int argc, const char* const* argv, KeyScriptReader readKeys,
                               SnapshotCommandLine* line, std::string* error) {
-    std::vector<Option> options = StartOptionTable(line);
+    std::vector<Assignment> preset;
+    std::vector<Option> options = StartOptionTable(line, &preset);
     options.push_back({"--keys", true, [line, readKeys](std::string_view value, std::string* error) {
                            if (!readKeys(std::string(value), &line->keys)) {
                                *error = "bad key script " + Quoted(value) +
@@ -171,19 +204,21 @@ bool ParseSnapshotCommandLine(int argc, const char* const* argv, KeyScriptReader
     options.push_back({"--out", true, [line](std::string_view value, std::string* error) {
                            return ReadFileName(value, "--out", &line->out, error);
                        }});
-    return ReadOptions(argc, argv, options, error);
+    return ReadStartOptions(argc, argv, options, preset, line, error);
 }
 
 std::string UsageText() {
-    return "Usage: Orvanel [--panel] [--shader FILE] [--size WIDTHxHEIGHT] [--set NAME=VALUE]... "
-           "[--list-settings] [--help] [--version]\n"
+    return "Usage: Orvanel [--panel] [--shader FILE] [--size WIDTHxHEIGHT] [--preset NAME] [--set NAME=VALUE]... "
+           "[--list-settings] [--list-presets] [--help] [--version]\n"
            "Phong lighting with programmable shaders: a light circling six spheres.\n"
            "\n"
            "  --panel             show the lighting lab's panel from the start (F1 shows and hides it)\n"
            "  --shader FILE       read the code-block shader file FILE instead of DurEdodu.glsl\n"
            "  --size WxH          the window's size, each side 64 to 16384 (800x600)\n"
+           "  --preset NAME       start in a lesson's state, before any --set\n"
            "  --set NAME=VALUE    start with one setting changed; may be repeated\n"
            "  --list-settings     print every setting as NAME, TYPE, RANGE and START VALUE\n"
+           "  --list-presets      print every lesson as NAME and what it shows\n"
            "  --help              print this and exit\n"
            "  --version           print the version and exit\n"
            "\n"
@@ -202,7 +237,15 @@ std::string SettingsListText() {
     return text;
 }
 
+std::string PresetsListText() {
+    std::string text;
+    for (const Preset& preset : Presets()) {
+        text += std::string(preset.name) + "\t" + preset.caption + "\n";
+    }
+    return text;
+}
+
 std::string SnapshotUsageText() {
     return "usage: orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] [--size WxH] [--shader FILE] "
-           "[--set NAME=VALUE]... [--panel] [--out FILE.png]\n";
+           "[--preset NAME] [--set NAME=VALUE]... [--panel] [--out FILE.png]\n";
 }

@@ -1,10 +1,10 @@
 // The command lines of the program and of its snapshot tool, read by one
 // option reader with one set of value readers:
 //
-//   Orvanel [--panel] [--shader FILE] [--size WIDTHxHEIGHT] [--set NAME=VALUE]...
-//           [--list-settings] [--help] [--version]
+//   Orvanel [--panel] [--shader FILE] [--size WIDTHxHEIGHT] [--preset NAME] [--set NAME=VALUE]...
+//           [--list-settings] [--list-presets] [--help] [--version]
 //   orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] [--size WxH] [--shader FILE]
-//                    [--set NAME=VALUE]... [--panel] [--out FILE.png]
+//                    [--preset NAME] [--set NAME=VALUE]... [--panel] [--out FILE.png]
 //
 // With no arguments the program runs exactly as it always has. Options take
 // their value as the next argument or after '=' (--size=1024x768).
@@ -17,13 +17,14 @@
 
 // What both programs start with: the window's size, the shader file and the
 // panel (the plain start unless an option says otherwise), and the settings
-// that --set changes, read and checked, in the order given.
+// that --preset and --set change, read and checked: the preset's first,
+// then each --set in the order given.
 struct StartOptions : RunShape {
     std::vector<Assignment> assignments;
 };
 
 struct CommandLine : StartOptions {
-    enum class Action { kRun, kHelp, kVersion, kListSettings };
+    enum class Action { kRun, kHelp, kVersion, kListSettings, kListPresets };
     Action action = Action::kRun;
 };
 
@@ -57,9 +58,10 @@ using KeyScriptReader = bool (*)(const std::string& script, std::vector<KeyPress
 bool ParseSnapshotCommandLine(int argc, const char* const* argv, KeyScriptReader readKeys,
                               SnapshotCommandLine* line, std::string* error);
 
-// What --help, --version and --list-settings print, and the snapshot tool's
-// line after a usage error.
+// What --help, --version, --list-settings and --list-presets print, and
+// the snapshot tool's line after a usage error.
 std::string UsageText();
 std::string VersionText();
 std::string SettingsListText();
+std::string PresetsListText();
 std::string SnapshotUsageText();

@@ -31,11 +31,12 @@ static void ErrorCallback(int /*error*/, const char* description) {
     std::fputs(description, stderr);
 }
 
-// --help, --version and --list-settings: printed without a window.
+// --help, --version, --list-settings and --list-presets: printed without a window.
 static int PrintAndExit(CommandLine::Action action) {
-    const std::string text = action == CommandLine::Action::kHelp      ? UsageText()
-                             : action == CommandLine::Action::kVersion ? VersionText()
-                                                                       : SettingsListText();
+    const std::string text = action == CommandLine::Action::kHelp           ? UsageText()
+                             : action == CommandLine::Action::kVersion      ? VersionText()
+                             : action == CommandLine::Action::kListSettings ? SettingsListText()
+                                                                            : PresetsListText();
     std::fputs(text.c_str(), stdout);
     return 0;
 }

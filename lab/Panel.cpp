@@ -19,6 +19,7 @@
 #include "Explain.h"
 #include "Lab.h"
 #include "PanelLayer.h"
+#include "Presets.h"
 #include "ProbeOverlay.h"
 #include "Scene.h"
 #include "Settings.h"
@@ -39,6 +40,7 @@ struct PanelState {
     // The readout's text, refreshed a few times a second.
     double readoutAt = -1.0;
     std::string readout;
+    int lesson = -1;  // the lesson last chosen, whose caption shows; -1 for none
 };
 
 PanelState panel;
@@ -70,10 +72,13 @@ void Widget(const Setting& setting) {
             break;
         }
         case SettingType::kChoice: {
-            int k = value.v[0] != 0.0 ? 1 : 0;
-            changed = ImGui::RadioButton(setting.words[0], &k, 0);
-            ImGui::SameLine();
-            changed = ImGui::RadioButton(setting.words[1], &k, 1) || changed;
+            int k = static_cast<int>(value.v[0]);
+            for (std::size_t i = 0; i < setting.words.size(); i++) {
+                if (i > 0) {
+                    ImGui::SameLine();
+                }
+                changed = ImGui::RadioButton(setting.words[i], &k, static_cast<int>(i)) || changed;
+            }
             value.v[0] = k;
             break;
         }
@@ -119,9 +124,32 @@ void Widget(const Setting& setting) {
     ImGui::PopID();
 }
 
+// The lessons: choosing one applies it, and its caption says what to look at.
+void Lessons() {
+    const std::vector<Preset>& presets = Presets();
+    const char* shown = panel.lesson >= 0 ? presets[static_cast<std::size_t>(panel.lesson)].name : "(choose one)";
+    if (ImGui::BeginCombo("Lesson", shown)) {
+        for (std::size_t i = 0; i < presets.size(); i++) {
+            if (ImGui::Selectable(presets[i].name, panel.lesson == static_cast<int>(i))) {
+                std::string error;
+                if (ApplyPreset(presets[i], &error)) {
+                    panel.lesson = static_cast<int>(i);
+                }
+            }
+        }
+        ImGui::EndCombo();
+    }
+    if (panel.lesson >= 0) {
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 380.0f);
+        ImGui::TextUnformatted(presets[static_cast<std::size_t>(panel.lesson)].caption);
+        ImGui::PopTextWrapPos();
+    }
+}
+
 // The probe's block as a small table of names and values, and a button
 // that prints it again.
 void ExplainSection() {
+    Lessons();
     const std::vector<std::string>& lines = ProbeLines();
     if (lines.empty()) {
         return;
@@ -256,6 +284,7 @@ void Buttons(GLFWwindow* window) {
     ImGui::SameLine();
     if (ImGui::Button("Reset")) {
         ResetSettings();
+        panel.lesson = -1;
     }
     ImGui::SameLine();
     if (ImGui::Button("Copy command line")) {

@@ -107,7 +107,13 @@ std::string SettingRange(const Setting& setting) {
     const std::string span = Number(setting.min) + ".." + Number(setting.max);
     switch (setting.type) {
         case SettingType::kSwitch:
-        case SettingType::kChoice: return std::string(setting.words[1]) + "|" + setting.words[0];
+        case SettingType::kChoice: {
+            std::string words;
+            for (std::size_t i = 1; i <= setting.words.size(); i++) {
+                words += (i > 1 ? "|" : "") + std::string(setting.words[i % setting.words.size()]);
+            }
+            return words;
+        }
         case SettingType::kInteger:
         case SettingType::kReal: return span;
         case SettingType::kColor: return "R,G,B each " + span;
@@ -119,8 +125,12 @@ std::string SettingRange(const Setting& setting) {
 
 std::string FormatSettingValue(const Setting& setting, const SettingValue& value) {
     switch (setting.type) {
-        case SettingType::kSwitch:
-        case SettingType::kChoice: return setting.words[value.v[0] != 0.0 ? 1 : 0];
+        case SettingType::kSwitch: return setting.words[value.v[0] != 0.0 ? 1 : 0];
+        case SettingType::kChoice: {
+            const double k = value.v[0];
+            const bool known = k >= 1.0 && k < static_cast<double>(setting.words.size());
+            return setting.words[known ? static_cast<std::size_t>(k) : 0];
+        }
         case SettingType::kInteger:
         case SettingType::kReal: return Number(value.v[0]);
         case SettingType::kColor:
@@ -138,7 +148,7 @@ bool ParseSettingValue(const Setting& setting, std::string_view text, SettingVal
     switch (setting.type) {
         case SettingType::kSwitch:
         case SettingType::kChoice:
-            for (int i = 0; i < 2; i++) {
+            for (std::size_t i = 0; i < setting.words.size(); i++) {
                 if (text == setting.words[i]) {
                     read.v[0] = i;
                     *value = read;

@@ -199,6 +199,17 @@ std::vector<Setting> BuildTable() {
         });
     exponent.logarithmic = true;
     table.push_back(Labelled(exponent, "Ring", "Specular exponent"));
+    Setting compare = Switch(
+        "compare", [](const SceneState& s, int) { return One(s.compare); },
+        [](SceneState& s, int, const SettingValue& v) { s.compare = static_cast<int>(v.v[0]); });
+    compare.type = SettingType::kChoice;
+    compare.words = {"off", "shading", "halfway", "localviewer"};
+    compare.max = 3.0;
+    table.push_back(Labelled(compare, "Explain", "Compare"));
+    table.push_back(Labelled(Number(
+        "compare.at", SettingType::kReal, 0.05, 0.95,
+        [](const SceneState& s, int) { return One(s.compareAt); },
+        [](SceneState& s, int, const SettingValue& v) { s.compareAt = v.v[0]; }), "Explain", "Divider"));
     // The probe's pixel, in a window of up to 16384 pixels a side.
     table.push_back(Labelled(Number(
         "probe", SettingType::kPoint, 0, 16384,

@@ -19,7 +19,7 @@ struct SceneState;
 
 enum class SettingType {
     kSwitch,   // on / off
-    kChoice,   // one of two words
+    kChoice,   // one of its words
     kInteger,  // a whole number in [min, max]
     kReal,     // a number in [min, max]
     kColor,    // R,G,B, each in [min, max]
@@ -48,7 +48,7 @@ struct Setting {
     SettingType type;
     double min = 0.0, max = 1.0;  // of each number
     bool logarithmic = false;     // a slider over it moves by factors
-    const char* words[2] = {"off", "on"};
+    std::vector<const char*> words = {"off", "on"};  // a switch's two, or a choice's
     int light = -1;  // 0 to 7 for the lightN.* settings
     SettingValue (*get)(const SceneState& s, int light) = nullptr;
     void (*set)(SceneState& s, int light, const SettingValue& value) = nullptr;
@@ -77,7 +77,8 @@ std::string FormatSettingValue(const Setting& setting, const SettingValue& value
 // kept in single precision or through a cosine prints as it was typed
 // (0.05, 30), not as the double read back from it.
 std::string FormatStoredValue(const Setting& setting, const SceneState& state);
-// What the setting accepts: "on|off", "1..8", "R,G,B each 0..1".
+// What the setting accepts: "on|off", "phong|gouraud" (a choice's words from
+// the second, its start's last), "1..8", "R,G,B each 0..1".
 std::string SettingRange(const Setting& setting);
 // TYPE as --list-settings names it: switch, choice, integer, real, color, triple, point.
 const char* SettingTypeName(SettingType type);

@@ -306,15 +306,11 @@ int PlaceLights(SceneState& s, double lx[phMaxLights], double ly[phMaxLights], c
     return lights;
 }
 
-void RenderScene() {
-    SceneState& s = theScene;
-    if (s.runAnimation) {
-        s.lightAngle = AdvanceLightAngle(s.lightAngle, s.lightStep);
-    }
-    static const GLfloat kClearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    static const GLfloat kClearDepth = 1.0f;
-    glClearBufferfv(GL_COLOR, 0, kClearColor);
-    glClearBufferfv(GL_DEPTH, 0, &kClearDepth);
+namespace {
+
+// The scene's spheres with the current program, into what the scissor
+// leaves open.
+void DrawScene(SceneState& s) {
     glUseProgram(s.currentProgram);
 
     double lx[phMaxLights] = {}, ly[phMaxLights] = {};
@@ -353,4 +349,62 @@ void RenderScene() {
         s.theSphere.Render();
     }
     CheckGlErrors();
+}
+
+// Flips the one setting the right side of a comparison shows the other way;
+// a second flip gives the left side's back.
+void FlipCompared(SceneState& s) {
+    switch (s.compare) {
+        case 1:
+            s.useGouraud = !s.useGouraud;
+            UseSelectedProgram();
+            break;
+        case 2:
+            s.sceneGlobal.UseHalfwayVector = !s.sceneGlobal.UseHalfwayVector;
+            s.sceneGlobal.Upload();
+            break;
+        case 3:
+            s.sceneGlobal.LocalViewer = !s.sceneGlobal.LocalViewer;
+            s.sceneGlobal.Upload();
+            break;
+        default: break;
+    }
+}
+
+// Both halves of one framing: the left as the state is, the right with its
+// one setting flipped, and a divider of one pixel between them.
+void DrawCompared(SceneState& s) {
+    static const GLfloat kDividerColor[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, box);
+    const GLint split = box[0] + static_cast<GLint>(std::lround(box[2] * s.compareAt));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box[0], box[1], split - box[0], box[3]);
+    DrawScene(s);
+    FlipCompared(s);
+    glScissor(split, box[1], box[0] + box[2] - split, box[3]);
+    DrawScene(s);
+    FlipCompared(s);
+    glScissor(split, box[1], 1, box[3]);
+    glClearBufferfv(GL_COLOR, 0, kDividerColor);
+    glDisable(GL_SCISSOR_TEST);
+    CheckGlErrors();
+}
+
+}  // namespace
+
+void RenderScene() {
+    SceneState& s = theScene;
+    if (s.runAnimation) {
+        s.lightAngle = AdvanceLightAngle(s.lightAngle, s.lightStep);
+    }
+    static const GLfloat kClearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    static const GLfloat kClearDepth = 1.0f;
+    glClearBufferfv(GL_COLOR, 0, kClearColor);
+    glClearBufferfv(GL_DEPTH, 0, &kClearDepth);
+    if (s.compare == 0) {
+        DrawScene(s);
+    } else {
+        DrawCompared(s);
+    }
 }

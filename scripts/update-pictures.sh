@@ -27,3 +27,6 @@ echo docs/lab.png
 "$tool" --frames 3 --size 800x600 --set paused=on --set shading=phong --set angle=0.5 --set probe=520,270 \
     --out "$here/docs/probe.png" > /dev/null
 echo docs/probe.png
+# Gouraud beside Phong, as the first lesson shows them; not a reference either.
+"$tool" --frames 3 --size 800x600 --preset gouraud-vs-phong --out "$here/docs/compare.png"
+echo docs/compare.png

@@ -79,6 +79,15 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
+// A setting's words as the items of a JSON array.
+std::string Words(const Setting& setting) {
+    std::string words;
+    for (const char* word : setting.words) {
+        words += (words.empty() ? "" : ",") + Quoted(word);
+    }
+    return words;
+}
+
 // Seventeen digits read back as the same double; std::to_string keeps six
 // decimals, which would end the angle's slider short of 2 pi.
 std::string JsonNumber(double x) {
@@ -125,7 +134,7 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_settings() {
                  Quoted(s.section) + ",\"type\":" + Quoted(SettingTypeName(s.type)) +
                  ",\"min\":" + JsonNumber(s.min) + ",\"max\":" + JsonNumber(s.max) +
                  ",\"logarithmic\":" + (s.logarithmic ? "true" : "false") + ",\"words\":[" +
-                 Quoted(s.words[0]) + "," + Quoted(s.words[1]) + "],\"count\":" + std::to_string(s.Count()) +
+                 Words(s) + "],\"count\":" + std::to_string(s.Count()) +
                  ",\"light\":" + std::to_string(s.light) +
                  ",\"start\":" + Quoted(FormatSettingValue(s, StartValue(s))) + "}";
     }

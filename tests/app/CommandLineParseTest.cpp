@@ -86,6 +86,14 @@ TEST(CommandLineParseTest, TheProgramReadsEachGoodForm) {
         {{"--version"}, "800x600 DurEdodu.glsl", Action::kVersion},
         {{"--set", "lights=3", "--list-settings"}, "800x600 DurEdodu.glsl lights=3", Action::kListSettings},
         {{"--help", "--version"}, "800x600 DurEdodu.glsl", Action::kVersion},
+        // A preset's pairs come first, wherever it stands; a second one replaces the first.
+        {{"--set", "shading=gouraud", "--preset", "diffuse-alone", "--set", "ambient=on"},
+         "800x600 DurEdodu.glsl emissive=off ambient=off specular=off shading=phong paused=on shading=gouraud "
+         "ambient=on",
+         Action::kRun},
+        {{"--preset", "ambient-alone", "--preset=directional-light"},
+         "800x600 DurEdodu.glsl light1.directional=on shading=phong angle=0.8 paused=on", Action::kRun},
+        {{"--list-presets"}, "800x600 DurEdodu.glsl", Action::kListPresets},
     };
     for (const auto& c : cases) {
         const std::string name = Joined(c.args);

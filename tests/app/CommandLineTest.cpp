@@ -9,6 +9,7 @@
 
 #include "OrvanelProcess.h"
 #include "Png.h"
+#include "SnapshotRun.h"
 
 namespace {
 
@@ -26,18 +27,6 @@ size_t LineCount(const std::string& text) {
 
 const char kTry[] = "Try 'Orvanel --help'.\n";
 
-// Runs orvanel-snapshot with the arguments; its PNG, read back.
-bool Snapshot(const std::vector<std::string>& args, RgbImage* image) {
-    RunOptions options;
-    options.executable = SnapshotExecutable();
-    options.args = args;
-    options.args.insert(options.args.end(), {"--out", "shot.png"});
-    auto tool = OrvanelProcess::Start(options);
-    int status = -1;
-    return tool && tool->WaitForExit(60, &status) && status == 0 &&
-           ReadPng(tool->WorkDir() + "/shot.png", image);
-}
-
 }  // namespace
 
 TEST(CommandLineTest, ArgumentListsThatOpenNoWindow) {
@@ -48,12 +37,20 @@ TEST(CommandLineTest, ArgumentListsThatOpenNoWindow) {
         const char* err;  // the first line of standard error
     } cases[] = {
         {{"--help"}, 0,
-         "Usage: Orvanel [--panel] [--shader FILE] [--size WIDTHxHEIGHT] [--set NAME=VALUE]... [--list-settings] "
-         "[--help] [--version]",
+         "Usage: Orvanel [--panel] [--shader FILE] [--size WIDTHxHEIGHT] [--preset NAME] [--set NAME=VALUE]... "
+         "[--list-settings] [--list-presets] [--help] [--version]",
          ""},
         {{"--version"}, 0, "Orvanel 1.1.0", ""},
         {{"--list-settings"}, 0, "shading\tchoice\tphong|gouraud\tgouraud", ""},
         {{"--set", "lights=3", "--list-settings"}, 0, "shading\tchoice\tphong|gouraud\tgouraud", ""},
+        {{"--list-presets"}, 0,
+         "gouraud-vs-phong\tGouraud beside Phong on a coarse mesh, lit by a spot: per vertex, on the left, the "
+         "spot's bright disc falls between the vertices and is gone; per pixel, on the right, it shows.",
+         ""},
+        {{"--preset", "nope"}, 2, "",
+         "Orvanel: unknown preset 'nope' (the presets: gouraud-vs-phong, reflection-vs-halfway, "
+         "local-vs-infinite-viewer, three-attenuated-lights, directional-light, ambient-alone, diffuse-alone, "
+         "specular-alone)"},
         {{"--bogus"}, 2, "", "Orvanel: unknown option '--bogus'"},
         {{"-x"}, 2, "", "Orvanel: unknown option '-x'"},
         {{"extra"}, 2, "", "Orvanel: unexpected argument 'extra'"},
@@ -101,7 +98,7 @@ TEST(CommandLineTest, ArgumentListsThatOpenNoWindow) {
 TEST(CommandLineTest, TheSnapshotToolEndsAUsageErrorWithItsUsageLine) {
     const char kUsage[] =
         "usage: orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] [--size WxH] [--shader FILE] "
-        "[--set NAME=VALUE]... [--panel] [--out FILE.png]\n";
+        "[--preset NAME] [--set NAME=VALUE]... [--panel] [--out FILE.png]\n";
     const struct {
         std::vector<std::string> args;
         const char* err;  // the first line of standard error
@@ -132,7 +129,7 @@ TEST(CommandLineTest, TheSnapshotToolEndsAUsageErrorWithItsUsageLine) {
     }
     // The forms after '=' draw as the others do.
     RgbImage image;
-    ASSERT_TRUE(Snapshot({"--size=96x64", "--frames=2", "--keys=1:P", "--set=paused=on"}, &image));
+    ASSERT_TRUE(RunSnapshot({"--size=96x64", "--frames=2", "--keys=1:P", "--set=paused=on"}, &image));
     EXPECT_EQ(96, image.width);
     EXPECT_EQ(64, image.height);
 }
@@ -145,12 +142,13 @@ TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
     EXPECT_EQ(0, status);
     const std::string out = program->Stdout();
-    // 14 settings of the scene, 10 for each of 8 lights, 2 of the ring, the probe.
-    EXPECT_EQ(97u, LineCount(out));
+    // 14 settings of the scene, 10 for each of 8 lights, 2 of the ring, 3 to explain.
+    EXPECT_EQ(99u, LineCount(out));
     for (const char* line : {"lights\tinteger\t1..8\t1\n", "light1.diffuse\tcolor\tR,G,B each 0..1\t1,1,1\n",
                              "light3.cutoff\treal\t0..90\t90\n", "light8.attenuation\ttriple\tX,Y,Z each 0..1000\t1,0,0\n",
                              "ring.exponent\treal\t1..256\t50\n", "step\treal\t0..0.1\t0.02\n",
-                             "probe\tpoint\toff|X,Y each 0..16384\toff\n"}) {
+                             "probe\tpoint\toff|X,Y each 0..16384\toff\n",
+                             "compare\tchoice\tshading|halfway|localviewer|off\toff\n"}) {
         EXPECT_NE(std::string::npos, out.find(line)) << line;
     }
 }
@@ -226,8 +224,8 @@ TEST(CommandLineTest, SetStatesArePicturedAsTheKeysReachThem) {
             withSets.insert(withSets.end(), {"--set", set});
         }
         RgbImage bySets, byKeys;
-        ASSERT_TRUE(Snapshot(withSets, &bySets)) << c.keys;
-        ASSERT_TRUE(Snapshot({"--frames", c.frames, "--keys", c.keys}, &byKeys)) << c.keys;
+        ASSERT_TRUE(RunSnapshot(withSets, &bySets)) << c.keys;
+        ASSERT_TRUE(RunSnapshot({"--frames", c.frames, "--keys", c.keys}, &byKeys)) << c.keys;
         ASSERT_FALSE(bySets.rgb.empty());
         EXPECT_TRUE(bySets.rgb == byKeys.rgb) << "the state of --set differs from the keys " << c.keys;
     }

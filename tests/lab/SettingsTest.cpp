@@ -77,6 +77,8 @@ TEST_F(SettingsTest, EachChangeLandsInItsField) {
              }
              return true; }},
         {"probe=536,300", [](const SceneState& s) { return s.probeOn && s.probeX == 536 && s.probeY == 300; }},
+        {"compare=halfway", [](const SceneState& s) { return s.compare == 2; }},
+        {"compare.at=0.25", [](const SceneState& s) { return s.compareAt == 0.25; }},
         {"probe=0,16384", [](const SceneState& s) { return s.probeOn && s.probeX == 0 && s.probeY == 16384; }},
     };
     for (const auto& c : cases) {
@@ -142,6 +144,8 @@ TEST_F(SettingsTest, AStoredValuePrintsAsTheShortestTextThatStoresItAgain) {
         {"light5.spot", Value(1), "on"},
         {"probe", Value(1, 536, 300), "536,300"},
         {"probe", Value(0, 536, 300), "off"},
+        {"compare", Value(3), "localviewer"},
+        {"compare", Value(0), "off"},
     };
     for (const auto& c : cases) {
         SetStartValues(theScene);
@@ -186,6 +190,8 @@ TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
         {"probe=-1,300", "bad value for probe: it takes off|X,Y each 0..16384"},
         {"probe=536,16385", "bad value for probe: it takes off|X,Y each 0..16384"},
         {"probe=on", "bad value for probe: it takes off|X,Y each 0..16384"},
+        {"compare=on", "bad value for compare: it takes shading|halfway|localviewer|off"},
+        {"compare.at=0.99", "bad value for compare.at: it takes 0.05..0.95"},
         {"light9.spot=on", "unknown setting 'light9.spot' (Orvanel --list-settings names them all)"},
         {"light0.spot=on", "unknown setting 'light0.spot' (Orvanel --list-settings names them all)"},
         {"=on", "unknown setting '' (Orvanel --list-settings names them all)"},

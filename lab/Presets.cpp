@@ -1,0 +1,71 @@
+#include "Presets.h"
+
+#include "Settings.h"
+
+const std::vector<Preset>& Presets() {
+    static const std::vector<Preset> presets = {
+        {"gouraud-vs-phong",
+         "Gouraud beside Phong on a coarse mesh, lit by a spot: per vertex, on the left, the spot's bright "
+         "disc falls between the vertices and is gone; per pixel, on the right, it shows.",
+         {"compare=shading", "mesh.slices=8", "mesh.stacks=8", "light1.spot=on", "light1.cutoff=25", "angle=0.3",
+          "paused=on"}},
+        {"reflection-vs-halfway",
+         "The reflection vector beside the halfway vector, the light grazing the spheres: with the same "
+         "exponent the halfway vector's highlight is wider and softer.",
+         {"compare=halfway", "shading=phong", "angle=0.5", "paused=on"}},
+        {"local-vs-infinite-viewer",
+         "A viewer close by beside one infinitely far away: from afar every sphere shows its highlight in the "
+         "same place; from near, each highlight moves with the sphere's place in the view.",
+         {"compare=localviewer", "shading=phong", "angle=0.5", "paused=on"}},
+        {"three-attenuated-lights",
+         "Three attenuated lights: each sphere is brightest towards the nearest light, and a light's reach "
+         "ends where 1 / (C + L d + Q d\xc2\xb2) has fallen off.",
+         {"lights=3", "light1.attenuated=on", "light1.attenuation=0.2,0.1,0.05", "light2.attenuated=on",
+          "light2.attenuation=0.2,0.1,0.05", "light3.attenuated=on", "light3.attenuation=0.2,0.1,0.05",
+          "shading=phong"}},
+        {"directional-light",
+         "A directional light: every point gets its light from one direction, so all six spheres are lit on "
+         "the same side. Press L for the positional light, whose direction differs from sphere to sphere.",
+         {"light1.directional=on", "shading=phong", "angle=0.8", "paused=on"}},
+        {"ambient-alone",
+         "The ambient term alone: a flat colour, the same over each sphere, for light that comes from "
+         "everywhere. Press D and S to add the diffuse and specular terms.",
+         {"emissive=off", "diffuse=off", "specular=off", "paused=on"}},
+        {"diffuse-alone",
+         "The diffuse term alone: N\xc2\xb7L shades each sphere from bright, facing the light, to black, "
+         "where it turns away.",
+         {"emissive=off", "ambient=off", "specular=off", "shading=phong", "paused=on"}},
+        {"specular-alone",
+         "The specular term alone: only the highlights, where the reflected light meets the eye. The ring's "
+         "exponent, in the panel's Ring section, makes them narrower or wider.",
+         {"emissive=off", "ambient=off", "diffuse=off", "shading=phong", "paused=on"}},
+    };
+    return presets;
+}
+
+const Preset* FindPreset(std::string_view name) {
+    for (const Preset& preset : Presets()) {
+        if (name == preset.name) {
+            return &preset;
+        }
+    }
+    return nullptr;
+}
+
+std::string PresetNames() {
+    std::string names;
+    for (const Preset& preset : Presets()) {
+        names += (names.empty() ? "" : ", ") + std::string(preset.name);
+    }
+    return names;
+}
+
+bool ApplyPreset(const Preset& preset, std::string* error) {
+    ResetSettings();
+    for (const char* pair : preset.pairs) {
+        if (!ApplyAssignment(pair, error)) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,78 @@
+// Two states in one picture, drawn by the snapshot tool: each side of the
+// divider is, pixel for pixel, the picture of its own state drawn alone,
+// and the divider is a column of one pixel where compare.at puts it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "SnapshotRun.h"
+
+namespace {
+
+// How many pixels of columns [x0, x1) differ between two pictures.
+int Differing(const RgbImage& a, const RgbImage& b, int x0, int x1) {
+    int differing = 0;
+    for (int y = 0; y < a.height; y++) {
+        for (int x = x0; x < x1; x++) {
+            const std::size_t at = 3 * (static_cast<std::size_t>(y) * a.width + x);
+            differing += std::memcmp(&a.rgb[at], &b.rgb[at], 3) != 0 ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+}  // namespace
+
+TEST(CompareProgramTest, EachSideIsThePictureOfItsState) {
+    const std::vector<std::string> state = {"--frames", "2", "--size", "800x600", "--set", "paused=on",
+                                            "--set", "angle=0.3", "--set", "light1.spot=on", "--set",
+                                            "light1.cutoff=25", "--set", "mesh.slices=8", "--set", "mesh.stacks=8"};
+    const struct {
+        const char* compare;
+        double at;
+        const char* other;  // the right side's state
+    } cases[] = {
+        {"shading", 0.5, "shading=phong"},
+        {"halfway", 0.3, "halfway=on"},
+        {"localviewer", 0.7, "localviewer=off"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> compared = state, other = state;
+        compared.insert(compared.end(), {"--set", std::string("compare=") + c.compare, "--set",
+                                         "compare.at=" + std::to_string(c.at)});
+        other.insert(other.end(), {"--set", c.other});
+        RgbImage both, left, right;
+        ASSERT_TRUE(RunSnapshot(compared, &both)) << c.compare;
+        ASSERT_TRUE(RunSnapshot(state, &left)) << c.compare;
+        ASSERT_TRUE(RunSnapshot(other, &right)) << c.compare;
+        const int split = static_cast<int>(std::lround(800 * c.at));
+        EXPECT_EQ(0, Differing(both, left, 0, split)) << c.compare << ": the left side is not its state";
+        EXPECT_EQ(0, Differing(both, right, split + 1, 800)) << c.compare << ": the right side is not its state";
+        EXPECT_GT(Differing(left, right, split + 1, 800), 100) << c.compare << ": the two states look alike there";
+        for (int y = 0; y < 600; y += 50) {
+            const std::uint8_t* divider = &both.rgb[3 * (static_cast<std::size_t>(y) * 800 + split)];
+            EXPECT_EQ(204, divider[0]) << c.compare << " at y " << y;
+        }
+    }
+}
+
+// Every lesson starts the snapshot tool and draws its scene: a picture with
+// the spheres in it, not the black of a failed start. The darkest lesson,
+// the highlights alone, lights some 1 100 pixels; a failed start, none.
+TEST(CompareProgramTest, EveryLessonStartsAndDraws) {
+    const char* const lessons[] = {"gouraud-vs-phong",       "reflection-vs-halfway", "local-vs-infinite-viewer",
+                                   "three-attenuated-lights", "directional-light",     "ambient-alone",
+                                   "diffuse-alone",           "specular-alone"};
+    for (const char* lesson : lessons) {
+        RgbImage image;
+        ASSERT_TRUE(RunSnapshot({"--frames", "2", "--preset", lesson}, &image)) << lesson;
+        int lit = 0;
+        for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+            lit += image.rgb[i] + image.rgb[i + 1] + image.rgb[i + 2] > 30 ? 1 : 0;
+        }
+        EXPECT_GT(lit, 300) << lesson << ": nothing drawn";
+    }
+}
