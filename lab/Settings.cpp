@@ -2,6 +2,8 @@
 #include "Settings.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "GlApi.h"
 #include "GlErrors.h"
@@ -80,6 +82,30 @@ Setting LightColor(const char* name) {
         name, SettingType::kColor, 0.0, 1.0,
         [](const SceneState& s, int i) { return Three(s.Light(i).*field); },
         [](SceneState& s, int i, const SettingValue& v) { s.Light(i).*field = Vector(v); });
+}
+
+// The colours of ring sphere K (0-based), named sphereN with N = K + 1,
+// in the ring's drawing order.
+template <int K>
+void AddSphere(std::vector<Setting>* table) {
+    const std::string name = "sphere" + std::to_string(K + 1);
+    static const std::string ambientLabel = "Sphere " + std::to_string(K + 1) + " ambient";
+    static const std::string diffuseLabel = "Sphere " + std::to_string(K + 1) + " diffuse";
+    Setting ambient = Number(
+        "", SettingType::kColor, 0.0, 1.0, [](const SceneState& s, int) { return Three(s.ring[K].material.AmbientColor); },
+        [](SceneState& s, int, const SettingValue& v) { s.ring[K].material.AmbientColor = Vector(v); });
+    ambient.name = name + ".ambient";
+    table->push_back(Labelled(ambient, "Materials", ambientLabel.c_str()));
+    Setting diffuse = Number(
+        "", SettingType::kColor, 0.0, 1.0, [](const SceneState& s, int) { return Three(s.ring[K].material.DiffuseColor); },
+        [](SceneState& s, int, const SettingValue& v) { s.ring[K].material.DiffuseColor = Vector(v); });
+    diffuse.name = name + ".diffuse";
+    table->push_back(Labelled(diffuse, "Materials", diffuseLabel.c_str()));
+}
+
+template <int... K>
+void AddSpheres(std::vector<Setting>* table, std::integer_sequence<int, K...>) {
+    (AddSphere<K>(table), ...);
 }
 
 // The settings of light i (0-based), named lightN with N = i + 1.
@@ -177,6 +203,11 @@ std::vector<Setting> BuildTable() {
         [](const SceneState& s, int) { return One(s.sceneGlobal.NumLights); },
         [](SceneState& s, int, const SettingValue& v) { s.sceneGlobal.NumLights = static_cast<int>(v.v[0]); },
         SettingEffect::kGlobalUpload), "Lights", "Lights"));
+    table.push_back(Labelled(Number(
+        "global.ambient", SettingType::kColor, 0.0, 1.0,
+        [](const SceneState& s, int) { return Three(s.sceneGlobal.GlobalAmbientColor); },
+        [](SceneState& s, int, const SettingValue& v) { s.sceneGlobal.GlobalAmbientColor = Vector(v); },
+        SettingEffect::kGlobalUpload), "Lights", "Global ambient"));
     for (int i = 0; i < phMaxLights; i++) {
         AddLight(&table, i);
     }
@@ -199,6 +230,7 @@ std::vector<Setting> BuildTable() {
         });
     exponent.logarithmic = true;
     table.push_back(Labelled(exponent, "Ring", "Specular exponent"));
+    AddSpheres(&table, std::make_integer_sequence<int, 6>());
     Setting compare = Switch(
         "compare", [](const SceneState& s, int) { return One(s.compare); },
         [](SceneState& s, int, const SettingValue& v) { s.compare = static_cast<int>(v.v[0]); });

@@ -142,13 +142,16 @@ TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
     EXPECT_EQ(0, status);
     const std::string out = program->Stdout();
-    // 14 settings of the scene, 10 for each of 8 lights, 2 of the ring, 3 to explain.
-    EXPECT_EQ(99u, LineCount(out));
+    // 15 settings of the scene, 10 for each of 8 lights, 2 of the ring, 2
+    // colours of each of its 6 spheres, 3 to explain.
+    EXPECT_EQ(112u, LineCount(out));
     for (const char* line : {"lights\tinteger\t1..8\t1\n", "light1.diffuse\tcolor\tR,G,B each 0..1\t1,1,1\n",
                              "light3.cutoff\treal\t0..90\t90\n", "light8.attenuation\ttriple\tX,Y,Z each 0..1000\t1,0,0\n",
                              "ring.exponent\treal\t1..256\t50\n", "step\treal\t0..0.1\t0.02\n",
                              "probe\tpoint\toff|X,Y each 0..16384\toff\n",
-                             "compare\tchoice\tshading|halfway|localviewer|off\toff\n"}) {
+                             "compare\tchoice\tshading|halfway|localviewer|off\toff\n",
+                             "global.ambient\tcolor\tR,G,B each 0..1\t0.2,0.2,0.2\n",
+                             "sphere2.diffuse\tcolor\tR,G,B each 0..1\t0.5,0.5,0\n"}) {
         EXPECT_NE(std::string::npos, out.find(line)) << line;
     }
 }
@@ -229,4 +232,28 @@ TEST(CommandLineTest, SetStatesArePicturedAsTheKeysReachThem) {
         ASSERT_FALSE(bySets.rgb.empty());
         EXPECT_TRUE(bySets.rgb == byKeys.rgb) << "the state of --set differs from the keys " << c.keys;
     }
+}
+
+// The colours beyond the keys reach the picture: the first sphere of the
+// ring, red at the start, made blue, and the global ambient light alone,
+// made white, lighting the spheres' dark sides more.
+TEST(CommandLineTest, TheMaterialsAndTheGlobalAmbientReachThePicture) {
+    const std::vector<std::string> start = {"--frames", "2", "--set", "paused=on"};
+    RgbImage plain, blue, dim, bright;
+    ASSERT_TRUE(RunSnapshot(start, &plain));
+    std::vector<std::string> args = start;
+    args.insert(args.end(), {"--set", "sphere1.ambient=0,0,0.5", "--set", "sphere1.diffuse=0,0,0.5"});
+    ASSERT_TRUE(RunSnapshot(args, &blue));
+    // The red sphere's middle, at (2.5, 0) of the 800 x 600 view.
+    const std::uint8_t* before = &plain.rgb[3 * (300 * 800 + 536)];
+    const std::uint8_t* after = &blue.rgb[3 * (300 * 800 + 536)];
+    EXPECT_GT(before[0], before[2] + 20);
+    EXPECT_GT(after[2], after[0] + 20);
+    const std::vector<std::string> ambientOnly = {"--frames", "2", "--set", "paused=on", "--set", "emissive=off",
+                                                  "--set", "diffuse=off", "--set", "specular=off"};
+    ASSERT_TRUE(RunSnapshot(ambientOnly, &dim));
+    args = ambientOnly;
+    args.insert(args.end(), {"--set", "global.ambient=1,1,1"});
+    ASSERT_TRUE(RunSnapshot(args, &bright));
+    EXPECT_GT(bright.rgb[3 * (300 * 800 + 536)], dim.rgb[3 * (300 * 800 + 536)] + 40);
 }

@@ -25,15 +25,15 @@ namespace {
 
 const double kTimeout = 30.0;
 
-// The panel's rectangle with every section folded (six headers), and two
+// The panel's rectangle with every section folded (seven headers), and two
 // places in it. Beneath the buttons: the line about the shaders and the
 // Reload button.
-const int kPanelRight = 300, kPanelBottom = 285;
+const int kPanelRight = 300, kPanelBottom = 308;
 const int kShadingHeaderY = 45;
 const int kSpecularBoxX = 26, kSpecularBoxY = kShadingHeaderY + 5 * 23;
 const int kParkX = 790, kParkY = 590;  // the pointer's place, away from the panel
 const int kUnfoldedBottom = kPanelBottom + 8 * 23 + 2;  // with the eight rows of Shading
-const int kButtonsY = 226;  // the row of Save picture, Reset and Copy command line
+const int kButtonsY = 249;  // the row of Save picture, Reset and Copy command line
 
 // Whether two pictures agree inside (or, with outside, outside) a rectangle.
 bool SameIn(const Image& a, const Image& b, int x0, int y0, int x1, int y1, bool outside = false) {
@@ -302,14 +302,15 @@ TEST(PanelProgramTest, WhileAFieldIsEditedTheKeysAreItsAlone) {
 // precision, so the line must carry the text typed, not the double read
 // back from the float.
 TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
-    // Lights, the fourth header, unfolds to the number of lights and the
-    // node of Light 1; under the node (a line of 17 pixels) its rows.
-    const int lightsY = kShadingHeaderY + 3 * 23, lightOneY = lightsY + 2 * 23;
+    // Lights, the fourth header, unfolds to the number of lights, the global
+    // ambient colour and the node of Light 1; under the node (a line of 17
+    // pixels) its rows.
+    const int lightsY = kShadingHeaderY + 3 * 23, lightOneY = lightsY + 3 * 23;
     const int attenuationY = lightOneY + 17 + 7 * 23, linearX = 140;  // the middle of C, L, Q
-    const int buttonsY = kButtonsY, unfoldedButtonsY = buttonsY + 23 + 17 + 10 * 23, copyX = 230;
+    const int buttonsY = kButtonsY, unfoldedButtonsY = buttonsY + 2 * 23 + 17 + 10 * 23, copyX = 230;
     // The panel's rectangle with the light unfolded; the scene is compared
     // outside it.
-    const int unfoldedRight = 392, unfoldedBottom = 555;
+    const int unfoldedRight = 392, unfoldedBottom = 601;
 
     auto first = StartPaused({"--size", "900x640", "--panel", "--set", "light1.attenuated=on"},
                              nullptr, ShaderFile::kProgramCopy, LightDrawn);

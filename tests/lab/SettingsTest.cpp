@@ -78,6 +78,13 @@ TEST_F(SettingsTest, EachChangeLandsInItsField) {
              return true; }},
         {"probe=536,300", [](const SceneState& s) { return s.probeOn && s.probeX == 536 && s.probeY == 300; }},
         {"compare=halfway", [](const SceneState& s) { return s.compare == 2; }},
+        {"global.ambient=0.1,0.2,0.3", [](const SceneState& s) {
+             return s.sceneGlobal.GlobalAmbientColor.x == 0.1 && s.sceneGlobal.GlobalAmbientColor.z == 0.3; }},
+        {"sphere3.diffuse=1,0,0.5", [](const SceneState& s) {
+             return s.ring[2].material.DiffuseColor.x == 1 && s.ring[2].material.DiffuseColor.z == 0.5 &&
+                    s.ring[1].material.DiffuseColor.x == 0.5 && s.ring[2].material.AmbientColor.x == 0; }},
+        {"sphere6.ambient=0,1,0", [](const SceneState& s) {
+             return s.ring[5].material.AmbientColor.y == 1 && s.ring[5].material.DiffuseColor.y == 0; }},
         {"compare.at=0.25", [](const SceneState& s) { return s.compareAt == 0.25; }},
         {"probe=0,16384", [](const SceneState& s) { return s.probeOn && s.probeX == 0 && s.probeY == 16384; }},
     };
@@ -287,7 +294,7 @@ TEST_F(SettingsTest, TheCommandLineNamesWhatDiffersFromThePlainStart) {
 
 TEST_F(SettingsTest, EveryNameIsUniqueAndTheLightsAreAllThere) {
     const std::vector<Setting>& table = SettingsTable();
-    const std::set<std::string> sections = {"Shading", "Lights", "Motion", "Ring", "Mesh", "Explain"};
+    const std::set<std::string> sections = {"Shading", "Lights", "Motion", "Ring", "Mesh", "Materials", "Explain"};
     for (std::size_t i = 0; i < table.size(); i++) {
         EXPECT_EQ(&table[i], FindSetting(table[i].name)) << table[i].name << " is not unique";
         EXPECT_EQ(1u, sections.count(table[i].section)) << table[i].name << ": no section a view shows";
