@@ -63,7 +63,11 @@ void Widget(const Setting& setting) {
     SettingValue value = CurrentValue(setting);
     float f[3] = {static_cast<float>(value.v[0]), static_cast<float>(value.v[1]), static_cast<float>(value.v[2])};
     bool changed = false;
+    const bool inEffect = setting.inEffect == nullptr || setting.inEffect(theScene, setting.light);
     ImGui::PushID(setting.name.c_str());
+    if (!inEffect) {
+        ImGui::BeginDisabled();
+    }
     switch (setting.type) {
         case SettingType::kSwitch: {
             bool on = value.v[0] != 0.0;
@@ -117,6 +121,9 @@ void Widget(const Setting& setting) {
         for (int i = 0; i < 3; i++) {
             value.v[i] = f[i];
         }
+    }
+    if (!inEffect) {
+        ImGui::EndDisabled();
     }
     if (changed) {
         ChangeSetting(setting, value);

@@ -84,6 +84,16 @@ Setting LightColor(const char* name) {
         [](SceneState& s, int i, const SettingValue& v) { s.Light(i).*field = Vector(v); });
 }
 
+// Attenuation acts on a positional light that is attenuated, the cone on a
+// spot.
+bool Attenuates(const SceneState& s, int i) { return s.Light(i).IsAttenuated && !s.Light(i).IsDirectional; }
+bool Spots(const SceneState& s, int i) { return s.Light(i).IsSpotLight; }
+
+Setting When(bool (*inEffect)(const SceneState&, int), Setting s) {
+    s.inEffect = inEffect;
+    return s;
+}
+
 // The colours of ring sphere K (0-based), named sphereN with N = K + 1,
 // in the ring's drawing order.
 template <int K>
@@ -118,7 +128,7 @@ void AddLight(std::vector<Setting>* table, int i) {
         Labelled(LightColor<&phLight::AmbientColor>("ambient"), "Lights", "Ambient"),
         Labelled(LightColor<&phLight::DiffuseColor>("diffuse"), "Lights", "Diffuse"),
         Labelled(LightColor<&phLight::SpecularColor>("specular"), "Lights", "Specular"),
-        Labelled(Number(
+        When(Attenuates, Labelled(Number(
             "attenuation", SettingType::kTriple, 0.0, 1000.0,
             [](const SceneState& s, int i) {
                 const phLight& l = s.Light(i);
@@ -133,9 +143,9 @@ void AddLight(std::vector<Setting>* table, int i) {
                 l.ConstantAttenuation = static_cast<float>(v.v[0]);
                 l.LinearAttenuation = static_cast<float>(v.v[1]);
                 l.QuadraticAttenuation = static_cast<float>(v.v[2]);
-            }), "Lights", "Attenuation C, L, Q"),
+            }), "Lights", "Attenuation C, L, Q")),
         // The module keeps the cosine; the angle is read back from it.
-        Labelled(Number(
+        When(Spots, Labelled(Number(
             "cutoff", SettingType::kReal, 0.0, 90.0,
             [](const SceneState& s, int i) {
                 const double c = s.Light(i).SpotCosCutoff;
@@ -143,13 +153,13 @@ void AddLight(std::vector<Setting>* table, int i) {
             },
             [](SceneState& s, int i, const SettingValue& v) {
                 s.Light(i).SpotCosCutoff = static_cast<float>(std::cos(v.v[0] * kDegree));
-            }), "Lights", "Cut-off angle"),
-        Labelled(Number(
+            }), "Lights", "Cut-off (degrees)")),
+        When(Spots, Labelled(Number(
             "spotexponent", SettingType::kReal, 0.0, 128.0,
             [](const SceneState& s, int i) { return One(s.Light(i).SpotExponent); },
             [](SceneState& s, int i, const SettingValue& v) {
                 s.Light(i).SpotExponent = static_cast<float>(v.v[0]);
-            }), "Lights", "Spot exponent"),
+            }), "Lights", "Spot exponent")),
     };
     for (Setting& setting : light) {
         setting.name = "light" + std::to_string(i + 1) + "." + setting.name;
@@ -182,10 +192,10 @@ std::vector<Setting> BuildTable() {
         [](SceneState& s, int, const SettingValue& v) { s.runAnimation = !On(v); }), "Motion", "Paused (R)"));
     table.push_back(Labelled(Number(
         "angle", SettingType::kReal, 0.0, kTwoPi, [](const SceneState& s, int) { return One(s.lightAngle); },
-        [](SceneState& s, int, const SettingValue& v) { s.lightAngle = v.v[0]; }), "Motion", "Angle"));
+        [](SceneState& s, int, const SettingValue& v) { s.lightAngle = v.v[0]; }), "Motion", "Angle (radians)"));
     table.push_back(Labelled(Number(
         "step", SettingType::kReal, 0.0, 0.1, [](const SceneState& s, int) { return One(s.lightStep); },
-        [](SceneState& s, int, const SettingValue& v) { s.lightStep = v.v[0]; }), "Motion", "Step per frame"));
+        [](SceneState& s, int, const SettingValue& v) { s.lightStep = v.v[0]; }), "Motion", "Step (rad/frame)"));
     table.push_back(Labelled(Number(
         "mesh.slices", SettingType::kInteger, 3, 255,
         [](const SceneState& s, int) { return One(s.theSphere.GetNumSlices()); },

@@ -53,6 +53,10 @@ struct Setting {
     SettingValue (*get)(const SceneState& s, int light) = nullptr;
     void (*set)(SceneState& s, int light, const SettingValue& value) = nullptr;
     SettingEffect effect = SettingEffect::kNextFrame;
+    // Whether the value does anything in the state as it is (attenuation for
+    // an attenuated light, say); a view shows it disabled when not. Null:
+    // always.
+    bool (*inEffect)(const SceneState& s, int light) = nullptr;
 
     int Count() const {
         return type == SettingType::kColor || type == SettingType::kTriple || type == SettingType::kPoint ? 3 : 1;

@@ -310,3 +310,36 @@ TEST_F(SettingsTest, EveryNameIsUniqueAndTheLightsAreAllThere) {
         }
     }
 }
+
+// The fields that do nothing in a state: attenuation but for an attenuated
+// positional light, the cone but for a spot; every other setting always acts.
+TEST_F(SettingsTest, AFieldActsOnlyWhereTheLightUsesIt) {
+    const struct {
+        const char* setting;
+        std::vector<const char*> state;
+        bool acts;
+    } cases[] = {
+        {"light1.attenuation", {}, false},
+        {"light1.attenuation", {"light1.attenuated=on"}, true},
+        {"light1.attenuation", {"light1.attenuated=on", "light1.directional=on"}, false},
+        {"light3.cutoff", {}, false},
+        {"light3.cutoff", {"light3.spot=on"}, true},
+        {"light3.spotexponent", {"light2.spot=on"}, false},
+        {"light3.spotexponent", {"light3.spot=on"}, true},
+    };
+    for (const auto& c : cases) {
+        ResetSettings();
+        for (const char* pair : c.state) {
+            Set(pair);
+        }
+        const Setting* setting = FindSetting(c.setting);
+        ASSERT_NE(nullptr, setting);
+        ASSERT_NE(nullptr, setting->inEffect) << c.setting;
+        EXPECT_EQ(c.acts, setting->inEffect(theScene, setting->light)) << c.setting << " after " << c.state.size();
+    }
+    int always = 0;
+    for (const Setting& setting : SettingsTable()) {
+        always += setting.inEffect == nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(static_cast<int>(SettingsTable().size()) - 3 * phMaxLights, always);
+}
