@@ -5,13 +5,17 @@
 // start-up report and the key guide (on the console and the page), sets the
 // fixed state, builds the scene and hands the frame to the browser's loop;
 // the page hears when it starts, when the first frame is drawn and when it
-// stops.
-// Escape stops the loop; the page says so. The functions below main are
-// what the page's scripts call: the settings table for the lil-gui panel,
-// a value read or set by its text, the state's arguments for a link, and a
-// new shader text from the editor through the live-shader reload. A text
-// comes as its UTF-8 bytes in the heap and their count, whatever it holds
-// (a NUL too) and however long it is.
+// stops, and when no context could be opened.
+// Escape stops the loop; the page says so, and can start the program again
+// in the same context. F5 and F12 are the page's to carry out, since the
+// shader file's text is its editor's and a picture is saved as a download:
+// the frame tells the page when either is asked for. The functions below
+// main are what the page's scripts call: the settings table for the lil-gui
+// panel, a value read or set by its text, the state's arguments for a link,
+// a new shader text from the editor through the live-shader reload, a key
+// by its name (the page's buttons), and the start again. A text comes as its
+// UTF-8 bytes in the heap and their count, whatever it holds (a NUL too) and
+// however long it is.
 #include "GlApi.h"
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
@@ -24,39 +28,52 @@
 #include <string_view>
 
 #include "Bindings.h"
+#include "Callbacks.h"
+#include "Lab.h"
 #include "Messages.h"
 #include "Scene.h"
 #include "Settings.h"
 #include "Shell.h"
 
-// What the page learns of the loop: its start and its end.
-EM_JS(void, TellPageStarted, (), {
-    if (Module.orvanelStarted) Module.orvanelStarted();
-});
-EM_JS(void, TellPageStopped, (), {
-    if (Module.orvanelStopped) Module.orvanelStopped();
-});
-EM_JS(void, TellPageFirstFrame, (), {
-    if (Module.orvanelFirstFrame) Module.orvanelFirstFrame();
+// What the page hears from the program, by the name of the page's hook
+// (Module.orvanelStarted for "Started"), if it has one: the loop's start,
+// first frame and end ("Started", "FirstFrame", "Stopped"); no WebGL 2
+// context for the canvas ("NoContext"); F5, for the page to apply its
+// editor's text, which is the shader file's ("Reload"); and F12, just after
+// the scene is drawn, while the canvas still holds the frame, for the page
+// to take its pixels before the browser shows and clears it ("SavePicture").
+EM_JS(void, TellPage, (const char* event), {
+    const hook = Module['orvanel' + UTF8ToString(event)];
+    if (hook) hook();
 });
 
 namespace {
 
 GLFWwindow* window = nullptr;
 bool drawnOnce = false;
+bool stopped = false;  // by Escape, until the page starts the program again
 std::string reply;  // the text an exported function hands the page, alive until the next call
 
 void Frame() {
     if (glfwWindowShouldClose(window)) {
         emscripten_cancel_main_loop();
         TeardownScene();
-        TellPageStopped();
+        stopped = true;
+        TellPage("Stopped");
         return;
     }
+    if (theLab.reloadRequested) {
+        theLab.reloadRequested = false;
+        TellPage("Reload");
+    }
     RenderScene();
+    if (theLab.screenshotRequested) {
+        theLab.screenshotRequested = false;
+        TellPage("SavePicture");
+    }
     if (!drawnOnce) {
         drawnOnce = true;
-        TellPageFirstFrame();
+        TellPage("FirstFrame");
     }
 }
 
@@ -106,6 +123,7 @@ int main() {
     window = glfwCreateWindow(800, 600, "Orvanel", nullptr, nullptr);
     if (window == nullptr) {
         std::printf("Failed to create GLFW window!\n");
+        TellPage("NoContext");
         return -1;
     }
     glfwMakeContextCurrent(window);
@@ -114,7 +132,7 @@ int main() {
         return -1;
     }
     StartProgram(window);
-    TellPageStarted();
+    TellPage("Started");
     emscripten_set_main_loop(Frame, 0, 0);
     return 0;
 }
@@ -229,6 +247,36 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_keys() {
     }
     reply += "]";
     return reply.c_str();
+}
+
+// Presses the named key ("S", "F12") as the keyboard does on the canvas: ""
+// when it is one of the key table's, else why not.
+EMSCRIPTEN_KEEPALIVE const char* orvanel_press_key(const char* name, int nameLength) {
+    const KeyBinding* binding = FindKeyBindingByName(std::string_view(name, nameLength));
+    reply = binding == nullptr ? "unknown key" : "";
+    if (binding != nullptr) {
+        KeyCallback(window, binding->key, 0, GLFW_PRESS, 0);
+    }
+    return reply.c_str();
+}
+
+// After Escape, the program from its start again in the same context, as a
+// new run: the scene built anew from the shader file (the editor's last
+// applied text) with every setting at its start value, no request pending,
+// the viewport of the canvas's size now and the loop running; the page then
+// applies its address again. Nothing while the program runs.
+EMSCRIPTEN_KEEPALIVE void orvanel_start_again() {
+    if (!stopped) {
+        return;
+    }
+    stopped = false;
+    drawnOnce = false;
+    glfwSetWindowShouldClose(window, 0);
+    theLab = LabState{};
+    // The fixed state after the scene: its wireframe follows the start values.
+    StartScene(window);
+    SetFixedGlState();
+    emscripten_set_main_loop(Frame, 0, 0);
 }
 
 }  // extern "C"

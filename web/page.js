@@ -1,7 +1,9 @@
 // The page around Orvanel's canvas: the start-up report and key guide, the
 // lil-gui panel over the lab's settings table (read from the program, so
 // that one table drives both panels), the shader editor that applies its
-// text through the live-shader reload, and links that carry a state.
+// text through the live-shader reload, links that carry a state, a row of
+// buttons for the keys (a phone has none), pictures saved as downloads, and
+// a start again after Escape. The canvas's drawing buffer follows its box.
 import GUI, { Controller } from 'lil-gui';
 import { EditorView, basicSetup } from 'codemirror';
 import { keymap } from '@codemirror/view';
@@ -12,6 +14,10 @@ const report = document.getElementById('report');
 const notes = document.getElementById('notes');
 const errors = document.getElementById('errors');
 const status = document.getElementById('status');
+const keyButtons = [...document.querySelectorAll('#keys button')];
+const startAgain = document.getElementById('start-again');
+const panelHidden = document.getElementById('panel-hidden');
+let running = false;  // from the program's start to Escape, and again after Start again
 
 // The notes under the picture: the first kShownNotes of them, and then how
 // many more came, so that an address of thousands of bad pairs costs no
@@ -53,10 +59,13 @@ window.Module = {
     else console.error(text);
   },
   orvanelStarted() {
+    running = true;
     keysOnlyOnTheCanvas();
     applyQuery();
     startPanel();
     startEditor();
+    followTheBox();
+    enableControls(true);
     canvas.focus();
     window.orvanelReady = true;
   },
@@ -64,11 +73,26 @@ window.Module = {
     window.orvanelFirstFrameAt = performance.now();  // since the navigation began
   },
   orvanelStopped() {
-    status.textContent = 'Stopped: Escape ended the program. Reload the page to start it again.';
+    running = false;
+    enableControls(false);
+    status.textContent = 'Stopped: Escape ended the program.';
+    startAgain.hidden = false;
+    startAgain.focus();
     window.orvanelStopped = true;
+  },
+  orvanelNoContext() {
+    status.textContent = 'This browser has no WebGL 2 (it lacks it, or has it turned off), ' +
+                         'which Orvanel draws with: the page cannot run here.';
+  },
+  orvanelReload() {
+    applyEditorText();
+  },
+  orvanelSavePicture() {
+    savePicture();
   },
   orvanelShowPanel(shown) {
     if (gui) gui.show(shown !== 0);
+    panelHidden.hidden = shown !== 0;
   },
 };
 
@@ -108,12 +132,16 @@ function setSetting(name, value) {
 let applying = false;  // while the editor's text is applied
 
 // emscripten's GLFW listens for keys on the whole window; the program's keys
-// belong to the canvas, and the editor's and the panel's to them.
+// belong to the canvas, and the editor's and the panel's to them. Tab is
+// the browser's: it moves the focus on from the canvas, and Shift+Tab back
+// (GLFW would take it, and the focus would stay on the canvas).
 function keysOnlyOnTheCanvas() {
   for (const [type, handler] of [['keydown', GLFW.onKeydown], ['keypress', GLFW.onKeyPress],
                                  ['keyup', GLFW.onKeyup]]) {
     window.removeEventListener(type, handler, true);
-    canvas.addEventListener(type, handler, true);
+    canvas.addEventListener(type, (event) => {
+      if (event.key !== 'Tab') handler(event);
+    }, true);
   }
   // The program's function keys (F1, F5, F12 in its key table) are its own
   // while the canvas has focus, not the browser's.
@@ -302,25 +330,126 @@ document.getElementById('copy-link').addEventListener('click', async () => {
   }
 });
 
+// The editor's text over the shader file, reloaded: Ctrl+Enter in the
+// editor, and F5 on the canvas (the desktop's F5 reloads the file).
+function applyEditorText() {
+  if (!running) {
+    errors.className = '';
+    errors.textContent = 'The program is stopped: Start again, then apply the text.';
+    return;
+  }
+  applying = true;
+  const answer = call('orvanel_apply_shader', window.orvanelEditor.state.doc.toString());
+  applying = false;
+  const result = answer !== null ? JSON.parse(answer) : {
+    ok: false, fileLines: [],
+    messages: 'The text does not fit in the page\'s memory; not applied, still drawing with the shaders loaded before.',
+  };
+  errors.className = result.ok ? 'ok' : '';
+  // The errors at the file's lines first, then the compiler's own log.
+  errors.textContent = result.ok ? `Shaders loaded ${new Date().toLocaleTimeString()}`
+    : [...result.fileLines, '', result.messages.trimEnd()].join('\n').trimStart();
+}
+
 function startEditor() {
   const file = Module.FS.readFile(call('orvanel_shader_file'), { encoding: 'utf8' });
-  const apply = (view) => {
-    applying = true;
-    const answer = call('orvanel_apply_shader', view.state.doc.toString());
-    applying = false;
-    const result = answer !== null ? JSON.parse(answer) : {
-      ok: false, fileLines: [],
-      messages: 'The text does not fit in the page\'s memory; not applied, still drawing with the shaders loaded before.',
-    };
-    errors.className = result.ok ? 'ok' : '';
-    // The errors at the file's lines first, then the compiler's own log.
-    errors.textContent = result.ok ? `Shaders loaded ${new Date().toLocaleTimeString()}`
-      : [...result.fileLines, '', result.messages.trimEnd()].join('\n').trimStart();
-    return true;
-  };
   window.orvanelEditor = new EditorView({
     doc: file,
     parent: document.getElementById('editor'),
-    extensions: [keymap.of([{ key: 'Ctrl-Enter', run: apply }]), basicSetup, cpp()],
+    extensions: [keymap.of([{ key: 'Ctrl-Enter', run: () => { applyEditorText(); return true; } }]),
+                 basicSetup, cpp()],
   });
 }
+
+// The drawing buffer follows the canvas's box: its CSS size times
+// devicePixelRatio, when the box changes and when the ratio does (a zoom,
+// a move to another screen). (devicePixelContentBoxSize would be exact, but
+// Chromium's device emulation reports it in CSS pixels.) emscripten's
+// Browser.setCanvasSize sets it, and its GLFW then calls the program's
+// framebuffer-size callback, as a resize of the desktop's window does: the
+// viewport and the projection follow, and the spheres stay whole and round.
+// (glfwSetWindowSize would ask for full screen for a size equal to the
+// screen's.)
+function followTheBox() {
+  const fit = () => {
+    const box = canvas.getBoundingClientRect();
+    const width = Math.round(box.width * devicePixelRatio);
+    const height = Math.round(box.height * devicePixelRatio);
+    if (width > 0 && height > 0 && (width !== canvas.width || height !== canvas.height)) {
+      Browser.setCanvasSize(width, height);
+    }
+  };
+  new ResizeObserver(fit).observe(canvas);
+  const watchRatio = () => {
+    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+      fit();
+      watchRatio();
+    }, { once: true });
+  };
+  watchRatio();
+}
+
+// The key buttons and the panel work while the program runs.
+function enableControls(enabled) {
+  keyButtons.forEach((button) => { button.disabled = !enabled; });
+  if (gui) gui.controllersRecursive().forEach((controller) => controller.enable(enabled));
+}
+
+// A button presses its key as the keyboard does on the canvas.
+for (const button of keyButtons) {
+  button.addEventListener('click', () => {
+    const error = call('orvanel_press_key', button.dataset.key);
+    if (error) note(`${button.dataset.key}: ${error}`);
+  });
+}
+
+// F12 and Save picture: the frame just drawn, as the page shows it (over the
+// canvas's black, where the program clears to transparent), downloaded as
+// orvanel-YYYYMMDD-HHMMSS.png of the local time, the desktop's name for it.
+// The program calls this right after drawing, while the canvas still holds
+// the frame: the copy is taken now, its PNG made later.
+function savePicture() {
+  const copy = document.createElement('canvas');
+  copy.width = canvas.width;
+  copy.height = canvas.height;
+  const context = copy.getContext('2d');
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, copy.width, copy.height);
+  context.drawImage(canvas, 0, 0);
+  const two = (n) => String(n).padStart(2, '0');
+  const t = new Date();
+  const name = `orvanel-${t.getFullYear()}${two(t.getMonth() + 1)}${two(t.getDate())}-` +
+               `${two(t.getHours())}${two(t.getMinutes())}${two(t.getSeconds())}.png`;
+  copy.toBlob((png) => {
+    if (!png) {
+      status.textContent = `Could not make ${name}: the browser made no PNG of the picture.`;
+      return;
+    }
+    const url = URL.createObjectURL(png);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.click();
+    // The download reads the address after this task; a minute is ample.
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    status.textContent = `Saved ${name} (in the browser's downloads)`;
+  }, 'image/png');
+}
+
+// After Escape the same program from its start, in the same context: the
+// module stays loaded and its context alive, so there is no need to load
+// the page again. The address applies again, as at the first start.
+startAgain.addEventListener('click', () => {
+  call('orvanel_start_again');
+  running = true;
+  window.orvanelStopped = false;
+  shownNotes.length = 0;
+  moreNotes = 0;
+  notes.textContent = '';
+  applyQuery();
+  refreshPanel();
+  enableControls(true);
+  startAgain.hidden = true;
+  status.textContent = 'Started again: the program runs from its start.';
+  canvas.focus();
+});

@@ -14,7 +14,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { decodePng } from './png.mjs';
@@ -35,12 +35,16 @@ after(async () => {
   if (server) server.stop();
 });
 
+// A desktop's window, wide enough for the picture and the panel side by side.
+const kDesktop = { width: 1400, height: 900 };
+
 // The page at the query, once the program runs, with everything its console
-// said; before anything of it runs, the optional script.
-async function open(query = '', script = null) {
+// said; before anything of it runs, the optional script; in a window of the
+// viewport's size.
+async function open(query = '', script = null, viewport = kDesktop) {
   const page = await browser.newPage();
   if (script) await page.evaluateOnNewDocument(script);
-  await page.setViewport({ width: 1400, height: 900 });
+  await page.setViewport(viewport);
   const messages = [];
   page.on('console', (m) => messages.push({ type: m.type(), text: m.text() }));
   page.on('pageerror', (e) => messages.push({ type: 'error', text: String(e) }));
@@ -506,5 +510,252 @@ test('a text typed half into a panel field gives one note, when it is finished',
   await typeInto(page, 'light1.attenuation', '1,abc');
   await page.waitForFunction(() => document.getElementById('notes').textContent !== '', { timeout: kTimeout });
   assert.deepEqual(await noteLines(page), ['bad value for light1.attenuation: it takes X,Y,Z each 0..1000']);
+  await page.close();
+});
+
+// Presses a key on the canvas, as a hand does once it has clicked the picture.
+async function pressOnCanvas(page, key) {
+  await page.focus('#canvas');
+  await page.keyboard.press(key);
+}
+
+test('Tab and Shift+Tab leave the canvas and come back, while the program runs on', async () => {
+  const { page } = await open();
+  const focus = () => page.evaluate(() => {
+    const e = document.activeElement;
+    return { id: e.id, key: e.dataset.key || null, outline: getComputedStyle(document.getElementById('canvas')).outlineStyle };
+  });
+  // The canvas has the focus from the start, and shows it.
+  assert.deepEqual(await focus(), { id: 'canvas', key: null, outline: 'solid' });
+  await page.keyboard.press('Tab');
+  // The next control is the first of the key buttons under the picture.
+  assert.deepEqual(await focus(), { id: '', key: 'P', outline: 'none' });
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.deepEqual(await focus(), { id: 'canvas', key: null, outline: 'solid' });
+  // The light still moves: the program runs on.
+  const now = await shot(page);
+  await shotWhen(page, (i) => !same(i, now), 'moved on after Tab and Shift+Tab');
+  assert.equal(await page.evaluate(() => window.orvanelStopped), undefined);
+  // What a screen reader is told: the canvas's name and fallback text, and
+  // which lines it reads out when they change.
+  const told = await page.evaluate(() => ({
+    label: canvas.getAttribute('aria-label').length > 0,
+    fallback: canvas.textContent.trim().length > 0,
+    live: ['status', 'notes', 'errors'].map((id) => document.getElementById(id).getAttribute('aria-live')),
+  }));
+  assert.deepEqual(told, { label: true, fallback: true, live: ['polite', 'polite', 'polite'] });
+  await page.close();
+});
+
+// A phone held upright: 390 × 844 CSS pixels, three device pixels to each.
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// The red sphere's extent in a picture: the box around the pixels whose red
+// leads green and blue by far (its highlight lies inside it).
+function redSphere(image) {
+  let left = image.width, right = -1, top = image.height, bottom = -1;
+  for (let y = 0; y < image.height; y++) {
+    for (let x = 0; x < image.width; x++) {
+      const [r, g, b] = image.rgb.subarray((y * image.width + x) * 3, (y * image.width + x) * 3 + 3);
+      if (r > 30 && g < r / 2 && b < r / 2) {
+        left = Math.min(left, x);
+        right = Math.max(right, x);
+        top = Math.min(top, y);
+        bottom = Math.max(bottom, y);
+      }
+    }
+  }
+  return { width: right - left + 1, height: bottom - top + 1 };
+}
+
+// The canvas's box and drawing buffer, and how wide the page is.
+const layout = (page) => page.evaluate(() => {
+  const box = canvas.getBoundingClientRect();
+  return { box: [box.width, box.height], buffer: [canvas.width, canvas.height], ratio: devicePixelRatio,
+           pageWidth: document.documentElement.scrollWidth };
+});
+
+test('on a phone the page fits its width, and the picture its box in device pixels, with round spheres', async () => {
+  const { page } = await open('?paused=on', null, kPhone);
+  // The buffer follows the box once the program has its first frame drawn.
+  const fitted = ({ box, buffer, ratio }) => buffer[0] === Math.round(box[0] * ratio) && buffer[1] === Math.round(box[1] * ratio);
+  const now = await settled(async () => fitted(await layout(page)), true);
+  const { box, buffer, ratio, pageWidth } = await layout(page);
+  assert.ok(now, `the buffer ${buffer} for a box of ${box} CSS pixels at ${ratio} device pixels to each`);
+  assert.ok(pageWidth <= kPhone.width, `the page is ${pageWidth} pixels wide`);
+  assert.ok(box[0] > 0.9 * kPhone.width, `the picture is ${box[0]} of the phone's ${kPhone.width} pixels wide`);
+  // The picture as the desktop program draws the same state in a window of
+  // the buffer's size: framed by the same rule.
+  const picture = await shotWhen(page, (i) => i.width === buffer[0] && lit(i) > 0, 'was drawn at the buffer\'s size');
+  assertMatches(picture, desktop(['--set', 'paused=on', '--size', `${buffer[0]}x${buffer[1]}`]), 'the phone\'s picture');
+  // Round: across its poles the 16 × 16 mesh spans the sphere's diameter,
+  // across its equator between cos(pi/16) of it (2 % less) and all of it,
+  // and each edge lands within a pixel. A picture stretched from 4:3 into
+  // the square box would be a third wider than high.
+  const red = redSphere(picture);
+  assert.ok(red.width > 100, `the red sphere is ${red.width} pixels wide`);
+  assert.ok(Math.abs(red.width - red.height) <= 0.02 * Math.max(red.width, red.height) + 2,
+            `the red sphere is ${red.width} × ${red.height} pixels`);
+  // A link longer than the phone is wide wraps, and the page stays as wide.
+  await page.evaluate(() => ['lights=3', 'light2.spot=on', 'ring.exponent=12.5', 'light1.attenuation=0.25,0.125,0.0625']
+    .forEach((pair) => orvanelCall('orvanel_set', ...pair.split('='))));
+  await page.click('#copy-link');
+  await page.waitForFunction(() => document.getElementById('link').textContent.length > 0, { timeout: kTimeout });
+  const link = await page.$eval('#link', (e) => ({ lines: e.getClientRects().length, pageWidth: document.documentElement.scrollWidth }));
+  assert.ok(link.lines > 1, 'the link is longer than a line');
+  assert.ok(link.pageWidth <= kPhone.width, `with the link the page is ${link.pageWidth} pixels wide`);
+  await page.close();
+});
+
+test('the buttons under the picture are the program\'s letter keys, and a tap on S does what S does', async () => {
+  const { page } = await open('?paused=on', null, kPhone);
+  const keys = await page.evaluate(() => JSON.parse(orvanelCall('orvanel_keys')));
+  const letters = keys.filter((k) => /^[A-Z]$/.test(k.name)).map((k) => k.name).sort();
+  const buttons = await page.$$eval('#keys button', (list) => list.map((b) => b.dataset.key));
+  assert.deepEqual(buttons.filter((k) => k !== 'F12').sort(), letters);
+  assert.ok(buttons.includes('F12'), 'Save picture presses F12');
+  const { buffer } = await layout(page);
+  const before = await shotWhen(page, (i) => i.width === buffer[0] && lit(i) > 0, 'was drawn at the buffer\'s size');
+  await page.tap('#keys [data-key="S"]');
+  const after = await shotWhen(page, (i) => !same(i, before), 'changed after a tap on S');
+  assertMatches(after, desktop(['--set', 'paused=on', '--keys', '1:S', '--size', `${buffer[0]}x${buffer[1]}`]), 'a tap on S');
+  await page.close();
+});
+
+// A time as the program's pictures are named by it: YYYYMMDD-HHMMSS, local.
+function timeStamp(t) {
+  const two = (n) => String(n).padStart(2, '0');
+  return `${t.getFullYear()}${two(t.getMonth() + 1)}${two(t.getDate())}-` +
+         `${two(t.getHours())}${two(t.getMinutes())}${two(t.getSeconds())}`;
+}
+
+// What the page downloads when the action is done, caught in a folder of its
+// own through the DevTools protocol: the file's name and its bytes.
+async function download(act) {
+  const dir = mkdtempSync(join(tmpdir(), 'orvanel-download-'));
+  const session = await browser.target().createCDPSession();
+  let timer = null;
+  try {
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, eventsEnabled: true });
+    const finished = new Promise((resolve, reject) => {
+      session.on('Browser.downloadProgress', (e) => {
+        if (e.state === 'completed') resolve();
+        if (e.state === 'canceled') reject(new Error('the download was cancelled'));
+      });
+      timer = setTimeout(() => reject(new Error('nothing was downloaded')), kTimeout);
+    });
+    await act();
+    await finished;
+    const [name, ...more] = readdirSync(dir);
+    assert.deepEqual(more, [], 'one file');
+    return { name, png: readFileSync(join(dir, name)) };
+  } finally {
+    clearTimeout(timer);
+    await session.send('Browser.setDownloadBehavior', { behavior: 'default' });
+    await session.detach();
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+test('F12 and Save picture download the picture as drawn, named by the time', async () => {
+  // [what, how]
+  const cases = [
+    ['F12', (page) => pressOnCanvas(page, 'F12')],
+    ['Save picture', (page) => page.click('#keys [data-key="F12"]')],
+  ];
+  for (const [what, act] of cases) {
+    const { page } = await open('?paused=on&lights=2');
+    const shown = await shot(page);
+    const from = timeStamp(new Date());
+    const { name, png } = await download(() => act(page));
+    const to = timeStamp(new Date());
+    const stamp = name.match(/^orvanel-(\d{8}-\d{6})\.png$/);
+    assert.ok(stamp, `${what}: named ${name}`);
+    assert.ok(from <= stamp[1] && stamp[1] <= to, `${what}: ${stamp[1]} is not between ${from} and ${to}`);
+    assert.ok(same(decodePng(png), shown), `${what}: the file's pixels are the canvas's`);
+    assert.match(await page.$eval('#status', (e) => e.textContent), new RegExp(`Saved ${name}`));
+    await page.close();
+  }
+});
+
+test('F5 on the canvas applies the editor\'s text again', async () => {
+  const { page } = await open('?paused=on');
+  const before = await shot(page);
+  await page.evaluate(() => {
+    window.sameDocument = true;  // gone if F5 reloaded the page
+    const view = window.orvanelEditor;
+    const text = view.state.doc.toString();
+    view.dispatch({ changes: { from: 0, to: text.length, insert: text.replace(
+      'fragColor = applyTextureMap(vec4(litColor, 1.0));', 'fragColor = vec4(0.0, 1.0, 0.0, 1.0);') } });
+  });
+  await pressOnCanvas(page, 'F5');
+  const green = await shotWhen(page, (i) => { const p = (300 * 800 + 536) * 3; return i.rgb[p] < 30 && i.rgb[p + 1] > 220; }, 'turned green');
+  assert.ok(!same(green, before));
+  assert.match(await page.$eval('#errors', (e) => e.textContent), /^Shaders loaded /);
+  assert.equal(await page.evaluate(() => window.sameDocument), true, 'the page was not loaded again');
+  await page.close();
+});
+
+test('F1 hides the panel and leaves a line saying how to bring it back', async () => {
+  const { page } = await open('?paused=on');
+  const seen = () => page.evaluate(() => ({
+    panel: document.querySelector('#panel .lil-root').checkVisibility(),
+    line: document.getElementById('panel-hidden').checkVisibility(),
+  }));
+  assert.deepEqual(await seen(), { panel: true, line: false });
+  await pressOnCanvas(page, 'F1');
+  assert.deepEqual(await settled(seen, { panel: false, line: true }), { panel: false, line: true });
+  assert.match(await page.$eval('#panel-hidden', (e) => e.textContent), /F1/);
+  await pressOnCanvas(page, 'F1');
+  assert.deepEqual(await settled(seen, { panel: true, line: false }), { panel: true, line: false });
+  await page.close();
+});
+
+test('without WebGL 2 the status line says that the browser lacks it', async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return type === 'webgl2' ? null : real.call(this, type, ...rest);
+    };
+  });
+  await page.setViewport(kDesktop);
+  await page.goto(`${origin}/index.html`);
+  await page.waitForFunction(() => /no WebGL 2/.test(document.getElementById('status').textContent), { timeout: kTimeout });
+  // Nothing offers what cannot work.
+  assert.deepEqual(await page.$$eval('#keys button', (list) => list.filter((b) => !b.disabled).length), 0);
+  await page.close();
+});
+
+test('after Escape the panel is disabled, and Start again runs the program from its start', async () => {
+  const { page } = await open('?paused=on');
+  const start = await shot(page);
+  await pressOnCanvas(page, 'KeyS');
+  const changed = await shotWhen(page, (i) => !same(i, start), 'changed after S');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction('window.orvanelStopped === true', { timeout: kTimeout });
+  // What a hand could still reach: [the panel's controls enabled ('all',
+  // 'none' or 'some'; lil-gui's disabled ones take no pointer and their
+  // fields are disabled), a key button enabled, Start again shown, the
+  // focused element's id].
+  const reachable = () => page.evaluate(() => {
+    const controls = [...document.querySelectorAll('#panel .lil-controller')];
+    const enabled = controls.filter((c) => !c.classList.contains('lil-disabled')).length;
+    return [enabled === controls.length ? 'all' : enabled === 0 ? 'none' : 'some',
+            [...document.querySelectorAll('#keys button')].some((b) => !b.disabled),
+            !document.getElementById('start-again').hidden,
+            document.activeElement.id];
+  });
+  assert.deepEqual(await reachable(), ['none', false, true, 'start-again']);
+  await page.click('#start-again');
+  // The address's state again, specular on as at the start: drawn anew.
+  const again = await shotWhen(page, (i) => same(i, start), 'was drawn again as at the start');
+  assert.ok(!same(again, changed));
+  assert.deepEqual(await reachable(), ['all', true, false, 'canvas']);
+  assert.equal(await valueOf(page, 'paused'), 'on');
+  await page.keyboard.press('KeyS');
+  await shotWhen(page, (i) => same(i, changed), 'changed after S, as before Escape');
   await page.close();
 });
