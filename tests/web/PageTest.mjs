@@ -159,7 +159,13 @@ test('every key changes what it changes on the desktop', async () => {
   await page.waitForFunction('window.orvanelStopped === true', { timeout: kTimeout });
   assert.match(await page.$eval('#status', (e) => e.textContent), /Stopped/);
   const stopped = await shot(page);
-  await new Promise((r) => setTimeout(r, 300));
+  // Ten of the browser's frames, each of which would have moved the running
+  // light one step had the loop gone on.
+  await page.evaluate(() => new Promise((resolve) => {
+    let frames = 0;
+    const next = () => (++frames >= 10 ? resolve() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }));
   assert.ok(same(stopped, await shot(page)), 'nothing is drawn once Escape stopped the loop');
   await page.close();
 });
