@@ -142,7 +142,110 @@ bool MakeOverlay() {
     return true;
 }
 
+// Draws the lines over what the frame holds, through the matrix.
+void DrawLines(const std::vector<LineVertex>& lines, const float matrix[16]) {
+    const Overlay& o = overlay;
+    glUseProgram(o.program);
+    glUniformMatrix4fv(o.projectionLocation, 1, GL_FALSE, matrix);
+    glBindVertexArray(o.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, o.buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(LineVertex)), lines.data(),
+                 GL_STREAM_DRAW);
+    // Over the scene: the lines show even where a sphere stands in front.
+    glDisable(GL_DEPTH_TEST);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size()));
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    CheckGlErrors();
+}
+
+// The capitals a label needs, as strokes on a grid 4 wide and 6 high: each
+// stroke a run of points, the runs of a letter ended by -1.
+struct Glyph {
+    char letter;
+    std::vector<int> strokes;  // x, y, x, y, ..., -1 between strokes
+};
+
+const std::vector<Glyph>& Glyphs() {
+    static const std::vector<Glyph> glyphs = {
+        {'A', {0, 0, 0, 4, 2, 6, 4, 4, 4, 0, -1, 0, 3, 4, 3}},
+        {'C', {4, 6, 0, 6, 0, 0, 4, 0}},
+        {'D', {0, 0, 0, 6, 3, 6, 4, 5, 4, 1, 3, 0, 0, 0}},
+        {'E', {4, 6, 0, 6, 0, 0, 4, 0, -1, 0, 3, 3, 3}},
+        {'F', {4, 6, 0, 6, 0, 0, -1, 0, 3, 3, 3}},
+        {'G', {4, 6, 0, 6, 0, 0, 4, 0, 4, 3, 2, 3}},
+        {'H', {0, 0, 0, 6, -1, 4, 0, 4, 6, -1, 0, 3, 4, 3}},
+        {'I', {1, 6, 3, 6, -1, 2, 6, 2, 0, -1, 1, 0, 3, 0}},
+        {'L', {0, 6, 0, 0, 4, 0}},
+        {'N', {0, 0, 0, 6, 4, 0, 4, 6}},
+        {'O', {0, 0, 0, 6, 4, 6, 4, 0, 0, 0}},
+        {'P', {0, 0, 0, 6, 4, 6, 4, 3, 0, 3}},
+        {'R', {0, 0, 0, 6, 4, 6, 4, 3, 0, 3, -1, 1, 3, 4, 0}},
+        {'T', {0, 6, 4, 6, -1, 2, 6, 2, 0}},
+        {'U', {0, 6, 0, 0, 4, 0, 4, 6}},
+        {'V', {0, 6, 2, 0, 4, 6}},
+        {'W', {0, 6, 1, 0, 2, 3, 3, 0, 4, 6}},
+        {'Y', {0, 6, 2, 3, 4, 6, -1, 2, 3, 2, 0}},
+    };
+    return glyphs;
+}
+
+const int kGlyphScale = 2;    // pixels per grid step
+const int kGlyphAdvance = 6;  // grid steps from one letter to the next
+
+// The width of a label in pixels.
+int LabelWidth(const char* text) {
+    int letters = 0;
+    for (const char* c = text; *c != '\0'; c++) {
+        letters++;
+    }
+    return letters > 0 ? (letters * kGlyphAdvance - 2) * kGlyphScale : 0;
+}
+
+// The label's strokes with its lower left corner at (x, y) in pixels, y up.
+void Label(std::vector<LineVertex>* lines, const char* text, int x, int y, const float* color) {
+    for (const char* c = text; *c != '\0'; c++, x += kGlyphAdvance * kGlyphScale) {
+        for (const Glyph& glyph : Glyphs()) {
+            if (glyph.letter != *c) {
+                continue;
+            }
+            // Each run of points is one stroke; -1 ends a run.
+            const std::vector<int>& p = glyph.strokes;
+            std::size_t start = 0;
+            for (std::size_t i = 0; i <= p.size(); i++) {
+                if (i < p.size() && p[i] >= 0) {
+                    continue;
+                }
+                for (std::size_t k = start; k + 3 < i; k += 2) {
+                    const VectorR3 from(x + kGlyphScale * p[k], y + kGlyphScale * p[k + 1], 0.0);
+                    const VectorR3 to(x + kGlyphScale * p[k + 2], y + kGlyphScale * p[k + 3], 0.0);
+                    Segment(lines, from, to, color);
+                }
+                start = i + 1;
+            }
+        }
+    }
+}
+
 }  // namespace
+
+void DrawCompareLabels(const char* left, const char* right, const int box[4], int split) {
+    if (!MakeOverlay()) {
+        return;
+    }
+    static const float kLabelColor[3] = {0.85f, 0.85f, 0.85f};
+    std::vector<LineVertex> lines;
+    const int y = box[1] + box[3] - kLabelTop;
+    Label(&lines, left, box[0] + (split - box[0] - LabelWidth(left)) / 2, y, kLabelColor);
+    Label(&lines, right, split + (box[0] + box[2] - split - LabelWidth(right)) / 2, y, kLabelColor);
+    // Window pixels to clip space: x from the box's left, y from its bottom.
+    MatrixR4 pixels;
+    pixels.SetOrtho(box[0], box[0] + box[2], box[1], box[1] + box[3], -1.0, 1.0);
+    float matrix[16];
+    pixels.ToFloatArray(matrix);
+    DrawLines(lines, matrix);
+}
 
 void DrawProbeOverlay(const ProbePoint& probe, const LightingAtPoint& lighting) {
     if (!probe.hit || !MakeOverlay()) {
@@ -163,22 +266,9 @@ void DrawProbeOverlay(const ProbePoint& probe, const LightingAtPoint& lighting) 
             Cone(&lines, light, probe.point, color);
         }
     }
-    const Overlay& o = overlay;
     float projection[16];
     theScene.projection.ToFloatArray(projection);
-    glUseProgram(o.program);
-    glUniformMatrix4fv(o.projectionLocation, 1, GL_FALSE, projection);
-    glBindVertexArray(o.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, o.buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(LineVertex)), lines.data(),
-                 GL_STREAM_DRAW);
-    // Over the scene: the arrows show even where a sphere stands in front.
-    glDisable(GL_DEPTH_TEST);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size()));
-    glEnable(GL_DEPTH_TEST);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    CheckGlErrors();
+    DrawLines(lines, projection);
 }
 
 void DestroyProbeOverlay() {

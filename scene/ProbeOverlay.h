@@ -1,6 +1,7 @@
-// The probe's arrows, a small layer drawn over the scene: from the probed
-// point, N, V, R (or H) and each light's L, with a light's cone as an
-// outline when the light is a spot. Its program, vertex array and buffer
+// The lines drawn over the scene, a small layer of its own: the probe's
+// arrows from the probed point, N, V, R (or H) and each light's L, with a
+// light's cone as an outline when the light is a spot, and the labels of a
+// comparison's two sides. Its program, vertex array and buffer
 // are made when first needed and deleted with the scene; while the probe
 // is off nothing of it exists and it makes no call.
 #pragma once
@@ -17,6 +18,14 @@ extern const float kProbeReflectedColor[3];
 // Draws the arrows of the probe at its point over what the frame holds,
 // with the scene's projection. Nothing for a probe that hit no sphere.
 void DrawProbeOverlay(const ProbePoint& probe, const LightingAtPoint& lighting);
+
+// How far below the top of the picture a comparison's labels stand: their
+// top edge, in pixels, is 8 below it and their bottom kLabelTop.
+constexpr int kLabelTop = 20;
+
+// Names the two sides of a comparison at the top of each, in capitals:
+// box is the viewport (x, y, width, height), split the divider's x.
+void DrawCompareLabels(const char* left, const char* right, const int box[4], int split);
 
 // Deletes the layer's objects, if it made any; the scene's teardown runs it.
 void DestroyProbeOverlay();

@@ -372,7 +372,8 @@ void FlipCompared(SceneState& s) {
 }
 
 // Both halves of one framing: the left as the state is, the right with its
-// one setting flipped, and a divider of one pixel between them.
+// one setting flipped, a divider of one pixel between them and a label at
+// the top of each naming what it shows.
 void DrawCompared(SceneState& s) {
     static const GLfloat kDividerColor[4] = {0.8f, 0.8f, 0.8f, 1.0f};
     GLint box[4] = {0, 0, 0, 0};
@@ -389,6 +390,12 @@ void DrawCompared(SceneState& s) {
     glClearBufferfv(GL_COLOR, 0, kDividerColor);
     glDisable(GL_SCISSOR_TEST);
     CheckGlErrors();
+    const char* names[3][2] = {{"GOURAUD", "PHONG"}, {"REFLECTION", "HALFWAY"}, {"INFINITE VIEWER", "LOCAL VIEWER"}};
+    const bool second = s.compare == 1 ? !s.useGouraud
+                        : s.compare == 2 ? s.sceneGlobal.UseHalfwayVector
+                                         : s.sceneGlobal.LocalViewer;
+    const char* const* pair = names[s.compare - 1];
+    DrawCompareLabels(pair[second ? 1 : 0], pair[second ? 0 : 1], box, split);
 }
 
 }  // namespace

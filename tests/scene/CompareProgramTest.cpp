@@ -1,6 +1,7 @@
 // Two states in one picture, drawn by the snapshot tool: each side of the
-// divider is, pixel for pixel, the picture of its own state drawn alone,
-// and the divider is a column of one pixel where compare.at puts it.
+// divider is, pixel for pixel, the picture of its own state drawn alone
+// (but for the label at its top), and the divider is a column of one pixel
+// where compare.at puts it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,10 +13,15 @@
 
 namespace {
 
-// How many pixels of columns [x0, x1) differ between two pictures.
+// The labels stand in the picture's top 24 rows: their letters are 12
+// pixels high, 8 below the top.
+const int kLabelRows = 24;
+
+// How many pixels of columns [x0, x1) differ between two pictures, below
+// the labels' rows.
 int Differing(const RgbImage& a, const RgbImage& b, int x0, int x1) {
     int differing = 0;
-    for (int y = 0; y < a.height; y++) {
+    for (int y = kLabelRows; y < a.height; y++) {
         for (int x = x0; x < x1; x++) {
             const std::size_t at = 3 * (static_cast<std::size_t>(y) * a.width + x);
             differing += std::memcmp(&a.rgb[at], &b.rgb[at], 3) != 0 ? 1 : 0;
@@ -56,6 +62,16 @@ TEST(CompareProgramTest, EachSideIsThePictureOfItsState) {
             const std::uint8_t* divider = &both.rgb[3 * (static_cast<std::size_t>(y) * 800 + split)];
             EXPECT_EQ(204, divider[0]) << c.compare << " at y " << y;
         }
+        // Each side's label, over the scene's black top.
+        int leftLabel = 0, rightLabel = 0;
+        for (int y = 0; y < kLabelRows; y++) {
+            for (int x = 0; x < 800; x++) {
+                const bool lit = both.rgb[3 * (static_cast<std::size_t>(y) * 800 + x)] > 100 && x != split;
+                (x < split ? leftLabel : rightLabel) += lit ? 1 : 0;
+            }
+        }
+        EXPECT_GT(leftLabel, 50) << c.compare << ": no label on the left";
+        EXPECT_GT(rightLabel, 50) << c.compare << ": no label on the right";
     }
 }
 
