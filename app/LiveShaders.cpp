@@ -49,6 +49,7 @@ void StartLiveShaders(const std::string& shaderFile) {
 }
 
 void NoteShaderBuild(bool built, const MessageCollector& messages) {
+    theLab.version++;
     theLab.shaderStatusIsError = !built;
     if (built) {
         theLab.shaderStatus = LoadedStatus();

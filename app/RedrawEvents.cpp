@@ -38,8 +38,18 @@ void Ask(int frames) {
 }
 
 // Asked after the event is passed on: F1 may just have shown the panel.
-void SceneOrPanel() { Ask(PanelShown() ? kPanelInputFrames : 1); }
-void PanelOnly() { Ask(PanelShown() ? kPanelInputFrames : 0); }
+void SceneOrPanel() {
+    if (PanelShown()) {
+        NotePanelInput();
+    }
+    Ask(PanelShown() ? kPanelInputFrames : 1);
+}
+void PanelOnly() {
+    if (PanelShown()) {
+        NotePanelInput();
+    }
+    Ask(PanelShown() ? kPanelInputFrames : 0);
+}
 
 // Passes an event on to the callback installed before, if any.
 template <typename... Args>

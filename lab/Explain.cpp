@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "Lab.h"
 #include "Probe.h"
 #include "ProbeOverlay.h"
 #include "Settings.h"
@@ -101,6 +102,7 @@ void PrintBlock(const std::string& key, int width, int height) {
         glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     }
     explain.lines = ProbeBlock(x, y, width, height, pixel);
+    theLab.version++;
     for (const std::string& line : explain.lines) {
         std::printf("%s\n", line.c_str());
     }

@@ -17,6 +17,9 @@ struct LabState {
     // OpenGL objects to end with the context, as it always has; a run that
     // went further gives every object back before the context goes.
     bool beyondDemo = false;
+    // Moves on whenever something a view shows may have changed without an
+    // event of the window: a setting, the shaders' state, the probe's block.
+    unsigned version = 0;
 };
 
 extern LabState theLab;

@@ -41,7 +41,16 @@ struct PanelState {
     double readoutAt = -1.0;
     std::string readout;
     int lesson = -1;  // the lesson last chosen, whose caption shows; -1 for none
+    // ImGui's frames still to build after the last event, and the lab's
+    // version the last one showed.
+    int buildFrames = 0;
+    unsigned builtVersion = 0;
 };
+
+// How many frames ImGui builds after an event: a click takes two (the
+// button down, then up), a popup or a section that opens one or two more
+// to lay itself out.
+const int kPanelBuildFrames = 6;
 
 PanelState panel;
 
@@ -237,8 +246,7 @@ void Section(const char* section) {
 // only when something may have changed, and the time between two such
 // frames is no frame time: it keeps what it last read, and the text stands
 // still.
-void Readout(GLFWwindow* window) {
-    const double now = glfwGetTime();
+void MeasureFrame(double now) {
     if (!theScene.runAnimation) {
         panel.lastFrame = -1.0;
     } else {
@@ -249,7 +257,13 @@ void Readout(GLFWwindow* window) {
         }
         panel.lastFrame = now;
     }
-    if (panel.readoutAt < 0.0 || now - panel.readoutAt >= kReadoutPeriod) {
+}
+
+bool ReadoutDue(double now) { return panel.readoutAt < 0.0 || now - panel.readoutAt >= kReadoutPeriod; }
+
+void Readout(GLFWwindow* window) {
+    const double now = glfwGetTime();
+    if (ReadoutDue(now)) {
         double sum = 0.0;
         for (int i = 0; i < panel.intervalCount; i++) {
             sum += panel.intervals[i];
@@ -313,6 +327,7 @@ void TogglePanel(GLFWwindow* window) {
         CreatePanel(window);
     }
     panel.shown = !panel.shown;
+    panel.buildFrames = kPanelBuildFrames;
     ForgetPanelPixels();
     panel.lastFrame = -1.0;
     panel.intervalCount = 0;
@@ -340,6 +355,17 @@ void DrawPanel(GLFWwindow* window) {
     if (!panel.shown) {
         return;
     }
+    const double now = glfwGetTime();
+    MeasureFrame(now);
+    int width = 0, height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    const bool quiet = panel.buildFrames == 0 && !ReadoutDue(now) && theLab.version == panel.builtVersion &&
+                       !ImGui::IsAnyItemActive();
+    if (quiet && CompositeCachedPanel(width, height)) {
+        return;
+    }
+    panel.buildFrames = panel.buildFrames > 0 ? panel.buildFrames - 1 : 0;
+    panel.builtVersion = theLab.version;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
@@ -359,10 +385,10 @@ void DrawPanel(GLFWwindow* window) {
     ShaderStatus();
     ImGui::End();
     ImGui::Render();
-    int width = 0, height = 0;
-    glfwGetFramebufferSize(window, &width, &height);
     DrawPanelLayer(ImGui::GetDrawData(), width, height);
 }
+
+void NotePanelInput() { panel.buildFrames = kPanelBuildFrames; }
 
 void DestroyPanel() {
     if (!panel.created) {

@@ -22,7 +22,15 @@ bool PanelHoldsEscape();
 
 // Draws the panel over the frame while it is shown; nothing while hidden.
 // The main loop calls it after the scene (and a screenshot) are done.
+// ImGui builds a frame only in the few frames after an event of the window
+// (NotePanelInput), when the readout is due, while a field is edited or
+// after something it shows changed (theLab.version); every other frame lays
+// the pixels it drew last over the scene again.
 void DrawPanel(GLFWwindow* window);
+
+// An event of the window arrived while the panel is shown: ImGui takes it
+// in over the next few frames.
+void NotePanelInput();
 
 // Destroys what TogglePanel created, while the context is still there;
 // nothing if the panel was never shown.

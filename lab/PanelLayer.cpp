@@ -207,4 +207,12 @@ void DrawPanelLayer(ImDrawData* data, int width, int height) {
     Composite();
 }
 
+bool CompositeCachedPanel(int width, int height) {
+    if (cache.program == 0 || cache.signature.empty() || cache.width != width || cache.height != height) {
+        return false;
+    }
+    Composite();
+    return true;
+}
+
 void ForgetPanelPixels() { cache.signature.clear(); }

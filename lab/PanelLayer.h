@@ -22,5 +22,9 @@ void DestroyPanelLayer();
 // differs from what the texture holds. The size is the framebuffer's.
 void DrawPanelLayer(ImDrawData* data, int width, int height);
 
+// Lays the pixels ImGui last drew over the frame again, without a frame of
+// ImGui's: false when there are none for this size.
+bool CompositeCachedPanel(int width, int height);
+
 // The texture's pixels no longer count: the next draw renders them again.
 void ForgetPanelPixels();

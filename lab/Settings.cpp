@@ -7,6 +7,7 @@
 
 #include "GlApi.h"
 #include "GlErrors.h"
+#include "Lab.h"
 #include "Scene.h"
 #include "Wireframe.h"
 
@@ -358,6 +359,7 @@ SettingValue StartValue(const Setting& setting) { return setting.get(StartState(
 void ChangeSetting(const Setting& setting, const SettingValue& value) {
     setting.set(theScene, setting.light, Clamped(setting, value));
     TakeEffect(setting.effect);
+    theLab.version++;
 }
 
 bool ParseAssignment(std::string_view text, Assignment* assignment, std::string* error) {
