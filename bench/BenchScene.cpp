@@ -2,7 +2,10 @@
 
 #include "GlApi.h"
 #include <GLFW/glfw3.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "Scene.h"
 #include "Shell.h"
@@ -34,4 +37,18 @@ bool SceneReady() {
         ready = theScene.programGouraud != 0 ? 1 : 0;
     }
     return ready == 1;
+}
+
+QuietStdout::QuietStdout() {
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDOUT_FILENO);
+    close(devNull);
+}
+
+QuietStdout::~QuietStdout() {
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
 }

@@ -8,3 +8,17 @@ struct GLFWwindow;
 bool SceneReady();
 // Its window, once SceneReady has made it.
 extern GLFWwindow* benchWindow;
+
+// Standard output sent to /dev/null while it lives, so that what the code
+// under test prints (a reload's line, the probe's block) leaves the table
+// clean; restored, flushed, when it goes.
+class QuietStdout {
+public:
+    QuietStdout();
+    ~QuietStdout();
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+    int saved_;
+};

@@ -18,6 +18,7 @@
 
 #include "BenchScene.h"
 #include "Callbacks.h"
+#include "Explain.h"
 #include "GlGeomSphere.h"
 #include "Panel.h"
 #include "Scene.h"
@@ -167,8 +168,58 @@ void BM_HostSideOfFrame(benchmark::State& state) {
     }
 }
 
+// A frame at mesh 16 with the window split in two states (the argument: 0
+// off, 1 shading, 2 halfway, 3 localviewer), against BM_Frame's one state:
+// the same pixels shaded, twice the draws, and the labels' lines.
+void BM_CompareFrame(benchmark::State& state) {
+    if (!SceneReady()) {
+        state.SkipWithError("no OpenGL context or no scene");
+        return;
+    }
+    theScene.theSphere.Remesh(16, 16);
+    theScene.compare = static_cast<int>(state.range(0));
+    RenderScene();
+    glFinish();
+    for (auto _ : state) {
+        RenderScene();
+        glFinish();
+    }
+    theScene.compare = 0;
+}
+
+// The probe on the red sphere at mesh 16: its block made afresh (the ray,
+// the equation, one pixel read back) each iteration when the argument is
+// 1, as when it is placed; with 0 the frame of a probe left in place, its
+// arrows drawn over the scene.
+void BM_ProbeFrame(benchmark::State& state) {
+    if (!SceneReady()) {
+        state.SkipWithError("no OpenGL context or no scene");
+        return;
+    }
+    theScene.theSphere.Remesh(16, 16);
+    theScene.probeOn = true;
+    theScene.probeX = 536;
+    theScene.probeY = 280;
+    const bool placing = state.range(0) == 1;
+    const QuietStdout quiet;  // the blocks are printed
+    RenderScene();
+    ExplainAfterFrame(800, 600);
+    glFinish();
+    for (auto _ : state) {
+        if (placing) {
+            theScene.probeX = theScene.probeX == 536 ? 537 : 536;  // a new place: the block is made again
+        }
+        RenderScene();
+        ExplainAfterFrame(800, 600);
+        glFinish();
+    }
+    theScene.probeOn = false;
+}
+
 }  // namespace
 
+BENCHMARK(BM_CompareFrame)->ArgName("compare")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProbeFrame)->ArgName("placing")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeFrame)->ArgName("panel")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BaselineFrame)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);

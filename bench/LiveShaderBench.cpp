@@ -13,12 +13,12 @@
 #include "GlApi.h"
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -128,11 +128,7 @@ void EditShaderFile(benchmark::State& state, bool oursOnly) {
     theScene.shaderFile = path;
     StartLiveShaders(path);
     // The reload's line goes to standard output; keep the table clean.
-    std::fflush(stdout);
-    const int savedStdout = dup(STDOUT_FILENO);
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, STDOUT_FILENO);
-    close(devNull);
+    auto quiet = std::make_unique<QuietStdout>();
     EditTimes sum;
     // A text no earlier run has written either.
     const long run = static_cast<long>(Clock::now().time_since_epoch().count());
@@ -150,9 +146,7 @@ void EditShaderFile(benchmark::State& state, bool oursOnly) {
         sum.firstFrame += t.firstFrame;
         edits++;
     }
-    std::fflush(stdout);
-    dup2(savedStdout, STDOUT_FILENO);
-    close(savedStdout);
+    quiet.reset();
     const double perEdit = edits > 0 ? 1000.0 / edits : 0.0;
     state.counters["ours_ms"] = perEdit * sum.Ours();
     state.counters["reload_ms"] = perEdit * sum.reload;

@@ -308,9 +308,17 @@ int PlaceLights(SceneState& s, double lx[phMaxLights], double ly[phMaxLights], c
 
 namespace {
 
+// Whether a sphere of the radius at world (x, y) reaches into the eye-space
+// columns [fromX, toX]: one that does not would draw nothing there.
+bool Reaches(const SceneState& s, double x, double y, double radius, double fromX, double toX) {
+    VectorR3 centre(x, y, 0.0);
+    s.viewMatrix.TransformPoint(centre);
+    return centre.x + radius >= fromX && centre.x - radius <= toX;
+}
+
 // The scene's spheres with the current program, into what the scissor
-// leaves open.
-void DrawScene(SceneState& s) {
+// leaves open: those that reach into the eye-space columns [fromX, toX].
+void DrawScene(SceneState& s, double fromX = -HUGE_VAL, double toX = HUGE_VAL) {
     glUseProgram(s.currentProgram);
 
     double lx[phMaxLights] = {}, ly[phMaxLights] = {};
@@ -323,7 +331,7 @@ void DrawScene(SceneState& s) {
     // first glows white, the others in their diffuse colour.
     MatrixR4 modelview;
     for (int i = 0; i < lights; i++) {
-        if (!inUse[i]->IsEnabled) {
+        if (!inUse[i]->IsEnabled || !Reaches(s, lx[i], ly[i], kLightSphereRadius, fromX, toX)) {
             continue;
         }
         modelview = s.viewMatrix;
@@ -342,6 +350,9 @@ void DrawScene(SceneState& s) {
     CheckGlErrors();
 
     for (const RingSphere& sphere : s.ring) {
+        if (!Reaches(s, sphere.x, sphere.y, kRingSphereRadius, fromX, toX)) {
+            continue;
+        }
         sphere.material.Upload();
         modelview = s.viewMatrix;
         modelview.MultTranslate(sphere.x, sphere.y, 0.0);
@@ -379,12 +390,16 @@ void DrawCompared(SceneState& s) {
     GLint box[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, box);
     const GLint split = box[0] + static_cast<GLint>(std::lround(box[2] * s.compareAt));
+    // The divider in eye space, back through the projection: each side
+    // draws only the spheres that reach into it.
+    const double splitNdc = box[2] > 0 ? 2.0 * (split - box[0]) / box[2] - 1.0 : 0.0;
+    const double splitX = s.projection.m[0] != 0.0 ? (splitNdc - s.projection.m[12]) / s.projection.m[0] : 0.0;
     glEnable(GL_SCISSOR_TEST);
     glScissor(box[0], box[1], split - box[0], box[3]);
-    DrawScene(s);
+    DrawScene(s, -HUGE_VAL, splitX);
     FlipCompared(s);
     glScissor(split, box[1], box[0] + box[2] - split, box[3]);
-    DrawScene(s);
+    DrawScene(s, splitX, HUGE_VAL);
     FlipCompared(s);
     glScissor(split, box[1], 1, box[3]);
     glClearBufferfv(GL_COLOR, 0, kDividerColor);
