@@ -11,6 +11,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>  // ClosePopupToLevel
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -196,6 +197,38 @@ void ExplainSection() {
     }
 }
 
+// With a comparison on, the divider can be dragged: a press within 4 pixels
+// of it takes it (and places no probe), and the pointer moves it until the
+// button comes up. True while the pointer is the divider's.
+bool DragDivider() {
+    const ImGuiIO& io = ImGui::GetIO();
+    const float width = io.DisplaySize.x;
+    if (theScene.compare == 0 || width <= 0.0f) {
+        theScene.dividerHeld = false;
+        return false;
+    }
+    if (!theScene.dividerHeld) {
+        const float split = std::round(width * static_cast<float>(theScene.compareAt));
+        if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) || io.WantCaptureMouse ||
+            std::fabs(io.MousePos.x - split) > 4.0f) {
+            return false;
+        }
+        theScene.dividerHeld = true;
+        return true;
+    }
+    if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+        theScene.dividerHeld = false;
+        return true;
+    }
+    const Setting* at = FindSetting("compare.at");
+    if (at != nullptr) {
+        SettingValue value;
+        value.v[0] = io.MousePos.x / width;  // held to 0.05 ... 0.95
+        ChangeSetting(*at, value);
+    }
+    return true;
+}
+
 // A click on the scene, not on the panel, places the probe at its pixel.
 void PlaceProbeOnClick() {
     const ImGuiIO& io = ImGui::GetIO();
@@ -371,7 +404,9 @@ void DrawPanel(GLFWwindow* window) {
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(300, 0), ImGuiCond_FirstUseEver);
-    PlaceProbeOnClick();
+    if (!DragDivider()) {
+        PlaceProbeOnClick();
+    }
     ImGui::Begin("Lighting lab (F1 hides it)", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
     if (panel.closePopups) {
         ImGui::ClosePopupToLevel(0, true);

@@ -387,6 +387,7 @@ void FlipCompared(SceneState& s) {
 // the top of each naming what it shows.
 void DrawCompared(SceneState& s) {
     static const GLfloat kDividerColor[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    static const GLfloat kHeldDividerColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     GLint box[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, box);
     const GLint split = box[0] + static_cast<GLint>(std::lround(box[2] * s.compareAt));
@@ -402,7 +403,7 @@ void DrawCompared(SceneState& s) {
     DrawScene(s, splitX, HUGE_VAL);
     FlipCompared(s);
     glScissor(split, box[1], 1, box[3]);
-    glClearBufferfv(GL_COLOR, 0, kDividerColor);
+    glClearBufferfv(GL_COLOR, 0, s.dividerHeld ? kHeldDividerColor : kDividerColor);
     glDisable(GL_SCISSOR_TEST);
     CheckGlErrors();
     const char* names[3][2] = {{"GOURAUD", "PHONG"}, {"REFLECTION", "HALFWAY"}, {"INFINITE VIEWER", "LOCAL VIEWER"}};

@@ -54,6 +54,7 @@ struct SceneState {
     // fraction of the width.
     int compare = 0;
     double compareAt = 0.5;
+    bool dividerHeld = false;  // the pointer drags the divider: it shows brighter
 
     unsigned int programGouraud = 0;
     unsigned int programPhong = 0;

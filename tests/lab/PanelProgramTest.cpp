@@ -422,3 +422,32 @@ TEST(PanelProgramTest, EscapeInAColourPickerClosesThePickerNotTheProgram) {
     EXPECT_EQ(0, status);
     EXPECT_EQ("", program->Stderr());
 }
+
+// With the panel shown, the divider of a comparison follows the pointer
+// while the button holds it, shown brighter, and stays where it was let go;
+// the press on it places no probe.
+TEST(PanelProgramTest, TheDividerFollowsThePointerWhileHeld) {
+    auto program = StartPaused({"--panel", "--set", "compare=shading"});
+    ASSERT_NE(program, nullptr);
+    Image start, held, moved, released;
+    ASSERT_TRUE(Settled(program.get(), &start));
+    const auto divider = [](const Image& i, int x) { return static_cast<int>(i.At(x, 550)[0]); };
+    ASSERT_EQ(204, divider(start, 400)) << "no divider in the middle";
+    ASSERT_TRUE(program->MovePointer(400, 550));
+    ASSERT_TRUE(program->HoldButton(true));
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return divider(i, 400) == 255; }, kTimeout, &held))
+        << "the divider did not take the pointer";
+    ASSERT_TRUE(program->MovePointer(600, 550));
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return divider(i, 600) == 255 && divider(i, 400) != 255; },
+                                  kTimeout, &moved))
+        << "the divider did not follow the pointer";
+    ASSERT_TRUE(program->HoldButton(false));
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return divider(i, 600) == 204; }, kTimeout, &released))
+        << "the divider let go is not where it was left";
+    EXPECT_EQ(std::string::npos, program->Stdout().find("Probe at")) << "the press placed a probe";
+    ASSERT_TRUE(program->SendKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("", program->Stderr());
+}

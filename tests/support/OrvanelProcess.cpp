@@ -392,6 +392,18 @@ bool OrvanelProcess::Pointer(int x, int y, bool click) {
     return lastXError == 0;
 }
 
+bool OrvanelProcess::HoldButton(bool down) {
+    Display* dpy = AsDisplay(display_);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (window_ == 0 || !XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor)) {
+        return false;
+    }
+    lastXError = 0;
+    XTestFakeButtonEvent(dpy, 1, down ? True : False, CurrentTime);
+    XSync(dpy, False);
+    return lastXError == 0;
+}
+
 bool OrvanelProcess::StartPointerMotion(int x, int y, int radius) {
     Display* dpy = AsDisplay(display_);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;

@@ -64,6 +64,9 @@ public:
     bool Click(int x, int y) { return Pointer(x, y, true); }
     // Moves the pointer to (x, y) of the window.
     bool MovePointer(int x, int y) { return Pointer(x, y, false); }
+    // Presses or releases the first button where the pointer is, as a hand
+    // holds it for a drag.
+    bool HoldButton(bool down);
     // Keeps the pointer moving over the window, round a circle of the radius
     // about (x, y), as a hand on a mouse would (some 250 motions a second),
     // from a thread and a display connection of its own, until
