@@ -160,10 +160,12 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_settings() {
     return reply.c_str();
 }
 
-// The setting's current value as --set writes it; "" for an unknown name.
+// The setting's current value as a link and the desktop's command line
+// write it, each number the shortest text that --set stores back as that
+// value (a typed 25 reads back as 25); "" for an unknown name.
 EMSCRIPTEN_KEEPALIVE const char* orvanel_get(const char* name, int nameLength) {
     const Setting* s = FindSetting(std::string_view(name, nameLength));
-    reply = s == nullptr ? "" : FormatSettingValue(*s, CurrentValue(*s));
+    reply = s == nullptr ? "" : FormatStoredValue(*s, theScene);
     return reply.c_str();
 }
 

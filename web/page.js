@@ -1,13 +1,15 @@
 // The page around Orvanel's canvas: the start-up report and key guide, the
 // lil-gui panel over the lab's settings table (read from the program, so
 // that one table drives both panels), the shader editor that applies its
-// text through the live-shader reload, links that carry a state, a row of
+// text through the live-shader reload (its errors marked at their lines;
+// the file opened, saved and reverted), links that carry a state, a row of
 // buttons for the keys (a phone has none), pictures saved as downloads, and
 // a start again after Escape. The canvas's drawing buffer follows its box.
 import GUI, { Controller } from 'lil-gui';
 import { EditorView, basicSetup } from 'codemirror';
 import { keymap } from '@codemirror/view';
 import { cpp } from '@codemirror/lang-cpp';
+import { forEachDiagnostic, lintGutter, setDiagnostics } from '@codemirror/lint';
 
 const canvas = document.getElementById('canvas');
 const report = document.getElementById('report');
@@ -264,10 +266,27 @@ function addControl(folder, setting) {
         if (setting.min > 0) return new LogSlider(folder, params, setting.name, setting);
         console.error(`${setting.name}: a logarithmic slider needs a minimum above 0, not ${setting.min}`);
       }
-      return folder.add(params, setting.name, setting.min, setting.max,
-                        setting.type === 'integer' ? 1 : (setting.max - setting.min) / 1000);
+      return keepTyped(folder.add(params, setting.name, setting.min, setting.max,
+                                  setting.type === 'integer' ? 1 : (setting.max - setting.min) / 1000), setting);
     default: return folder.add(params, setting.name);
   }
+}
+
+// lil-gui snaps a number typed into a slider's box to the slider's step, a
+// thousandth of the range (a typed 25 would become 25.02): the box keeps
+// the value as typed, held to the range and whole for an integer, while the
+// slider still moves by steps. This listener runs before lil-gui's own on
+// the box, and stops it.
+function keepTyped(controller, setting) {
+  const box = controller.$input;
+  box.addEventListener('input', (event) => {
+    event.stopImmediatePropagation();
+    const typed = parseFloat(box.value);
+    if (Number.isNaN(typed)) return;
+    const held = Math.min(Math.max(typed, setting.min), setting.max);
+    controller.setValue(setting.type === 'integer' ? Math.round(held) : held);
+  }, true);
+  return controller;
 }
 
 // The desktop shows a light's settings only while the light is in use;
@@ -349,17 +368,90 @@ function applyEditorText() {
   // The errors at the file's lines first, then the compiler's own log.
   errors.textContent = result.ok ? `Shaders loaded ${new Date().toLocaleTimeString()}`
     : [...result.fileLines, '', result.messages.trimEnd()].join('\n').trimStart();
+  markErrors(result.fileLines);
 }
 
+// Each error at a line of the shader file, "DurEdodu.glsl:201: error: ...",
+// marks that line of the editor with its message (the text applied is the
+// editor's, line for line). An error the program could place at no line of
+// this file is in the list only.
+function markErrors(fileLines) {
+  const view = window.orvanelEditor;
+  const doc = view.state.doc;
+  const diagnostics = [];
+  for (const fileLine of fileLines) {
+    const m = fileLine.match(/^(.*?):(\d+): (.*)$/s);
+    if (!m || m[1] !== shaderFile || Number(m[2]) < 1 || Number(m[2]) > doc.lines) continue;
+    const line = doc.line(Number(m[2]));
+    diagnostics.push({ from: line.from, to: line.to, severity: 'error', message: m[3] });
+  }
+  view.dispatch(setDiagnostics(view.state, diagnostics));
+}
+
+// The editor's marks as [line, message], for the page's tests.
+window.orvanelMarks = () => {
+  const marks = [];
+  const state = window.orvanelEditor.state;
+  forEachDiagnostic(state, (d, from) => marks.push([state.doc.lineAt(from).number, d.message]));
+  return marks;
+};
+
+// The editor's whole text replaced by another.
+function setEditorText(text) {
+  const view = window.orvanelEditor;
+  view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
+}
+
+// The shader file's name, and its text as the site ships it, read before
+// any text of the editor's is written over it.
+let shaderFile = '';
+let shippedText = '';
+
 function startEditor() {
-  const file = Module.FS.readFile(call('orvanel_shader_file'), { encoding: 'utf8' });
+  shaderFile = call('orvanel_shader_file');
+  shippedText = Module.FS.readFile(shaderFile, { encoding: 'utf8' });
   window.orvanelEditor = new EditorView({
-    doc: file,
+    doc: shippedText,
     parent: document.getElementById('editor'),
     extensions: [keymap.of([{ key: 'Ctrl-Enter', run: () => { applyEditorText(); return true; } }]),
-                 basicSetup, cpp()],
+                 basicSetup, cpp(), lintGutter()],
   });
 }
+
+// The buttons beside the editor: Apply as Ctrl+Enter; Revert to the shipped
+// text, applied; Open a local file's text into the editor, to be applied
+// when asked; Save the editor's text as a download under the file's name.
+const openInput = document.getElementById('open-input');
+const editorStatus = document.getElementById('editor-status');
+document.getElementById('apply').addEventListener('click', () => applyEditorText());
+document.getElementById('revert').addEventListener('click', () => {
+  setEditorText(shippedText);
+  editorStatus.textContent = `Reverted to the shipped ${shaderFile}.`;
+  applyEditorText();
+});
+document.getElementById('open').addEventListener('click', () => openInput.click());
+openInput.addEventListener('change', async () => {
+  const [file] = openInput.files;
+  if (!file) return;
+  try {
+    setEditorText(await file.text());
+    editorStatus.textContent = `Opened ${file.name}: Apply uses it.`;
+  } catch (e) {
+    editorStatus.textContent = `Could not read ${file.name}: ${e.message}`;
+  }
+  openInput.value = '';  // the same file can be opened again
+});
+document.getElementById('save-text').addEventListener('click', () => {
+  const name = shaderFile.split('/').pop();
+  const url = URL.createObjectURL(new Blob([window.orvanelEditor.state.doc.toString()], { type: 'text/plain' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  link.click();
+  // The download reads the address after this task; a minute is ample.
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  editorStatus.textContent = `Saved the text as ${name} (in the browser's downloads).`;
+});
 
 // The drawing buffer follows the canvas's box: its CSS size times
 // devicePixelRatio, when the box changes and when the ratio does (a zoom,

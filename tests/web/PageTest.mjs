@@ -14,7 +14,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { decodePng } from './png.mjs';
@@ -371,6 +371,63 @@ test('a broken edit shows its error and keeps the picture; a good one changes it
   await page.close();
 });
 
+// The editor's whole text, and its text replaced by another.
+const editorText = (page) => page.evaluate(() => window.orvanelEditor.state.doc.toString());
+const setEditorText = (page, text) => page.evaluate((t) => {
+  const view = window.orvanelEditor;
+  view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: t } });
+}, text);
+
+test('a broken edit marks its line of the editor with its error, and the list names the file\'s line', async () => {
+  const { page } = await open('?paused=on');
+  const shipped = await editorText(page);
+  // [a line of the vertex stage or the fragment stage, broken with a name
+  // declared nowhere: the compiler stops at that very line]
+  const cases = [
+    ['    gl_Position = projectionMatrix * eyePos;', '    gl_Position = projectionMatrix * eyePosition;'],
+    ['    fragColor = applyTextureMap(vec4(color, 1.0));', '    fragColor = applyTextureMap(vec4(colour, 1.0));'],
+  ];
+  for (const [good, broken] of cases) {
+    const line = shipped.split('\n').indexOf(good) + 1;
+    assert.ok(line > 0, `the shader file has the line ${good}`);
+    await setEditorText(page, shipped.replace(good, broken));
+    await page.click('#apply');
+    await page.waitForFunction(() => window.orvanelMarks().length > 0, { timeout: kTimeout });
+    const marks = await page.evaluate(() => window.orvanelMarks());
+    const list = await page.$eval('#errors', (e) => e.textContent);
+    for (const [at, message] of marks) {
+      assert.equal(at, line, `${broken}: marked at line ${at}: ${message}`);
+      assert.ok(list.split('\n').includes(`DurEdodu.glsl:${line}: ${message}`), `the list names it: ${list}`);
+    }
+    assert.match(marks[0][1], /^error: .*'(eyePosition|colour)'/);
+    // The mark as the editor draws it: the line underlined, and a marker in
+    // the gutter beside it.
+    const drawn = await page.evaluate(async (n) => {
+      const view = window.orvanelEditor;
+      const at = view.state.doc.line(n);
+      view.dispatch({ effects: view.constructor.scrollIntoView(at.from, { y: 'center' }) });
+      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+      const box = view.coordsAtPos(at.from);
+      const middle = (e) => { const r = e.getBoundingClientRect(); return (r.top + r.bottom) / 2; };
+      return {
+        underlined: [...view.dom.querySelectorAll('.cm-lintRange-error')]
+          .map((e) => view.state.doc.lineAt(view.posAtDOM(e)).number),
+        gutter: [...view.dom.querySelectorAll('.cm-lint-marker-error')]
+          .filter((e) => middle(e) > box.top && middle(e) < box.bottom).length,
+      };
+    }, line);
+    assert.ok(drawn.underlined.length > 0 && drawn.underlined.every((n) => n === line), `underlined ${drawn.underlined}`);
+    assert.equal(drawn.gutter, 1, 'one marker in the gutter at the line');
+  }
+  // A good text clears the marks.
+  await setEditorText(page, shipped);
+  await page.click('#apply');
+  await page.waitForFunction(() => window.orvanelMarks().length === 0, { timeout: kTimeout });
+  assert.match(await page.$eval('#errors', (e) => e.textContent), /^Shaders loaded /);
+  assert.equal(await page.$$eval('.cm-lint-marker-error', (e) => e.length), 0);
+  await page.close();
+});
+
 test('a link with settings opens in that state, and a bad pair is reported and left out', async () => {
   const { page } = await open('?lights=3&light2.spot=on&paused=on&light9.spot=on&angle=x');
   assertMatches(await shot(page), desktop(['--set', 'lights=3', '--set', 'light2.spot=on', '--set', 'paused=on']),
@@ -385,6 +442,32 @@ test('a link with settings opens in that state, and a bad pair is reported and l
   assert.match(link, /\?.*lights=3/);
   assert.match(link, /light2\.spot=on/);
   assert.match(link, /paused=on/);
+  await page.close();
+});
+
+test('a value typed into a slider\'s box is kept as typed, and a link carries the shortest texts', async () => {
+  const { page } = await open('?paused=on&light1.spot=on');
+  const settings = await table(page);
+  // [setting, typed]: each off the slider's steps of a thousandth of the
+  // range, where lil-gui alone would have moved it to the nearest step.
+  const cases = [['light1.cutoff', '25'], ['angle', '1.9'], ['light1.spotexponent', '8']];
+  for (const [name, typed] of cases) {
+    const s = settings.find((t) => t.name === name);
+    const step = (s.max - s.min) / 1000;
+    assert.notEqual(s.min + Math.round((Number(typed) - s.min) / step) * step, Number(typed), `${name} is off its steps`);
+    await typeInto(page, name, typed);
+    assert.equal(await settled(() => valueOf(page, name), typed), typed, `${name} read back`);
+    assert.equal(await page.$eval(`[data-setting="${name}"] input`, (e) => e.value), typed, `${name}'s box`);
+  }
+  await page.click('#copy-link');
+  await page.waitForFunction(() => document.getElementById('link').textContent.length > 0, { timeout: kTimeout });
+  const link = new URL(await page.$eval('#link', (e) => e.textContent));
+  const pairs = Object.fromEntries(link.searchParams);
+  assert.deepEqual(pairs, { 'light1.spot': 'on', 'light1.cutoff': '25', 'light1.spotexponent': '8', paused: 'on', angle: '1.9' });
+  // The link opens in the same state.
+  const { page: linked } = await open(link.search);
+  for (const [name, typed] of cases) assert.equal(await valueOf(linked, name), typed, `${name} through the link`);
+  await linked.close();
   await page.close();
 });
 
@@ -656,7 +739,7 @@ async function download(act) {
     await finished;
     const [name, ...more] = readdirSync(dir);
     assert.deepEqual(more, [], 'one file');
-    return { name, png: readFileSync(join(dir, name)) };
+    return { name, bytes: readFileSync(join(dir, name)) };
   } finally {
     clearTimeout(timer);
     await session.send('Browser.setDownloadBehavior', { behavior: 'default' });
@@ -675,7 +758,7 @@ test('F12 and Save picture download the picture as drawn, named by the time', as
     const { page } = await open('?paused=on&lights=2');
     const shown = await shot(page);
     const from = timeStamp(new Date());
-    const { name, png } = await download(() => act(page));
+    const { name, bytes: png } = await download(() => act(page));
     const to = timeStamp(new Date());
     const stamp = name.match(/^orvanel-(\d{8}-\d{6})\.png$/);
     assert.ok(stamp, `${what}: named ${name}`);
@@ -701,6 +784,42 @@ test('F5 on the canvas applies the editor\'s text again', async () => {
   assert.ok(!same(green, before));
   assert.match(await page.$eval('#errors', (e) => e.textContent), /^Shaders loaded /);
   assert.equal(await page.evaluate(() => window.sameDocument), true, 'the page was not loaded again');
+  await page.close();
+});
+
+test('Open puts a file\'s text in the editor, Apply applies it, Save downloads it, and Revert brings back the shipped file', async () => {
+  const { page } = await open('?paused=on');
+  const shipped = await editorText(page);
+  const before = await shot(page);
+  const greenText = shipped.replace('fragColor = applyTextureMap(vec4(litColor, 1.0));', 'fragColor = vec4(0.0, 1.0, 0.0, 1.0);');
+  assert.notEqual(greenText, shipped);
+  const greenAt = (i) => { const p = (300 * 800 + 536) * 3; return i.rgb[p] < 30 && i.rgb[p + 1] > 220; };
+  const dir = mkdtempSync(join(tmpdir(), 'orvanel-open-'));
+  try {
+    const file = join(dir, 'green.glsl');
+    writeFileSync(file, greenText);
+    await (await page.$('#open-input')).uploadFile(file);
+    await page.waitForFunction((t) => window.orvanelEditor.state.doc.toString() === t, { timeout: kTimeout }, greenText);
+    assert.match(await page.$eval('#editor-status', (e) => e.textContent), /Opened green\.glsl/);
+    // Not applied yet: the next frames are the picture before.
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    assert.ok(same(await shot(page), before), 'opened, not applied');
+    assert.equal(await page.$eval('#errors', (e) => e.textContent), '');
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+  await page.click('#apply');
+  await shotWhen(page, greenAt, 'turned green after Apply');
+  assert.match(await page.$eval('#errors', (e) => e.textContent), /^Shaders loaded /);
+
+  const saved = await download(() => page.click('#save-text'));
+  assert.equal(saved.name, 'DurEdodu.glsl');
+  assert.equal(saved.bytes.toString('utf8'), greenText);
+
+  await page.click('#revert');
+  assert.equal(await editorText(page), shipped);
+  await shotWhen(page, (i) => same(i, before), 'came back after Revert');
+  assert.match(await page.$eval('#errors', (e) => e.textContent), /^Shaders loaded /);
   await page.close();
 });
 
