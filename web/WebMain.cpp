@@ -31,6 +31,7 @@
 #include "Callbacks.h"
 #include "Lab.h"
 #include "Messages.h"
+#include "Presets.h"
 #include "Scene.h"
 #include "Settings.h"
 #include "Shell.h"
@@ -176,6 +177,18 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_set(const char* name, int nameLength, c
                                              int valueLength) {
     reply.clear();
     const std::string_view settingName(name, nameLength);
+    // A lesson, as --preset starts one: every setting back to its start,
+    // then the lesson's.
+    if (settingName == "preset") {
+        const Preset* preset = FindPreset(std::string_view(value, valueLength));
+        std::string error;
+        if (preset == nullptr) {
+            reply = "unknown preset (the presets: " + PresetNames() + ")";
+        } else if (!ApplyPreset(*preset, &error)) {
+            reply = error;
+        }
+        return reply.c_str();
+    }
     if (FindSetting(settingName) == nullptr) {
         reply = "unknown setting";
         return reply.c_str();

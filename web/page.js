@@ -156,7 +156,11 @@ function keysOnlyOnTheCanvas() {
 // NAME=VALUE pairs of the address, checked as --set checks them; a bad one
 // is reported on the page and left out.
 function applyQuery() {
-  for (const [name, value] of new URLSearchParams(location.search)) {
+  // A lesson first, as --preset goes before every --set: the pairs after it
+  // change its state further.
+  const pairs = [...new URLSearchParams(location.search)];
+  pairs.sort((a, b) => (b[0] === 'preset') - (a[0] === 'preset'));
+  for (const [name, value] of pairs) {
     const error = setSetting(name, value);
     if (error) note(`Left out ${echo(name, true)}=${echo(value)}: ${error}`);
   }

@@ -445,6 +445,15 @@ test('a link with settings opens in that state, and a bad pair is reported and l
   await page.close();
 });
 
+test('a lesson in the link opens in the desktop\'s --preset picture, wherever it stands', async () => {
+  // The lesson sets shading=phong; the pair before it in the link, applied
+  // after it, sets it back.
+  const { page } = await open('?shading=gouraud&preset=diffuse-alone&preset=nope');
+  assertMatches(await shot(page), desktop(['--preset', 'diffuse-alone', '--set', 'shading=gouraud']), 'the lesson');
+  assert.match(await page.$eval('#notes', (e) => e.textContent), /Left out preset=nope: unknown preset/);
+  await page.close();
+});
+
 test('a value typed into a slider\'s box is kept as typed, and a link carries the shortest texts', async () => {
   const { page } = await open('?paused=on&light1.spot=on');
   const settings = await table(page);
