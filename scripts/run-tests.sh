@@ -2,10 +2,12 @@
 # Builds Orvanel and its tests twice, plainly (build/) and under
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), the fuzzers
 # of the shader loader and of --set with clang (build-fuzz/) and the page
-# with emscripten (build-web/), and runs every test of both trees through
+# with emscripten (build-web/) and the Windows programs with MinGW-w64
+# (build-windows/), and runs every test of both trees through
 # CTest on an X display: the one in DISPLAY, or a virtual X server started
 # for the run when there is none. The plain tree's tests include 30 s of
-# each fuzzer and the page's tests in headless Chromium.
+# each fuzzer, the page's tests in headless Chromium and the Windows
+# programs' tests under Wine.
 #
 #   scripts/run-tests.sh           everything (make test)
 #   scripts/run-tests.sh --check   the plain tree's unit and gl labels (make check)
@@ -54,7 +56,9 @@ fi
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j"$jobs"
 scripts/build-web.sh
+scripts/build-windows.sh
 cmake -S . -B build -DORVANEL_TESTS=ON -DORVANEL_PROGRAM_TESTS=ON -DORVANEL_SANITIZE=OFF -DORVANEL_WERROR="$werror" \
+    -DORVANEL_WINDOWS_BUILD="$PWD/build-windows" \
     -DORVANEL_LOADER_FUZZER="$PWD/build-fuzz/shader_loader_fuzz" \
     -DORVANEL_SETTING_FUZZER="$PWD/build-fuzz/setting_fuzz" \
     -DORVANEL_WEB_SITE="$PWD/build-web" -DORVANEL_WEB_MODULES="$PWD/web/node_modules"

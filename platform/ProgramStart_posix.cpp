@@ -1,0 +1,5 @@
+#include "ProgramStart.h"
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+void EnterProgramFolder(const std::string& /*shaderFile*/) {}
