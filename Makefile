@@ -5,7 +5,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: run build test check bench web web-build windows clean
+.PHONY: run build test check bench web web-build windows test-windows clean
 
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -34,6 +34,11 @@ check:
 windows:
 	@scripts/install-deps.sh run windows
 	@scripts/build-windows.sh
+
+# The Windows programs under Wine beside the Linux ones (not part of make test).
+test-windows:
+	@scripts/install-deps.sh run test windows
+	@scripts/run-tests.sh --windows
 
 # Speed, not correctness: Google Benchmark, outside the test suite.
 bench:

@@ -42,6 +42,7 @@ static int PrintAndExit(CommandLine::Action action) {
 }
 
 int main(int argc, char** argv) {
+    SetUpStandardStreams();
     Utf8Argv utf8(argc, argv);
     argc = utf8.Count();
     argv = utf8.Values();

@@ -4,9 +4,15 @@
 #include <string>
 #include <vector>
 
+// Standard error unbuffered and UTF-8 shown as such, as on a POSIX system.
+// Windows' C runtime buffers standard error when it is a pipe or a file (a
+// message would show only when the program ends), and its console shows the
+// code page unless told otherwise.
+void SetUpStandardStreams();
+
 // The command line's arguments as UTF-8, the program's name first. On
 // Windows they come from the wide command line (argv there is in the code
-// page), and the console is told to show UTF-8.
+// page).
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
 // The same as an argc and argv for the option readers, alive as long as it is.

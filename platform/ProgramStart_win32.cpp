@@ -4,10 +4,16 @@
 
 #include <shellapi.h>
 
+#include <cstdio>
+
 #include "WidePath.h"
 
-std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+void SetUpStandardStreams() {
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
     SetConsoleOutputCP(CP_UTF8);
+}
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide == nullptr) {

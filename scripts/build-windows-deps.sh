@@ -39,7 +39,8 @@ for entry in "${libraries[@]}"; do
     wanted+="$name ${upstream_version[$name]}"$'\n'
 done
 
-if [ -f "$prefix/versions" ] && [ "$(cat "$prefix/versions")" = "$wanted" ]; then
+# $(cat) drops the last line feed, which the list ends in.
+if [ -f "$prefix/versions" ] && [ "$(cat "$prefix/versions")" = "${wanted%$'\n'}" ]; then
     exit 0  # built before, of the same versions
 fi
 echo "Building the Windows libraries into $prefix"

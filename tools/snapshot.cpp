@@ -69,6 +69,7 @@ void ErrorCallback(int /*error*/, const char* description) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetUpStandardStreams();
     Utf8Argv utf8(argc, argv);
     argc = utf8.Count();
     argv = utf8.Values();

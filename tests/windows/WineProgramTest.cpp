@@ -10,12 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "OrvanelProcess.h"
 #include "Png.h"
+#include "ProgramFile.h"
+#include "Wait.h"
 
 namespace {
 
@@ -35,6 +39,18 @@ RunOptions UnderWine(const std::string& exe, const std::vector<std::string>& arg
                    // No Mono or Gecko installer, and a crash ends the program
                    // instead of waiting in Wine's debugger.
                    {"WINEDLLOVERRIDES", "mscoree,mshtml=;winedbg.exe=d"}};
+    return options;
+}
+
+// Orvanel.exe copied into its working directory and run there, away from
+// the shader file beside it in build-windows/; the directory has none.
+RunOptions AloneUnderWine(const std::vector<std::string>& args) {
+    RunOptions options = UnderWine("", {});
+    options.executable = "/bin/sh";
+    options.args = {"-c", "cp \"$0\" . && wine=$1 && shift && exec \"$wine\" Orvanel.exe \"$@\"",
+                    WindowsExecutable("Orvanel.exe"), WINE};
+    options.args.insert(options.args.end(), args.begin(), args.end());
+    options.shaderFile = ShaderFile::kNone;
     return options;
 }
 
@@ -68,9 +84,20 @@ Outcome RunToEnd(const RunOptions& options) {
     return run;
 }
 
+// Types Escape into the program's window until it ends, as a user would: a
+// key typed before the window has the focus may be lost.
+bool EndWithEscape(OrvanelProcess* process, int* status) {
+    for (int attempt = 0; attempt < 6; attempt++) {
+        process->SendKey("Escape");
+        if (process->WaitForExit(kExitSeconds / 6, status)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Starts Orvanel, waits for its window and its key guide, and ends it with
-// Escape as a user would. A key typed before the window has the focus may be
-// lost, so Escape is typed again while the program still runs.
+// Escape.
 Outcome RunUntilEscape(const RunOptions& options) {
     Outcome run;
     auto process = OrvanelProcess::Start(options);
@@ -80,12 +107,7 @@ Outcome RunUntilEscape(const RunOptions& options) {
                       << (process ? process->Stdout() + process->Stderr() : "");
         return run;
     }
-    bool ended = false;
-    for (int attempt = 0; attempt < 6 && !ended; attempt++) {
-        process->SendKey("Escape");
-        ended = process->WaitForExit(kExitSeconds / 6, &run.status);
-    }
-    EXPECT_TRUE(ended) << options.executable << " did not end on Escape";
+    EXPECT_TRUE(EndWithEscape(process.get(), &run.status)) << options.executable << " did not end on Escape";
     run.out = WithoutCr(process->Stdout());
     run.err = WithoutCr(process->Stderr());
     return run;
@@ -131,8 +153,8 @@ TEST(WineProgramTest, ReportsAndKeyGuideThenEndsOnEscape) {
     const std::vector<std::string> args = {"--set", "paused=on"};
     const Outcome onWine = RunUntilEscape(UnderWine(WindowsExecutable("Orvanel.exe"), args));
     const Outcome onLinux = RunUntilEscape(OnLinux(OrvanelExecutable(), args));
-    EXPECT_EQ(onWine.status, 0);
-    EXPECT_EQ(onLinux.status, 0);
+    EXPECT_EQ(onWine.status, 0) << onWine.out << onWine.err;
+    EXPECT_EQ(onLinux.status, 0) << onLinux.out << onLinux.err;
     for (const char* line : {"Renderer: ", "OpenGL version supported ", "Supported GLSL version is ",
                              "Using GLEW version 2.2.0."}) {
         EXPECT_NE(onWine.out.find(line), std::string::npos) << line << " in\n" << onWine.out;
@@ -145,8 +167,7 @@ TEST(WineProgramTest, ReportsAndKeyGuideThenEndsOnEscape) {
 
 // A shader file that is not there, or a path that names a folder: the
 // same messages on standard error as on Linux, the program keeps running,
-// and Escape ends it with 0. The .exe runs alone in its working directory,
-// without the shader file that lies beside it in build-windows/.
+// and Escape ends it with 0.
 TEST(WineProgramTest, ShaderFileProblemsGiveTheLinuxMessages) {
     const struct {
         std::vector<std::string> args;
@@ -158,23 +179,52 @@ TEST(WineProgramTest, ShaderFileProblemsGiveTheLinuxMessages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
-        RunOptions windowsRun;
-        windowsRun.executable = "/bin/sh";
-        windowsRun.args = {"-c", "cp \"$0\" . && wine=$1 && shift && exec \"$wine\" Orvanel.exe \"$@\"",
-                           WindowsExecutable("Orvanel.exe"), WINE};
-        windowsRun.args.insert(windowsRun.args.end(), c.args.begin(), c.args.end());
-        windowsRun.env = UnderWine("", {}).env;
-        windowsRun.shaderFile = ShaderFile::kNone;
+        const RunOptions windowsRun = AloneUnderWine(c.args);
         RunOptions linuxRun = OnLinux(OrvanelExecutable(), c.args);
         linuxRun.shaderFile = ShaderFile::kNone;
 
         const Outcome onWine = RunUntilEscape(windowsRun);
         const Outcome onLinux = RunUntilEscape(linuxRun);
-        EXPECT_EQ(onWine.status, 0);
-        EXPECT_EQ(onLinux.status, 0);
+        EXPECT_EQ(onWine.status, 0) << onWine.out << onWine.err;
+        EXPECT_EQ(onLinux.status, 0) << onLinux.out << onLinux.err;
         EXPECT_NE(onLinux.err.find(c.expected), std::string::npos) << onLinux.err;
         EXPECT_EQ(onWine.err, onLinux.err);
     }
+}
+
+// The file watch by the file's attributes: a shader file made by a rename
+// where there was none is loaded, and so is an edit written in place.
+TEST(WineProgramTest, SavedShaderFilesAreReloaded) {
+    auto program = OrvanelProcess::Start(AloneUnderWine({"--set", "paused=on"}));
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kStartSeconds));
+    const auto stderrHas = [&](const char* text) { return program->Stderr().find(text) != std::string::npos; };
+    ASSERT_TRUE(WaitUntil([&] { return stderrHas("Failed to open shader source file"); }, kStartSeconds))
+        << program->Stderr();
+    // The watch starts after the first load and before the first frame, whose
+    // draw without shaders prints an error: a file made before the watch
+    // started would be there from its start, no change.
+    ASSERT_TRUE(program->WaitForStdout("OpenGL ERROR", kStartSeconds)) << program->Stdout();
+    const std::string reloaded = "Shaders reloaded from DurEdodu.glsl.";
+    const auto reloads = [&] {
+        const std::string out = program->Stdout();
+        int n = 0;
+        for (std::size_t at = out.find(reloaded); at != std::string::npos; at = out.find(reloaded, at + 1)) {
+            n++;
+        }
+        return n;
+    };
+    const std::string file = program->WorkDir() + "/DurEdodu.glsl";
+    {
+        std::ofstream(file + ".new") << ProgramFile();
+        ASSERT_EQ(std::rename((file + ".new").c_str(), file.c_str()), 0);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return reloads() == 1; }, kExitSeconds)) << program->Stdout();
+    std::ofstream(file, std::ios::app) << "\n// an edit\n";
+    EXPECT_TRUE(WaitUntil([&] { return reloads() == 2; }, kExitSeconds)) << program->Stdout();
+    int status = -1;
+    ASSERT_TRUE(EndWithEscape(program.get(), &status));
+    EXPECT_EQ(status, 0) << program->Stdout() << program->Stderr();
 }
 
 // Started in a folder without the shader file, as a double-click from a
@@ -184,7 +234,7 @@ TEST(WineProgramTest, FindsTheShaderFileBesideTheProgram) {
     RunOptions options = UnderWine(WindowsExecutable("Orvanel.exe"), {"--set", "paused=on"});
     options.shaderFile = ShaderFile::kNone;
     const Outcome onWine = RunUntilEscape(options);
-    EXPECT_EQ(onWine.status, 0);
+    EXPECT_EQ(onWine.status, 0) << onWine.out << onWine.err;
     EXPECT_EQ(onWine.err, "");
     EXPECT_EQ(onWine.out.find("OpenGL ERROR"), std::string::npos) << onWine.out;
 }
