@@ -1,11 +1,11 @@
 # Orvanel's two commands: `make run` and `make test`, and `make check`, the
-# quick loop while working. All install whatever Debian package is missing
-# first (scripts/install-deps.sh).
+# quick loop while working; `make windows` builds the Windows programs. All
+# install whatever Debian package is missing first (scripts/install-deps.sh).
 SHELL := /bin/bash
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: run build test check bench web web-build clean
+.PHONY: run build test check bench web web-build windows test-windows clean
 
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -29,6 +29,17 @@ check:
 	@scripts/install-deps.sh check
 	@scripts/run-tests.sh --check
 
+# Orvanel.exe and orvanel-snapshot.exe in build-windows/, cross-compiled with
+# MinGW-w64 (scripts/build-windows.sh).
+windows:
+	@scripts/install-deps.sh run windows
+	@scripts/build-windows.sh
+
+# The Windows programs under Wine beside the Linux ones (not part of make test).
+test-windows:
+	@scripts/install-deps.sh run test windows
+	@scripts/run-tests.sh --windows
+
 # Speed, not correctness: Google Benchmark, outside the test suite.
 bench:
 	@scripts/install-deps.sh run test bench
@@ -49,4 +60,4 @@ web: web-build
 	cd build-web && exec python3 -m http.server 8000 --bind 127.0.0.1
 
 clean:
-	rm -rf build build-asan build-fuzz build-bench build-web build-emscripten
+	rm -rf build build-asan build-fuzz build-bench build-web build-emscripten build-windows

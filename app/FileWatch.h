@@ -6,7 +6,8 @@
 // disk per frame. When the path is a symbolic link, the folder of the file
 // it leads to is watched as well. Where inotify cannot be had (another system, no folder to
 // watch, the limit of watches reached) the file is looked at with stat at
-// most every 250 ms instead.
+// most every 250 ms instead. On Windows the file is always looked at so
+// (FileWatch_win32.cpp): its size and its times of writing and of creation.
 //
 // A save ends when the file written is closed, or when a new file is renamed
 // onto its name: that change is due at once. Anything else (a write not yet
@@ -15,8 +16,6 @@
 // file caught half-written is just a failed reload, and the next event
 // reloads again.
 #pragma once
-
-#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -75,9 +74,9 @@ private:
     // What stat says of the file; a file that is not there is all zeros.
     struct Signature {
         bool exists = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        long long size = 0;
         long long modifiedNs = 0;
         long long changedNs = 0;
         bool operator==(const Signature& o) const;

@@ -9,6 +9,7 @@
 #include "FileWatch.h"
 #include "FramePacer.h"
 #include "Lab.h"
+#include "LocalClock.h"
 #include "Messages.h"
 #include "Scene.h"
 
@@ -20,9 +21,7 @@ const int kStatusLines = 6;
 std::unique_ptr<FileWatch> watch;
 
 std::string LoadedStatus() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = LocalTime(std::time(nullptr));
     char text[32];
     std::strftime(text, sizeof text, "Shaders loaded %H:%M:%S", &local);
     return text;

@@ -20,6 +20,7 @@
 #include "LiveShaders.h"
 #include "Messages.h"
 #include "Panel.h"
+#include "ProgramStart.h"
 #include "RedrawEvents.h"
 #include "Scene.h"
 #include "Screenshot.h"
@@ -42,6 +43,11 @@ static int PrintAndExit(CommandLine::Action action) {
 }
 
 int main(int argc, char** argv) {
+    SetUpStandardStreams();
+    Utf8Argv utf8(argc, argv);
+    argc = utf8.Count();
+    argv = utf8.Values();
+
     CommandLine options;
     std::string error;
     if (!ParseCommandLine(argc, argv, &options, &error)) {
@@ -51,6 +57,7 @@ int main(int argc, char** argv) {
     if (options.action != CommandLine::Action::kRun) {
         return PrintAndExit(options.action);
     }
+    EnterProgramFolder(options.shaderFile);
     theScene.shaderFile = options.shaderFile;
     theLab.beyondDemo = argc > 1;
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "Files.h"
+
 namespace {
 
 struct FileCloser {
@@ -15,7 +17,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 bool WritePng(const std::string& path, const RgbImage& image) {
-    File file(std::fopen(path.c_str(), "wb"));
+    File file(OpenFile(path, "wb"));
     if (!file) {
         std::fprintf(stderr, "WritePng: cannot create %s.\n", path.c_str());
         return false;
@@ -48,7 +50,7 @@ bool WritePng(std::FILE* file, const RgbImage& image) {
 }
 
 bool ReadPng(const std::string& path, RgbImage* image) {
-    File file(std::fopen(path.c_str(), "rb"));
+    File file(OpenFile(path, "rb"));
     if (!file) {
         std::fprintf(stderr, "ReadPng: cannot open %s.\n", path.c_str());
         return false;

@@ -1,22 +1,19 @@
 #include "Screenshot.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
+#include "Files.h"
 #include "GlApi.h"
 #include "Lab.h"
+#include "LocalClock.h"
 
 namespace {
 
 std::string TimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = LocalTime(std::time(nullptr));
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
@@ -50,24 +47,14 @@ std::string SaveScreenshot(const RgbImage& image) {
     // The name is claimed by creating the file, so that no existing file is
     // ever overwritten, even one made between a look and the write.
     std::string name;
-    int fd = -1;
-    for (int n = 1; fd < 0 && n <= 1000; n++) {
+    std::FILE* file = nullptr;
+    int error = EEXIST;
+    for (int n = 1; file == nullptr && error == EEXIST && n <= 1000; n++) {
         name = stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
-        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) {
-            Report(name, errno);
-            return "";
-        }
+        file = CreateNewFile(name, &error);
     }
-    if (fd < 0) {
-        Report(name, EEXIST);
-        return "";
-    }
-    std::FILE* file = fdopen(fd, "wb");
     if (file == nullptr) {
-        Report(name, errno);
-        close(fd);
-        unlink(name.c_str());
+        Report(name, error);
         return "";
     }
     errno = 0;
@@ -75,7 +62,7 @@ std::string SaveScreenshot(const RgbImage& image) {
     const int writeError = errno;
     if (std::fclose(file) != 0 || !written) {
         Report(name, writeError != 0 ? writeError : errno != 0 ? errno : EIO);
-        unlink(name.c_str());
+        RemoveFile(name);
         return "";
     }
     std::printf("Saved %s\n", name.c_str());

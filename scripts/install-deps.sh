@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orvanel needs, and only those that are missing.
 #
-#   scripts/install-deps.sh [run|check|test|bench|web]...
+#   scripts/install-deps.sh [run|check|test|bench|web|windows]...
 #
 # "run" is what building and starting the program needs; "check" adds what
 # the unit and OpenGL suites need (make check): the virtual X server,
@@ -10,8 +10,9 @@
 # GoogleTest's mocks, clang with libFuzzer, apitrace for the call-budget
 # check and valgrind, and everything of "web"; "bench" adds Google Benchmark
 # and "web"; "web" is emscripten, the system's Chromium (the page's tests
-# drive it) and npm when no npm is there. With no argument, everything is
-# installed.
+# drive it) and npm when no npm is there; "windows" is MinGW-w64 with its
+# POSIX threads, its zlib, and Wine to run the .exe files (make windows; make
+# test runs them too). With no argument, everything is installed.
 # apt-get update runs only when something has to be installed.
 set -euo pipefail
 
@@ -22,21 +23,25 @@ check_pkgs=(xvfb xauth libgtest-dev libx11-dev libxtst-dev glslang-tools libpng-
 test_pkgs=(libgmock-dev clang libclang-rt-dev apitrace apitrace-tracers valgrind)
 bench_pkgs=(libbenchmark-dev)
 web_pkgs=(emscripten chromium python3)
+windows_pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+              binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine)
 # npm comes with the image's node on some machines; Debian's is a package of its own.
 command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 
 groups=("$@")
-[ ${#groups[@]} -gt 0 ] || groups=(run test bench web)
+[ ${#groups[@]} -gt 0 ] || groups=(run test bench web windows)
 
 wanted=()
 for g in "${groups[@]}"; do
     case "$g" in
         run)   wanted+=("${run_pkgs[@]}") ;;
         check) wanted+=("${run_pkgs[@]}" "${check_pkgs[@]}") ;;
-        test)  wanted+=("${run_pkgs[@]}" "${check_pkgs[@]}" "${test_pkgs[@]}" "${web_pkgs[@]}") ;;
+        test)  wanted+=("${run_pkgs[@]}" "${check_pkgs[@]}" "${test_pkgs[@]}" "${web_pkgs[@]}"
+                       "${windows_pkgs[@]}") ;;
         bench) wanted+=("${run_pkgs[@]}" "${bench_pkgs[@]}" "${web_pkgs[@]}") ;;
         web)   wanted+=("${web_pkgs[@]}") ;;
-        *) echo "install-deps.sh: unknown group '$g' (use run, check, test, bench or web)" >&2; exit 2 ;;
+        windows) wanted+=("${windows_pkgs[@]}") ;;
+        *) echo "install-deps.sh: unknown group '$g' (use run, check, test, bench, web or windows)" >&2; exit 2 ;;
     esac
 done
 

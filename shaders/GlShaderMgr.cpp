@@ -2,15 +2,12 @@
 // OpenGL; compilation and linking are in GlShaderCompile.cpp.
 #include "GlShaderMgr.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "Messages.h"
+#include "ShaderFileOpen.h"
 
 std::deque<ShdrInfo> GlShaderMgr::table;
 std::unordered_map<std::string_view, std::size_t> GlShaderMgr::firstByName;
@@ -69,55 +66,31 @@ bool FirstWordStartsWith(const Line& line, const char* marker, std::size_t lengt
 
 void PrintError(const std::string& text) { ReportMessage(text); }
 
-// What a path that is not a regular file names, for the message that
-// refuses it.
-const char* KindOfFile(mode_t mode) {
-    return S_ISDIR(mode)    ? "a directory"
-           : S_ISFIFO(mode) ? "a named pipe (FIFO)"
-           : S_ISCHR(mode)  ? "a character device"
-           : S_ISBLK(mode)  ? "a block device"
-           : S_ISSOCK(mode) ? "a socket"
-                            : "of an unknown kind";
-}
-
 // Opens the file for reading when it is a regular file of at most
-// GlShaderMgr::kMaxFileBytes. The open never blocks: a named pipe with no
-// writer, or a device, is refused from its fstat before anything is read.
-// A refused file gets one line and null; *size is the file's size when it
-// opened.
+// GlShaderMgr::kMaxFileBytes (ShaderFileOpen.h). A refused file gets one
+// line and null; *size is the file's size when it opened.
 std::FILE* OpenRegularFile(const char* fileName, std::size_t* size) {
-    const int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
+    const OpenedSource opened = OpenSourceFile(fileName);
+    if (opened.file == nullptr && opened.notRegular == nullptr) {
         PrintError(std::string("GlShaderMgr::LoadShaderSource: Failed to open shader source file ") +
                    fileName + ".\n");
         return nullptr;
     }
-    struct stat info;
-    const bool known = fstat(fd, &info) == 0;
-    if (!known || !S_ISREG(info.st_mode)) {
-        const char* kind = known ? KindOfFile(info.st_mode) : "of an unknown kind";
+    if (opened.file == nullptr) {
         PrintError(std::string("GlShaderMgr::LoadShaderSource: Shader source file ") + fileName +
-                   " is " + kind + ", not a regular file; not read.\n");
-        close(fd);
+                   " is " + opened.notRegular + ", not a regular file; not read.\n");
         return nullptr;
     }
-    if (static_cast<unsigned long long>(info.st_size) > GlShaderMgr::kMaxFileBytes) {
+    if (opened.size > GlShaderMgr::kMaxFileBytes) {
         PrintError(std::string("GlShaderMgr::LoadShaderSource: Shader source file ") + fileName +
-                   " is " + std::to_string(static_cast<unsigned long long>(info.st_size)) +
+                   " is " + std::to_string(opened.size) +
                    " bytes, over the limit of " + std::to_string(GlShaderMgr::kMaxFileBytes) +
                    " bytes (64 MiB); not read.\n");
-        close(fd);
+        std::fclose(opened.file);
         return nullptr;
     }
-    std::FILE* file = fdopen(fd, "r");
-    if (file == nullptr) {
-        close(fd);
-        PrintError(std::string("GlShaderMgr::LoadShaderSource: Failed to open shader source file ") +
-                   fileName + ".\n");
-        return nullptr;
-    }
-    *size = static_cast<std::size_t>(info.st_size);
-    return file;
+    *size = static_cast<std::size_t>(opened.size);
+    return opened.file;
 }
 
 // Reads a whole file of at most limit bytes and hands out its lines; a line

@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "Bindings.h"
 #include "Callbacks.h"
@@ -28,6 +27,7 @@
 #include "Messages.h"
 #include "Panel.h"
 #include "Png.h"
+#include "ProgramStart.h"
 #include "Scene.h"
 #include "Screenshot.h"
 #include "Settings.h"
@@ -70,6 +70,11 @@ void ErrorCallback(int /*error*/, const char* description) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetUpStandardStreams();
+    Utf8Argv utf8(argc, argv);
+    argc = utf8.Count();
+    argv = utf8.Values();
+
     SnapshotCommandLine options;
     std::string error;
     if (!ParseSnapshotCommandLine(argc, argv, ParseKeys, &options, &error)) {

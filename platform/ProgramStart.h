@@ -1,0 +1,43 @@
+// What a program of Orvanel's does first, before it reads its options.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Standard error unbuffered and UTF-8 shown as such, as on a POSIX system.
+// Windows' C runtime buffers standard error when it is a pipe or a file (a
+// message would show only when the program ends), and its console shows the
+// code page unless told otherwise.
+void SetUpStandardStreams();
+
+// The command line's arguments as UTF-8, the program's name first. On
+// Windows they come from the wide command line (argv there is in the code
+// page).
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
+
+// The same as an argc and argv for the option readers, alive as long as it is.
+class Utf8Argv {
+public:
+    Utf8Argv(int argc, char** argv) : arguments_(Utf8Arguments(argc, argv)) {
+        for (std::string& argument : arguments_) {
+            pointers_.push_back(argument.data());
+        }
+        pointers_.push_back(nullptr);
+    }
+    Utf8Argv(const Utf8Argv&) = delete;
+    Utf8Argv& operator=(const Utf8Argv&) = delete;
+
+    int Count() const { return static_cast<int>(arguments_.size()); }
+    char** Values() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> arguments_;
+    std::vector<char*> pointers_;
+};
+
+// A program started by a double-click works in whatever folder Explorer
+// or a shortcut gives it. When the shader file (a relative path) is not in
+// the working directory but lies beside the program, the program's own
+// folder becomes the working directory. On POSIX systems the working
+// directory is the user's choice and stays.
+void EnterProgramFolder(const std::string& shaderFile);

@@ -1,0 +1,7 @@
+#include "ProgramStart.h"
+
+void SetUpStandardStreams() {}
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+void EnterProgramFolder(const std::string& /*shaderFile*/) {}

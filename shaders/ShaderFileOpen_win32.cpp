@@ -1,0 +1,62 @@
+#include "ShaderFileOpen.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include "WidePath.h"
+
+namespace {
+
+// What an open handle names, or null for a regular file.
+const char* KindOfHandle(HANDLE handle) {
+    switch (GetFileType(handle)) {
+        case FILE_TYPE_DISK: {
+            BY_HANDLE_FILE_INFORMATION info;
+            if (!GetFileInformationByHandle(handle, &info)) {
+                return "of an unknown kind";
+            }
+            return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "a directory" : nullptr;
+        }
+        case FILE_TYPE_PIPE:
+            return "a named pipe";
+        case FILE_TYPE_CHAR:
+            return "a character device";
+        default:
+            return "of an unknown kind";
+    }
+}
+
+}  // namespace
+
+OpenedSource OpenSourceFile(const char* fileName) {
+    OpenedSource opened;
+    // Backup semantics let a folder open too, so that it is named as one; an
+    // editor may write or replace the file while it is open here.
+    const HANDLE handle = CreateFileW(WidePath(fileName).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return opened;
+    }
+    opened.notRegular = KindOfHandle(handle);
+    LARGE_INTEGER size;
+    if (opened.notRegular != nullptr || !GetFileSizeEx(handle, &size)) {
+        CloseHandle(handle);
+        return opened;
+    }
+    // The C runtime takes the handle over: closing the FILE closes it.
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return opened;
+    }
+    opened.file = _fdopen(fd, "rb");
+    if (opened.file == nullptr) {
+        _close(fd);
+        return opened;
+    }
+    opened.size = static_cast<unsigned long long>(size.QuadPart);
+    return opened;
+}

@@ -1,0 +1,318 @@
+// The Windows programs of build-windows/ (make windows), run under Wine on
+// the test run's X server and held against the Linux programs of this build
+// tree: the same options give the same texts and exit statuses, the same
+// state gives the same picture, and a missing shader file the same messages.
+//
+// Wine's C runtime writes text mode: each line ends in CR LF, as on Windows.
+// The texts are compared with their CRs taken out; nothing else is changed.
+// Every run has a fresh working directory (OrvanelProcess); all of them share
+// the build tree's one Wine prefix (tests/windows/wine-prefix.sh).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "OrvanelProcess.h"
+#include "Png.h"
+#include "ProgramFile.h"
+#include "Wait.h"
+
+namespace {
+
+const double kStartSeconds = 60;  // a first Wine start on a loaded machine takes seconds
+const double kExitSeconds = 30;
+
+std::string WindowsExecutable(const std::string& name) { return std::string(ORVANEL_WINDOWS_BUILD) + "/" + name; }
+
+// A Windows program run by Wine: the .exe is Wine's first argument.
+RunOptions UnderWine(const std::string& exe, const std::vector<std::string>& args) {
+    RunOptions options;
+    options.executable = WINE;
+    options.args = {exe};
+    options.args.insert(options.args.end(), args.begin(), args.end());
+    options.env = {{"WINEPREFIX", ORVANEL_WINE_PREFIX},
+                   {"WINEDEBUG", "-all"},
+                   // No Mono or Gecko installer, and a crash ends the program
+                   // instead of waiting in Wine's debugger.
+                   {"WINEDLLOVERRIDES", "mscoree,mshtml=;winedbg.exe=d"}};
+    return options;
+}
+
+// Orvanel.exe copied into its working directory and run there, away from
+// the shader file beside it in build-windows/; the directory has none.
+RunOptions AloneUnderWine(const std::vector<std::string>& args) {
+    RunOptions options = UnderWine("", {});
+    options.executable = "/bin/sh";
+    options.args = {"-c", "cp \"$0\" . && wine=$1 && shift && exec \"$wine\" Orvanel.exe \"$@\"",
+                    WindowsExecutable("Orvanel.exe"), WINE};
+    options.args.insert(options.args.end(), args.begin(), args.end());
+    options.shaderFile = ShaderFile::kNone;
+    return options;
+}
+
+RunOptions OnLinux(const std::string& exe, const std::vector<std::string>& args) {
+    RunOptions options;
+    options.executable = exe;
+    options.args = args;
+    return options;
+}
+
+std::string WithoutCr(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs a program that prints and ends by itself.
+Outcome RunToEnd(const RunOptions& options) {
+    Outcome run;
+    auto process = OrvanelProcess::Start(options);
+    if (!process || !process->WaitForExit(kStartSeconds, &run.status)) {
+        ADD_FAILURE() << options.executable << " did not end";
+        return run;
+    }
+    run.out = WithoutCr(process->Stdout());
+    run.err = WithoutCr(process->Stderr());
+    return run;
+}
+
+// Types Escape into the program's window until it ends, as a user would: a
+// key typed before the window has the focus may be lost.
+bool EndWithEscape(OrvanelProcess* process, int* status) {
+    for (int attempt = 0; attempt < 6; attempt++) {
+        process->SendKey("Escape");
+        if (process->WaitForExit(kExitSeconds / 6, status)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Starts Orvanel, waits for its window and its key guide, and ends it with
+// Escape.
+Outcome RunUntilEscape(const RunOptions& options) {
+    Outcome run;
+    auto process = OrvanelProcess::Start(options);
+    if (!process || !process->WaitForWindow(kStartSeconds) ||
+        !process->WaitForStdout("Press 'R' key", kStartSeconds)) {
+        ADD_FAILURE() << options.executable << " showed no window and key guide; it wrote:\n"
+                      << (process ? process->Stdout() + process->Stderr() : "");
+        return run;
+    }
+    EXPECT_TRUE(EndWithEscape(process.get(), &run.status)) << options.executable << " did not end on Escape";
+    run.out = WithoutCr(process->Stdout());
+    run.err = WithoutCr(process->Stderr());
+    return run;
+}
+
+// The text from the line that starts with the marker on.
+std::string From(const std::string& text, const std::string& marker) {
+    const std::size_t at = text.find(marker);
+    return at == std::string::npos ? "" : text.substr(at);
+}
+
+}  // namespace
+
+// Options that print and end: the same bytes and the same status as on Linux.
+TEST(WineProgramTest, PrintingOptionsMatchTheLinuxProgram) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* expected;  // a line the text has
+    } cases[] = {
+        {{"--version"}, 0, "Orvanel 1.1.0"},
+        {{"--help"}, 0, "Usage: Orvanel"},
+        {{"--list-settings"}, 0, "paused"},
+        {{"--bogus"}, 2, "Try 'Orvanel --help'."},
+        {{"--size", "12x12"}, 2, "Try 'Orvanel --help'."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const Outcome onWine = RunToEnd(UnderWine(WindowsExecutable("Orvanel.exe"), c.args));
+        const Outcome onLinux = RunToEnd(OnLinux(OrvanelExecutable(), c.args));
+        EXPECT_EQ(onWine.status, c.status);
+        EXPECT_EQ(onLinux.status, c.status);
+        EXPECT_NE((onWine.out + onWine.err).find(c.expected), std::string::npos) << onWine.out << onWine.err;
+        EXPECT_EQ(onWine.out, onLinux.out);
+        EXPECT_EQ(onWine.err, onLinux.err);
+    }
+}
+
+// Started paused, it reports what it runs on and prints the key guide, and
+// Escape ends it with 0. The renderer's own lines name Wine's OpenGL, so
+// only the key guide is compared with Linux's.
+TEST(WineProgramTest, ReportsAndKeyGuideThenEndsOnEscape) {
+    const std::vector<std::string> args = {"--set", "paused=on"};
+    const Outcome onWine = RunUntilEscape(UnderWine(WindowsExecutable("Orvanel.exe"), args));
+    const Outcome onLinux = RunUntilEscape(OnLinux(OrvanelExecutable(), args));
+    EXPECT_EQ(onWine.status, 0) << onWine.out << onWine.err;
+    EXPECT_EQ(onLinux.status, 0) << onLinux.out << onLinux.err;
+    for (const char* line : {"Renderer: ", "OpenGL version supported ", "Supported GLSL version is ",
+                             "Using GLEW version 2.2.0."}) {
+        EXPECT_NE(onWine.out.find(line), std::string::npos) << line << " in\n" << onWine.out;
+    }
+    const std::string guide = From(onLinux.out, "------------------------------");
+    ASSERT_FALSE(guide.empty()) << onLinux.out;
+    EXPECT_EQ(From(onWine.out, "------------------------------"), guide);
+    EXPECT_EQ(onWine.err, "");
+}
+
+// A shader file that is not there, or a path that names a folder: the
+// same messages on standard error as on Linux, the program keeps running,
+// and Escape ends it with 0.
+TEST(WineProgramTest, ShaderFileProblemsGiveTheLinuxMessages) {
+    const struct {
+        std::vector<std::string> args;
+        const char* expected;  // on standard error
+    } cases[] = {
+        {{}, "Failed to open shader source file DurEdodu.glsl."},
+        {{"--shader", "elsewhere.glsl"}, "Failed to open shader source file elsewhere.glsl."},
+        {{"--shader", "."}, "Shader source file . is a directory, not a regular file; not read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const RunOptions windowsRun = AloneUnderWine(c.args);
+        RunOptions linuxRun = OnLinux(OrvanelExecutable(), c.args);
+        linuxRun.shaderFile = ShaderFile::kNone;
+
+        const Outcome onWine = RunUntilEscape(windowsRun);
+        const Outcome onLinux = RunUntilEscape(linuxRun);
+        EXPECT_EQ(onWine.status, 0) << onWine.out << onWine.err;
+        EXPECT_EQ(onLinux.status, 0) << onLinux.out << onLinux.err;
+        EXPECT_NE(onLinux.err.find(c.expected), std::string::npos) << onLinux.err;
+        EXPECT_EQ(onWine.err, onLinux.err);
+    }
+}
+
+// The file watch by the file's attributes: a shader file made by a rename
+// where there was none is loaded, and so is an edit written in place.
+TEST(WineProgramTest, SavedShaderFilesAreReloaded) {
+    auto program = OrvanelProcess::Start(AloneUnderWine({"--set", "paused=on"}));
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kStartSeconds));
+    const auto stderrHas = [&](const char* text) { return program->Stderr().find(text) != std::string::npos; };
+    ASSERT_TRUE(WaitUntil([&] { return stderrHas("Failed to open shader source file"); }, kStartSeconds))
+        << program->Stderr();
+    // The watch starts after the first load and before the first frame, whose
+    // draw without shaders prints an error: a file made before the watch
+    // started would be there from its start, no change.
+    ASSERT_TRUE(program->WaitForStdout("OpenGL ERROR", kStartSeconds)) << program->Stdout();
+    const std::string reloaded = "Shaders reloaded from DurEdodu.glsl.";
+    const auto reloads = [&] {
+        const std::string out = program->Stdout();
+        int n = 0;
+        for (std::size_t at = out.find(reloaded); at != std::string::npos; at = out.find(reloaded, at + 1)) {
+            n++;
+        }
+        return n;
+    };
+    const std::string file = program->WorkDir() + "/DurEdodu.glsl";
+    {
+        std::ofstream(file + ".new") << ProgramFile();
+        ASSERT_EQ(std::rename((file + ".new").c_str(), file.c_str()), 0);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return reloads() == 1; }, kExitSeconds)) << program->Stdout();
+    std::ofstream(file, std::ios::app) << "\n// an edit\n";
+    EXPECT_TRUE(WaitUntil([&] { return reloads() == 2; }, kExitSeconds)) << program->Stdout();
+    int status = -1;
+    ASSERT_TRUE(EndWithEscape(program.get(), &status));
+    EXPECT_EQ(status, 0) << program->Stdout() << program->Stderr();
+}
+
+// Started in a folder without the shader file, as a double-click from a
+// shortcut may start it, it works in its own folder and finds the file
+// beside it: no message at all.
+TEST(WineProgramTest, FindsTheShaderFileBesideTheProgram) {
+    RunOptions options = UnderWine(WindowsExecutable("Orvanel.exe"), {"--set", "paused=on"});
+    options.shaderFile = ShaderFile::kNone;
+    const Outcome onWine = RunUntilEscape(options);
+    EXPECT_EQ(onWine.status, 0) << onWine.out << onWine.err;
+    EXPECT_EQ(onWine.err, "");
+    EXPECT_EQ(onWine.out.find("OpenGL ERROR"), std::string::npos) << onWine.out;
+}
+
+namespace {
+
+// How far two pictures of the same state are apart.
+struct Difference {
+    int differing = 0;  // pixels with a channel off by more than kChannelSlack
+    double meanAbs = 0;  // over all channels
+};
+
+const int kChannelSlack = 16;
+
+Difference Compare(const RgbImage& a, const RgbImage& b) {
+    Difference d;
+    long total = 0;
+    for (std::size_t p = 0; p + 2 < a.rgb.size() && p + 2 < b.rgb.size(); p += 3) {
+        int worst = 0;
+        for (int c = 0; c < 3; c++) {
+            const int diff = std::abs(int(a.rgb[p + c]) - int(b.rgb[p + c]));
+            worst = std::max(worst, diff);
+            total += diff;
+        }
+        d.differing += worst > kChannelSlack ? 1 : 0;
+    }
+    d.meanAbs = a.rgb.empty() ? 0 : static_cast<double>(total) / static_cast<double>(a.rgb.size());
+    return d;
+}
+
+// Runs a snapshot tool to its end; the PNG it wrote in its working directory.
+bool Snapshot(const RunOptions& options, const std::string& out, RgbImage* image) {
+    auto process = OrvanelProcess::Start(options);
+    int status = -1;
+    if (!process || !process->WaitForExit(kStartSeconds, &status) || status != 0) {
+        ADD_FAILURE() << options.executable << " ended with " << status << ":\n"
+                      << (process ? process->Stderr() : "");
+        return false;
+    }
+    return ReadPng(process->WorkDir() + "/" + out, image);
+}
+
+}  // namespace
+
+// The same state drawn by both snapshot tools. Both reach the same Mesa
+// llvmpipe (Wine's opengl32 hands the calls to the host's driver), which
+// draws one picture bit for bit on one machine: measured here, every pixel
+// matched in every state. The slack is the one the regression pictures
+// allow between machines (SnapshotRegressionTest): a channel may be off by
+// 16, 0.1 % of the pixels may be off by more, the mean stays below 0.5. A
+// lighting term, the mesh, the shading model, the panel or a lost frame
+// each move thousands of pixels. The file name is not ASCII, which the
+// Windows tool gets through its wide command line and writes with a wide path.
+TEST(WineProgramTest, SnapshotsMatchTheLinuxOnes) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"paused", {"--set", "paused=on"}},
+        {"gouraud-wireframe", {"--set", "paused=on", "--keys", "1:P,1:W"}},
+        {"panel", {"--set", "paused=on", "--panel"}},
+        {"running", {"--frames", "30"}},
+    };
+    const std::string out = "bild-\xc3\xa4.png";  // "bild-ä.png"
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--size", "400x300", "--out", out});
+        RgbImage onWine, onLinux;
+        ASSERT_TRUE(Snapshot(UnderWine(WindowsExecutable("orvanel-snapshot.exe"), args), out, &onWine));
+        ASSERT_TRUE(Snapshot(OnLinux(SnapshotExecutable(), args), out, &onLinux));
+        ASSERT_EQ(onWine.width, 400);
+        ASSERT_EQ(onWine.height, 300);
+        ASSERT_EQ(onLinux.width, onWine.width);
+        ASSERT_EQ(onLinux.height, onWine.height);
+        const Difference d = Compare(onWine, onLinux);
+        const int pixels = onWine.width * onWine.height;
+        EXPECT_LE(d.differing, pixels / 1000) << d.differing << " pixels differ";
+        EXPECT_LT(d.meanAbs, 0.5);
+    }
+}
