@@ -311,6 +311,9 @@ namespace {
 // Whether a sphere of the radius at world (x, y) reaches into the eye-space
 // columns [fromX, toX]: one that does not would draw nothing there.
 bool Reaches(const SceneState& s, double x, double y, double radius, double fromX, double toX) {
+    if (fromX == -HUGE_VAL && toX == HUGE_VAL) {
+        return true;  // the whole width: the plain frame asks nothing of the sphere's place
+    }
     VectorR3 centre(x, y, 0.0);
     s.viewMatrix.TransformPoint(centre);
     return centre.x + radius >= fromX && centre.x - radius <= toX;
