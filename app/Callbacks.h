@@ -3,19 +3,17 @@
 // the event wait between two frames, never during a frame.
 #pragma once
 
+#include "Framing.h"
+
 struct GLFWwindow;
-class MatrixR4;
 
 // Turns a key press (or auto-repeat) into a change of the scene state.
 void KeyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
 
-// Sets the viewport to the whole framebuffer and gives the scene the
-// orthographic projection in which a square of half-size 5.5 around the eye
-// axis always fits, with one unit as long in x as in y.
+// Sets the viewport to the whole framebuffer (or, with the panel shown, to
+// the part right of its sidebar) and gives the scene the projection that
+// frames it there (Framing.h).
 void FramebufferSizeCallback(GLFWwindow* window, int width, int height);
-
-// The half-extents of the visible region for a framebuffer size; a zero
-// size counts as 1.
-void OrthoExtents(int width, int height, double* xmax, double* ymax);
-// The projection FramebufferSizeCallback builds for a framebuffer size.
-MatrixR4 ProjectionFor(int width, int height);
+// The same for the window's framebuffer size now: after the panel is shown
+// or hidden.
+void FrameScene(GLFWwindow* window);

@@ -25,7 +25,10 @@ void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
     theLab.beyondDemo = true;
     switch (binding->action) {
         case KeyAction::kQuit: glfwSetWindowShouldClose(window, 1); break;
-        case KeyAction::kTogglePanel: TogglePanel(window); break;
+        case KeyAction::kTogglePanel:
+            TogglePanel(window);
+            FrameScene(window);
+            break;
         case KeyAction::kReload: theLab.reloadRequested = true; break;
         case KeyAction::kScreenshot: theLab.screenshotRequested = true; break;
         case KeyAction::kToggle:

@@ -1,32 +1,20 @@
 #include "GlApi.h"
+#include <GLFW/glfw3.h>
 
 #include "Callbacks.h"
-#include "LinearR4.h"
+#include "Panel.h"
 #include "Scene.h"
 
-void OrthoExtents(int width, int height, double* xmax, double* ymax) {
-    const double w = width == 0 ? 1.0 : static_cast<double>(width);
-    const double h = height == 0 ? 1.0 : static_cast<double>(height);
-    const double r = (w * kViewHalfSize) / (h * kViewHalfSize);
-    if (r > 1.0) {
-        *xmax = kViewHalfSize * r;
-        *ymax = kViewHalfSize;
-    } else {
-        *xmax = kViewHalfSize;
-        *ymax = kViewHalfSize / r;
-    }
-}
-
-MatrixR4 ProjectionFor(int width, int height) {
-    double xmax = 0.0, ymax = 0.0;
-    OrthoExtents(width, height, &xmax, &ymax);
-    MatrixR4 projection;
-    projection.SetOrtho(-xmax, xmax, -ymax, ymax, kViewNear, kViewFar);
-    return projection;
-}
-
+// The scene takes the window right of the panel's sidebar, when there is
+// one, and is framed in it as in a window of that size.
 void FramebufferSizeCallback(GLFWwindow* /*window*/, int width, int height) {
-    glViewport(0, 0, width, height);
-    SetProjection(ProjectionFor(width, height));
+    const int side = PanelSidebarWidth(width);
+    glViewport(side, 0, width - side, height);
+    SetProjection(ProjectionFor(width - side, height));
 }
 
+void FrameScene(GLFWwindow* window) {
+    int width = 0, height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    FramebufferSizeCallback(window, width, height);
+}

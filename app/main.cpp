@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Callbacks.h"
 #include "CommandLine.h"
 #include "Explain.h"
 #include "FramePacer.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     }
     if (options.panel) {
         TogglePanel(window);
+        FrameScene(window);
     }
     StartLiveShaders(options.shaderFile);
 

@@ -43,7 +43,8 @@ void BM_Frame(benchmark::State& state) {
 }
 
 // A whole frame as the main loop makes it, at mesh 16: the scene, the
-// panel when the argument is 1, the swap, and glFinish.
+// panel when the argument is 1 (a sidebar, the scene framed beside it), the
+// swap, and glFinish.
 void BM_WholeFrame(benchmark::State& state) {
     if (!SceneReady()) {
         state.SkipWithError("no OpenGL context or no scene");
@@ -53,6 +54,7 @@ void BM_WholeFrame(benchmark::State& state) {
     theScene.theSphere.Remesh(16, 16);
     if (withPanel != PanelShown()) {
         TogglePanel(benchWindow);
+        FrameScene(benchWindow);
     }
     for (int warm = 0; warm < 5; warm++) {  // the rebuild and the panel's first layout
         RenderScene();
@@ -68,6 +70,7 @@ void BM_WholeFrame(benchmark::State& state) {
     }
     if (PanelShown()) {
         TogglePanel(benchWindow);
+        FrameScene(benchWindow);
     }
 }
 
@@ -168,9 +171,12 @@ void BM_HostSideOfFrame(benchmark::State& state) {
     }
 }
 
-// A frame at mesh 16 with the window split in two states (the argument: 0
-// off, 1 shading, 2 halfway, 3 localviewer), against BM_Frame's one state:
-// the same pixels shaded, twice the draws, and the labels' lines.
+// A frame at mesh 16 with the window split in two states (the first
+// argument: 0 off, 1 shading, 2 halfway, 3 localviewer), against BM_Frame's
+// one state: the same pixels shaded, twice the draws, and the labels'
+// lines. The second argument draws with the Phong program (the left side's
+// with a comparison): a comparison of shading shades half the pixels with
+// each program, so its measure is the mean of the two plain frames.
 void BM_CompareFrame(benchmark::State& state) {
     if (!SceneReady()) {
         state.SkipWithError("no OpenGL context or no scene");
@@ -178,6 +184,8 @@ void BM_CompareFrame(benchmark::State& state) {
     }
     theScene.theSphere.Remesh(16, 16);
     theScene.compare = static_cast<int>(state.range(0));
+    theScene.useGouraud = state.range(1) == 0;
+    UseSelectedProgram();
     RenderScene();
     glFinish();
     for (auto _ : state) {
@@ -185,6 +193,8 @@ void BM_CompareFrame(benchmark::State& state) {
         glFinish();
     }
     theScene.compare = 0;
+    theScene.useGouraud = true;
+    UseSelectedProgram();
 }
 
 // The probe on the red sphere at mesh 16: its block made afresh (the ray,
@@ -218,7 +228,14 @@ void BM_ProbeFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CompareFrame)->ArgName("compare")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompareFrame)
+    ->ArgNames({"compare", "phong"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProbeFrame)->ArgName("placing")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeFrame)->ArgName("panel")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "Framing.h"
 #include "Lab.h"
 #include "Probe.h"
 #include "ProbeOverlay.h"
@@ -31,12 +32,34 @@ std::string Line(const std::string& name, const VectorR3& v) {
 
 std::string Line(const std::string& name, double x) { return name + Format(" = %.4f", x, 0, 0); }
 
+// The probe's pixel is the whole window's, and its point the one under it
+// as the scene is framed in the whole window, whatever part of it the scene
+// is drawn in now: with the panel's sidebar shown, the window's right part,
+// where the same point lies at another pixel. The frame being drawn (the
+// viewport) and the point's pixel in it:
+struct ProbeFrame {
+    GLint box[4] = {0, 0, 0, 0};
+    int x = 0, y = 0;  // origin top left of the frame
+    bool Holds() const { return x >= 0 && y >= 0 && x < box[2] && y < box[3]; }
+};
+
+ProbeFrame FrameOfProbe(int width, int height) {
+    ProbeFrame f;
+    glGetIntegerv(GL_VIEWPORT, f.box);
+    PixelInFraming(theScene.probeX, theScene.probeY, width, height, f.box[2], f.box[3], &f.x, &f.y);
+    return f;
+}
+
+ProbePoint FindWholeWindowProbePoint(int width, int height) {
+    return FindProbePoint(theScene, ProjectionFor(width, height), theScene.probeX, theScene.probeY, width, height);
+}
+
 // What a block depends on. While the light moves, only the probe's place
-// and the window: a block a frame would be no help. While it is paused,
+// and the frame: a block a frame would be no help. While it is paused,
 // every setting too, so that a change shows its new numbers.
-std::string MadeFor(int width, int height) {
+std::string MadeFor(const ProbeFrame& f) {
     std::string key = std::to_string(theScene.probeX) + "," + std::to_string(theScene.probeY) + " " +
-                      std::to_string(width) + "x" + std::to_string(height);
+                      std::to_string(f.box[0]) + "+" + std::to_string(f.box[2]) + "x" + std::to_string(f.box[3]);
     if (!theScene.runAnimation) {
         for (const std::string& arg : SettingsArguments()) {
             key += " " + arg;
@@ -47,9 +70,8 @@ std::string MadeFor(int width, int height) {
 
 }  // namespace
 
-std::vector<std::string> ProbeBlock(int x, int y, int width, int height, const unsigned char pixel[3]) {
+std::vector<std::string> ProbeBlock(int x, int y, const ProbePoint& probe, const unsigned char pixel[3]) {
     const std::string at = "Probe at " + std::to_string(x) + "," + std::to_string(y) + ": ";
-    const ProbePoint probe = FindProbePoint(theScene, x, y, width, height);
     if (!probe.hit) {
         return {at + "no sphere there."};
     }
@@ -93,15 +115,14 @@ namespace {
 
 // Makes the block with the pixel as drawn, before anything is laid over
 // it, and prints it.
-void PrintBlock(const std::string& key, int width, int height) {
+void PrintBlock(const std::string& key, const ProbeFrame& f, const ProbePoint& probe) {
     explain.printedFor = key;
     explain.printAgain = false;
     unsigned char pixel[4] = {0, 0, 0, 0};
-    const int x = theScene.probeX, y = theScene.probeY;
-    if (x < width && y < height) {
-        glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    if (f.Holds()) {
+        glReadPixels(f.box[0] + f.x, f.box[1] + f.box[3] - 1 - f.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     }
-    explain.lines = ProbeBlock(x, y, width, height, pixel);
+    explain.lines = ProbeBlock(theScene.probeX, theScene.probeY, probe, pixel);
     theLab.version++;
     for (const std::string& line : explain.lines) {
         std::printf("%s\n", line.c_str());
@@ -117,13 +138,14 @@ void ExplainAfterFrame(int width, int height) {
         explain.printedFor.clear();
         return;
     }
-    const std::string key = MadeFor(width, height);
+    const ProbeFrame f = FrameOfProbe(width, height);
+    const ProbePoint probe = FindWholeWindowProbePoint(width, height);
+    const std::string key = MadeFor(f);
     if (key != explain.printedFor || explain.printAgain) {
-        PrintBlock(key, width, height);
+        PrintBlock(key, f, probe);
     }
     // The arrows go over the pixel once it is read: every frame, as the
     // light may move.
-    const ProbePoint probe = FindProbePoint(theScene, theScene.probeX, theScene.probeY, width, height);
     DrawProbeOverlay(probe, ExplainProbePoint(theScene, probe));
 }
 

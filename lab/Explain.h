@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "Probe.h"
+
 // Run after the scene is drawn and before anything is laid over it, with
 // the framebuffer's size: when the probe is on and was placed anew, or the
 // paused scene changed, or a print was asked for, the block is made again
@@ -31,6 +33,6 @@ void PrintProbeAgain();
 // The block as last made; empty while the probe is off.
 const std::vector<std::string>& ProbeLines();
 
-// The block for the probe at (x, y) of a framebuffer width × height and
+// The block for the probe at window pixel (x, y), the point found there and
 // the pixel drawn there (r, g, b), for the scene as it stands.
-std::vector<std::string> ProbeBlock(int x, int y, int width, int height, const unsigned char pixel[3]);
+std::vector<std::string> ProbeBlock(int x, int y, const ProbePoint& probe, const unsigned char pixel[3]);

@@ -11,6 +11,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>  // ClosePopupToLevel
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "Explain.h"
+#include "Framing.h"
 #include "Lab.h"
 #include "PanelLayer.h"
 #include "Presets.h"
@@ -28,6 +30,11 @@
 namespace {
 
 const double kReadoutPeriod = 0.25;  // seconds between two refreshes of the readout
+
+// The sidebar: the panel's window 330 pixels wide, 8 pixels from the
+// window's edges and from the scene; never more than half the window.
+const int kPanelMargin = 8;
+const int kPanelWidth = 330;
 
 struct PanelState {
     bool created = false;
@@ -157,7 +164,7 @@ void Lessons() {
         ImGui::EndCombo();
     }
     if (panel.lesson >= 0) {
-        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 380.0f);
+        ImGui::PushTextWrapPos(0.0f);  // at the sidebar's edge
         ImGui::TextUnformatted(presets[static_cast<std::size_t>(panel.lesson)].caption);
         ImGui::PopTextWrapPos();
     }
@@ -199,16 +206,18 @@ void ExplainSection() {
 
 // With a comparison on, the divider can be dragged: a press within 4 pixels
 // of it takes it (and places no probe), and the pointer moves it until the
-// button comes up. True while the pointer is the divider's.
+// button comes up. True while the pointer is the divider's. The scene, and
+// so the divider's range, lies right of the sidebar.
 bool DragDivider() {
     const ImGuiIO& io = ImGui::GetIO();
-    const float width = io.DisplaySize.x;
+    const float left = static_cast<float>(PanelSidebarWidth(static_cast<int>(io.DisplaySize.x)));
+    const float width = io.DisplaySize.x - left;
     if (theScene.compare == 0 || width <= 0.0f) {
         theScene.dividerHeld = false;
         return false;
     }
     if (!theScene.dividerHeld) {
-        const float split = std::round(width * static_cast<float>(theScene.compareAt));
+        const float split = left + std::round(width * static_cast<float>(theScene.compareAt));
         if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) || io.WantCaptureMouse ||
             std::fabs(io.MousePos.x - split) > 4.0f) {
             return false;
@@ -223,27 +232,46 @@ bool DragDivider() {
     const Setting* at = FindSetting("compare.at");
     if (at != nullptr) {
         SettingValue value;
-        value.v[0] = io.MousePos.x / width;  // held to 0.05 ... 0.95
+        value.v[0] = (io.MousePos.x - left) / width;  // held to 0.05 ... 0.95
         ChangeSetting(*at, value);
     }
     return true;
 }
 
-// A click on the scene, not on the panel, places the probe at its pixel.
-void PlaceProbeOnClick() {
+// A click on the scene, not on the panel, places the probe on the point
+// under it. The probe's pixel is the window's without the sidebar, as the
+// program draws it with the panel hidden: the point it names stays the same
+// when F1 frames the scene in the whole window again.
+void PlaceProbeOnClick(int width, int height) {
     const ImGuiIO& io = ImGui::GetIO();
-    if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) || io.WantCaptureMouse || io.MousePos.x < 0.0f ||
-        io.MousePos.y < 0.0f) {
+    const int side = PanelSidebarWidth(width);
+    const int x = static_cast<int>(io.MousePos.x * io.DisplayFramebufferScale.x);
+    const int y = static_cast<int>(io.MousePos.y * io.DisplayFramebufferScale.y);
+    if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) || io.WantCaptureMouse || x < side || y < 0) {
         return;
     }
     const Setting* probe = FindSetting("probe");
     if (probe != nullptr) {
         SettingValue at;
+        int wholeX = 0, wholeY = 0;
+        PixelInFraming(x - side, y, width - side, height, width, height, &wholeX, &wholeY);
         at.v[0] = 1.0;
-        at.v[1] = static_cast<int>(io.MousePos.x * io.DisplayFramebufferScale.x);
-        at.v[2] = static_cast<int>(io.MousePos.y * io.DisplayFramebufferScale.y);
+        at.v[1] = wholeX;
+        at.v[2] = wholeY;
         ChangeSetting(*probe, at);
     }
+}
+
+// The room the widgets leave at their right for the longest label of a
+// field, so that every label shows whole, in a light's node too.
+float LabelRoom() {
+    float widest = 0.0f;
+    for (const Setting& setting : SettingsTable()) {
+        if (setting.type != SettingType::kSwitch && setting.type != SettingType::kChoice) {
+            widest = std::max(widest, ImGui::CalcTextSize(setting.label).x);
+        }
+    }
+    return widest + ImGui::GetStyle().ItemInnerSpacing.x;
 }
 
 void Section(const char* section) {
@@ -369,6 +397,10 @@ void TogglePanel(GLFWwindow* window) {
 
 bool PanelShown() { return panel.shown; }
 
+int PanelSidebarWidth(int framebufferWidth) {
+    return panel.shown ? std::min(kPanelWidth + 2 * kPanelMargin, framebufferWidth / 2) : 0;
+}
+
 // ImGui's WantCaptureKeyboard is worked out when a frame begins, so right
 // after a field's editing ends it still says the keys are ImGui's until the
 // next frame; whether an item is active says it as of now.
@@ -402,19 +434,26 @@ void DrawPanel(GLFWwindow* window) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(300, 0), ImGuiCond_FirstUseEver);
+    // The sidebar's whole height; what does not fit scrolls.
+    const float margin = static_cast<float>(kPanelMargin);
+    ImGui::SetNextWindowPos(ImVec2(margin, margin), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(PanelSidebarWidth(width)) - 2.0f * margin,
+                                    static_cast<float>(height) - 2.0f * margin),
+                             ImGuiCond_Always);
     if (!DragDivider()) {
-        PlaceProbeOnClick();
+        PlaceProbeOnClick(width, height);
     }
-    ImGui::Begin("Lighting lab (F1 hides it)", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+    ImGui::Begin("Lighting lab (F1 hides it)", nullptr,
+                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
     if (panel.closePopups) {
         ImGui::ClosePopupToLevel(0, true);
         panel.closePopups = false;
     }
+    ImGui::PushItemWidth(-LabelRoom());
     for (const char* section : SettingSections()) {
         Section(section);
     }
+    ImGui::PopItemWidth();
     Readout(window);
     Buttons(window);
     ShaderStatus();

@@ -14,6 +14,11 @@ struct GLFWwindow;
 void TogglePanel(GLFWwindow* window);
 bool PanelShown();
 
+// The width of the window's left part that the shown panel takes, as a
+// sidebar, for a framebuffer this wide; 0 while it is hidden. The scene is
+// framed in the rest.
+int PanelSidebarWidth(int framebufferWidth);
+
 // True while a field of the panel is being edited: the keys are its then.
 bool PanelWantsKeyboard();
 // True while one of the panel's popups (a colour picker, say) is open; the

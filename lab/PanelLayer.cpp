@@ -125,7 +125,11 @@ void RefreshCache(ImDrawData* data) {
 void Composite() {
     PanelCache& c = cache;
     GLint lastProgram = 0, lastTexture = 0, lastVertexArray = 0, lastPolygonMode[2] = {GL_FILL, GL_FILL};
-    GLint lastActiveTexture = 0, lastBlend[4] = {0, 0, 0, 0};
+    GLint lastActiveTexture = 0, lastBlend[4] = {0, 0, 0, 0}, lastViewport[4] = {0, 0, 0, 0};
+    // The quad's place is the whole framebuffer's, whatever part of it the
+    // scene was drawn in.
+    glGetIntegerv(GL_VIEWPORT, lastViewport);
+    glViewport(0, 0, c.width, c.height);
     glGetIntegerv(GL_CURRENT_PROGRAM, &lastProgram);
     glGetIntegerv(GL_ACTIVE_TEXTURE, &lastActiveTexture);
     glActiveTexture(GL_TEXTURE0);
@@ -149,6 +153,7 @@ void Composite() {
     glBindVertexArray(c.vertexArray);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
+    glViewport(lastViewport[0], lastViewport[1], lastViewport[2], lastViewport[3]);
     glBindVertexArray(static_cast<GLuint>(lastVertexArray));
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
     glActiveTexture(static_cast<GLenum>(lastActiveTexture));

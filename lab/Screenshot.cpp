@@ -25,14 +25,14 @@ void Report(const std::string& name, int error) {
 
 }  // namespace
 
-RgbImage ReadBackBuffer(int width, int height) {
+RgbImage ReadBackBuffer(int x, int y, int width, int height) {
     RgbImage image;
     image.width = width;
     image.height = height;
     std::vector<std::uint8_t> rows(static_cast<size_t>(3 * width * height));
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    glReadPixels(x, y, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
     image.rgb.resize(rows.size());
     const size_t stride = static_cast<size_t>(3 * width);
     for (int y = 0; y < height; y++) {  // OpenGL's rows run from the bottom
@@ -77,5 +77,5 @@ void TakeRequestedScreenshot() {
     theLab.screenshotRequested = false;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    SaveScreenshot(ReadBackBuffer(viewport[2], viewport[3]));
+    SaveScreenshot(ReadBackBuffer(viewport[0], viewport[1], viewport[2], viewport[3]));
 }

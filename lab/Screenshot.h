@@ -7,8 +7,8 @@
 #include "Png.h"
 
 // The colour buffer being drawn (the back buffer), width x height pixels
-// from its lower left corner, as rows from the top.
-RgbImage ReadBackBuffer(int width, int height);
+// from (x, y) up and to the right, as rows from the top.
+RgbImage ReadBackBuffer(int x, int y, int width, int height);
 
 // Writes the image to a new file orvanel-YYYYMMDD-HHMMSS.png of the local
 // time in the working directory, or -2, -3, ... after the time when that

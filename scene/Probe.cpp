@@ -25,8 +25,11 @@ bool Meet(double ex, double ey, const VectorR3& c, double r, double* z) {
 const char* RingSphereName(int sphere) { return sphere >= 1 && sphere <= 6 ? kRingNames[sphere - 1] : ""; }
 
 ProbePoint FindProbePoint(SceneState& s, int x, int y, int width, int height) {
+    return FindProbePoint(s, s.projection, x, y, width, height);
+}
+
+ProbePoint FindProbePoint(SceneState& s, const MatrixR4& p, int x, int y, int width, int height) {
     ProbePoint probe;
-    const MatrixR4& p = s.projection;
     if (width <= 0 || height <= 0 || p.m[0] == 0.0 || p.m[5] == 0.0) {
         return probe;
     }

@@ -29,6 +29,8 @@ struct ProbePoint {
 // screenshot, of a framebuffer width × height drawn with the scene's
 // projection. The lights' spheres are where PlaceLights puts them.
 ProbePoint FindProbePoint(SceneState& s, int x, int y, int width, int height);
+// The same through another projection than the scene's.
+ProbePoint FindProbePoint(SceneState& s, const MatrixR4& projection, int x, int y, int width, int height);
 
 // The lighting equation at the probed point, for the lights in use; empty
 // (no lights, zero total) when nothing was hit.

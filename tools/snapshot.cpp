@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     }
     if (options.panel) {
         TogglePanel(window);
+        FramebufferSizeCallback(window, options.width, options.height);
     }
 
     for (int frame = 1; frame <= options.frames; frame++) {
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
             glfwSwapBuffers(window);
         }
     }
-    const RgbImage image = ReadBackBuffer(options.width, options.height);
+    const RgbImage image = ReadBackBuffer(0, 0, options.width, options.height);
     DestroyPanel();
     TeardownScene();
     glfwTerminate();

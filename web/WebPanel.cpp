@@ -22,6 +22,8 @@ void TogglePanel(GLFWwindow* /*window*/) {
 
 bool PanelShown() { return shown; }
 
+int PanelSidebarWidth(int /*framebufferWidth*/) { return 0; }  // the page's panel is beside the canvas
+
 bool PanelWantsKeyboard() { return false; }
 
 bool PanelHoldsEscape() { return false; }

@@ -2,14 +2,16 @@
 // one of its controls changes the scene, and a key and its box agree.
 //
 // The controls' places are those of Dear ImGui 1.86's default style, the
-// panel's window at (8, 8): a title bar, then one section header every 23
-// pixels from y = 45, folded, and the rows of an unfolded section 23 pixels
-// apart below its header.
+// panel's window at (8, 8), 330 pixels wide and as tall as the window less
+// 16, a sidebar beside the scene: a title bar, then one section header
+// every 23 pixels from y = 45, folded, and the rows of an unfolded section
+// 23 pixels apart below its header.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -18,6 +20,7 @@
 
 #include "OrvanelProcess.h"
 #include "Png.h"
+#include "SceneDrawn.h"
 #include "StartPaused.h"
 #include "Wait.h"
 
@@ -25,14 +28,13 @@ namespace {
 
 const double kTimeout = 30.0;
 
-// The panel's rectangle with every section folded (seven headers), and two
-// places in it. Beneath the buttons: the line about the shaders and the
-// Reload button.
-const int kPanelRight = 300, kPanelBottom = 308;
+// The right edge of the panel's headers, and two places in the panel with
+// every section folded (seven headers). Beneath the buttons: the line about
+// the shaders and the Reload button.
+const int kPanelRight = 334;
 const int kShadingHeaderY = 45;
 const int kSpecularBoxX = 26, kSpecularBoxY = kShadingHeaderY + 5 * 23;
 const int kParkX = 790, kParkY = 590;  // the pointer's place, away from the panel
-const int kUnfoldedBottom = kPanelBottom + 8 * 23 + 2;  // with the eight rows of Shading
 const int kButtonsY = 249;  // the row of Save picture, Reset and Copy command line
 
 // Whether two pictures agree inside (or, with outside, outside) a rectangle.
@@ -48,15 +50,69 @@ bool SameIn(const Image& a, const Image& b, int x0, int y0, int x1, int y1, bool
     return true;
 }
 
-// The light's own sphere, white, where it stands at angle 0: 5 units right
-// of the centre, with 11 units across the window's shorter side. However
-// dim the lit spheres are, it shines.
+// The light's own sphere beside the panel, white, where it stands at angle
+// 0: 5 units right of the eye axis. However dim the lit spheres are, it
+// shines.
 bool LightDrawn(const Image& i) {
     if (i.width == 0) {
         return false;
     }
-    const std::uint8_t* p = i.At(i.width / 2 + 5 * std::min(i.width, i.height) / 11, i.height / 2);
+    const std::uint8_t* p = ScenePixel(i, 5.0, 0.0, true);
     return p[0] > 200 && p[1] > 200 && p[2] > 200;
+}
+
+// The scene's part of a window with the panel shown: right of the sidebar.
+bool SameScene(const Image& a, const Image& b) { return SameIn(a, b, kPanelSidebar, 0, a.width, a.height); }
+
+// The snapshot tool's picture of the scene for these arguments.
+bool Snapshot(const std::vector<std::string>& args, Image* image) {
+    RunOptions options;
+    options.executable = SnapshotExecutable();
+    options.args = {"--frames", "3", "--out", "shot.png"};
+    options.args.insert(options.args.end(), args.begin(), args.end());
+    auto tool = OrvanelProcess::Start(options);
+    int status = -1;
+    RgbImage shot;
+    if (!tool || !tool->WaitForExit(60, &status) || status != 0 || !ReadPng(tool->WorkDir() + "/shot.png", &shot)) {
+        ADD_FAILURE() << "the snapshot tool failed: " << (tool ? tool->Stderr() : std::string("not started"));
+        return false;
+    }
+    image->width = shot.width;
+    image->height = shot.height;
+    image->rgb = shot.rgb;
+    return true;
+}
+
+// Whether the scene beside the panel is the scene of a window of the size
+// left to it, drawn by the snapshot tool with these arguments, every sphere
+// whole in it: nothing but the background on its four edges. The same
+// triangles moved 346 pixels across are interpolated from other pixel
+// centres: llvmpipe rounds a few of their pixels (11 of 272 400 with eight
+// lights) one unit of 255 the other way; a fault of framing moves whole
+// edges, by far more.
+::testing::AssertionResult FramedBesidePanel(const Image& shown, std::vector<std::string> args) {
+    const int width = shown.width - kPanelSidebar, height = shown.height;
+    args.push_back("--size");
+    args.push_back(std::to_string(width) + "x" + std::to_string(height));
+    Image alone;
+    if (!Snapshot(args, &alone)) {
+        return ::testing::AssertionFailure() << "no picture to compare with";
+    }
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            const std::uint8_t *a = shown.At(kPanelSidebar + x, y), *b = alone.At(x, y);
+            if (std::abs(a[0] - b[0]) > 1 || std::abs(a[1] - b[1]) > 1 || std::abs(a[2] - b[2]) > 1) {
+                return ::testing::AssertionFailure() << "the scene differs from a " << width << " x " << height
+                                                     << " window's at (" << x << ", " << y << ") of it";
+            }
+            const std::uint8_t* p = alone.At(x, y);
+            const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            if (edge && (p[0] | p[1] | p[2]) != 0) {
+                return ::testing::AssertionFailure() << "a sphere is cut at the scene's edge, (" << x << ", " << y << ")";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // Clicks at (x, y) and waits until the picture changes in the rectangle
@@ -148,7 +204,10 @@ std::vector<std::string> Words(const std::string& line) {
 
 }  // namespace
 
-TEST(PanelProgramTest, F1ShowsThePanelAndF1AgainGivesThePictureBack) {
+// Shown, the panel is a sidebar and the scene is framed whole in the rest of
+// the window, as in a window of that size; hidden again, the scene has the
+// whole window back.
+TEST(PanelProgramTest, F1ShowsThePanelBesideTheSceneAndF1AgainGivesTheWindowBack) {
     auto program = StartPaused();
     ASSERT_NE(program, nullptr);
     Image plain, withPanel, again;
@@ -158,8 +217,7 @@ TEST(PanelProgramTest, F1ShowsThePanelAndF1AgainGivesThePictureBack) {
                                   &withPanel))
         << "no panel in its corner";
     ASSERT_TRUE(Settled(program.get(), &withPanel));
-    EXPECT_TRUE(SameIn(withPanel, plain, 0, 0, kPanelRight + 2, kPanelBottom + 2, true))
-        << "the panel changed the scene outside its rectangle";
+    EXPECT_TRUE(FramedBesidePanel(withPanel, {"--set", "paused=on"}));
     ASSERT_TRUE(program->SendKey("F1"));
     EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return i.rgb == plain.rgb; }, kTimeout, &again))
         << "hidden again, the picture is not the one before";
@@ -184,10 +242,9 @@ TEST(PanelProgramTest, AClickOnABoxChangesTheSceneAndItsKeyTicksItAgain) {
     ASSERT_TRUE(Park(program.get(), 60, kShadingHeaderY));
     ASSERT_TRUE(Settled(program.get(), &ticked));
 
-    // Specular off: the highlights go, far outside the panel.
+    // Specular off: the highlights go, in the scene beside the panel.
     ASSERT_TRUE(program->Click(kSpecularBoxX, kSpecularBoxY));
-    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return !SameIn(i, ticked, 320, 0, 800, 600); }, kTimeout,
-                                  &unticked))
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return !SameScene(i, ticked); }, kTimeout, &unticked))
         << "the click on the Specular box did not change the scene";
     ASSERT_TRUE(Park(program.get(), kSpecularBoxX, kSpecularBoxY));
     ASSERT_TRUE(Settled(program.get(), &unticked));
@@ -199,7 +256,7 @@ TEST(PanelProgramTest, AClickOnABoxChangesTheSceneAndItsKeyTicksItAgain) {
     ASSERT_TRUE(program->SendKey("s"));
     EXPECT_TRUE(program->GrabWhen(
         [&](const Image& i) {
-            return SameIn(i, ticked, 0, 0, kPanelRight + 2, kUnfoldedBottom, true) &&
+            return SameScene(i, ticked) &&
                    SameIn(i, ticked, kSpecularBoxX - 8, kSpecularBoxY - 8, kSpecularBoxX + 8, kSpecularBoxY + 8);
         },
         kTimeout, &keyed))
@@ -220,8 +277,7 @@ TEST(PanelProgramTest, TheCopiedCommandLineStartsTheSamePicture) {
     ASSERT_TRUE(ClickAndSee(program.get(), 60, kShadingHeaderY, 8, 60, kPanelRight, 100));
     // Ambient, Specular and Wireframe: the third, fifth and eighth rows.
     for (int row : {3, 5, 8}) {
-        ASSERT_TRUE(ClickAndSee(program.get(), kSpecularBoxX, kShadingHeaderY + row * 23, 0, 0, kPanelRight + 2,
-                                kUnfoldedBottom, true))
+        ASSERT_TRUE(ClickAndSee(program.get(), kSpecularBoxX, kShadingHeaderY + row * 23, kPanelSidebar, 0, 800, 600))
             << "row " << row;
     }
     // The buttons' row, under the eight rows of the unfolded section.
@@ -234,29 +290,16 @@ TEST(PanelProgramTest, TheCopiedCommandLineStartsTheSamePicture) {
     Image shown;
     ASSERT_TRUE(Settled(program.get(), &shown));
 
-    // The line, given to the snapshot tool, draws the same scene (and the
-    // panel, folded, inside the rectangle left out).
-    RunOptions options;
-    options.executable = SnapshotExecutable();
-    options.args = {"--frames", "3", "--out", "shot.png"};
-    std::istringstream words(expected.substr(std::string("Orvanel ").size()));
-    for (std::string word; words >> word;) {
-        options.args.push_back(word);
-    }
-    auto tool = OrvanelProcess::Start(options);
-    int status = -1;
-    ASSERT_TRUE(tool && tool->WaitForExit(60, &status));
-    ASSERT_EQ(0, status) << tool->Stderr();
-    RgbImage again;
-    ASSERT_TRUE(ReadPng(tool->WorkDir() + "/shot.png", &again));
+    // The line, given to the snapshot tool, draws the same scene beside its
+    // panel (folded).
+    std::vector<std::string> args = Words(expected);
+    args.erase(args.begin());
     Image drawn;
-    drawn.width = again.width;
-    drawn.height = again.height;
-    drawn.rgb = again.rgb;
+    ASSERT_TRUE(Snapshot(args, &drawn));
     ASSERT_EQ(shown.width, drawn.width);
-    EXPECT_TRUE(SameIn(shown, drawn, 0, 0, kPanelRight + 2, kUnfoldedBottom, true))
-        << "the copied line draws another scene";
+    EXPECT_TRUE(SameScene(shown, drawn)) << "the copied line draws another scene";
     ASSERT_TRUE(program->SendKey("Escape"));
+    int status = -1;
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
 }
 
@@ -280,15 +323,12 @@ TEST(PanelProgramTest, WhileAFieldIsEditedTheKeysAreItsAlone) {
                                   kTimeout, &after))
         << "Escape did not end the editing";
     ASSERT_TRUE(program->HoldKey("Escape", false));
-    // The panel may have grown with the field: the scene is looked at from
-    // x = 400 on, where the red and yellow spheres shine.
-    ASSERT_TRUE(SameIn(after, start, 400, 0, 800, 600));
+    ASSERT_TRUE(SameScene(after, start));
     ASSERT_TRUE(program->SendKey("s"));
-    EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return !SameIn(i, start, 400, 0, 800, 600); }, kTimeout,
-                                  &after))
+    EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return !SameScene(i, start); }, kTimeout, &after))
         << "the last S did not switch specular off";
     ASSERT_TRUE(Settled(program.get(), &after));
-    EXPECT_FALSE(SameIn(after, start, 400, 0, 800, 600))
+    EXPECT_FALSE(SameScene(after, start))
         << "specular is on again: the first S was taken from the field";
     ASSERT_TRUE(program->SendKey("Escape"));
     int status = -1;
@@ -306,11 +346,9 @@ TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
     // ambient colour and the node of Light 1; under the node (a line of 17
     // pixels) its rows.
     const int lightsY = kShadingHeaderY + 3 * 23, lightOneY = lightsY + 3 * 23;
-    const int attenuationY = lightOneY + 17 + 7 * 23, linearX = 140;  // the middle of C, L, Q
+    const int attenuationY = lightOneY + 17 + 7 * 23, linearX = 107;  // the middle of C, L, Q
+    const int linearX0 = 84, linearX1 = 131;                             // the middle field's left and right
     const int buttonsY = kButtonsY, unfoldedButtonsY = buttonsY + 2 * 23 + 17 + 10 * 23, copyX = 230;
-    // The panel's rectangle with the light unfolded; the scene is compared
-    // outside it.
-    const int unfoldedRight = 392, unfoldedBottom = 601;
 
     auto first = StartPaused({"--size", "900x640", "--panel", "--set", "light1.attenuated=on"},
                              nullptr, ShaderFile::kProgramCopy, LightDrawn);
@@ -326,11 +364,11 @@ TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
     ASSERT_TRUE(Settled(first.get(), &before));
 
     // Ctrl and a click make the field one to type into, its text selected.
-    ASSERT_TRUE(CtrlClickIntoField(first.get(), linearX, attenuationY, 100, attenuationY - 8, 176, attenuationY + 8,
-                                   &editing))
+    ASSERT_TRUE(CtrlClickIntoField(first.get(), linearX, attenuationY, linearX0, attenuationY - 8, linearX1,
+                                   attenuationY + 8, &editing))
         << "the field did not open";
     const auto fieldChanged = [&](const Image& from) {
-        return [&](const Image& i) { return !SameIn(i, from, 100, attenuationY - 8, 176, attenuationY + 8); };
+        return [&](const Image& i) { return !SameIn(i, from, linearX0, attenuationY - 8, linearX1, attenuationY + 8); };
     };
     ASSERT_TRUE(first->SendKeys({"0", "period", "0", "5"}));
     ASSERT_TRUE(first->GrabWhen(fieldChanged(editing), kTimeout, &typed)) << "nothing typed into the field";
@@ -339,7 +377,7 @@ TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
     ASSERT_TRUE(first->HoldKey("Return", true));
     ASSERT_TRUE(first->GrabWhen(
         [&](const Image& i) {
-            return fieldChanged(typed)(i) && !SameIn(i, before, 0, 0, unfoldedRight, unfoldedBottom, true);
+            return fieldChanged(typed)(i) && !SameScene(i, before);
         },
         kTimeout, &entered))
         << "the value typed did not reach the scene";
@@ -371,8 +409,7 @@ TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
     ASSERT_TRUE(Settled(second.get(), &secondScene));
     ASSERT_EQ(firstScene.width, secondScene.width);
     ASSERT_EQ(firstScene.height, secondScene.height);
-    EXPECT_TRUE(SameIn(firstScene, secondScene, 0, 0, unfoldedRight, unfoldedBottom, true))
-        << "the copied line draws another scene";
+    EXPECT_TRUE(SameScene(firstScene, secondScene)) << "the copied line draws another scene";
     // Its panel starts folded: the buttons lie right under the headers.
     ASSERT_TRUE(second->Click(copyX, buttonsY));
     std::string again;
@@ -385,6 +422,35 @@ TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
     EXPECT_EQ("", second->Stderr());
 }
 
+// With all eight lights' nodes open the panel runs far past the window's
+// bottom: it scrolls, and the scene beside it is still framed whole.
+TEST(PanelProgramTest, EightLightsOpenLeaveEverySphereWhole) {
+    // Lights, the fourth header, unfolds to the number of lights, the global
+    // ambient colour and a node a light, one line of 17 pixels each while
+    // folded. Opened from the last up, the ones above stay where they are;
+    // each opening is seen from two lines below the node, under the line
+    // of the node below, which the pointer leaves for it.
+    const int lightsY = kShadingHeaderY + 3 * 23, lightOneY = lightsY + 3 * 23;
+    auto program = StartPaused({"--panel", "--set", "lights=8"});
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(ClickAndSee(program.get(), 60, lightsY, 8, lightsY + 15, kPanelRight, lightsY + 60));
+    for (int light = 8; light >= 1; light--) {
+        const int y = lightOneY + (light - 1) * 17;
+        Image opened;
+        ASSERT_TRUE(ClickAndSee(program.get(), 60, y, 16, y + 28, kPanelRight, y + 90)) << "light " << light;
+        ASSERT_TRUE(Settled(program.get(), &opened));
+    }
+    ASSERT_TRUE(program->MovePointer(kParkX, kParkY));
+    Image shown;
+    ASSERT_TRUE(Settled(program.get(), &shown));
+    EXPECT_TRUE(FramedBesidePanel(shown, {"--set", "paused=on", "--set", "lights=8"}));
+    ASSERT_TRUE(program->SendKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("", program->Stderr());
+}
+
 // Escape while the ring's colour picker is open closes the picker, not the
 // program: the picker goes, the scene stays as it was, and the next Escape,
 // with no popup open, ends the program as ever.
@@ -392,8 +458,8 @@ TEST(PanelProgramTest, EscapeInAColourPickerClosesThePickerNotTheProgram) {
     // Ring, the fifth header, unfolds to the specular colour's row, whose
     // swatch opens the picker below and right of it, over the scene. The
     // picker's place is below the swatch's tooltip, which shows on hover.
-    const int ringY = kShadingHeaderY + 4 * 23, swatchX = 214, swatchY = ringY + 23;
-    const int pickerX0 = 360, pickerY0 = swatchY + 70, pickerX1 = 500, pickerY1 = swatchY + 300;
+    const int ringY = kShadingHeaderY + 4 * 23, swatchX = 183, swatchY = ringY + 23;
+    const int pickerX0 = 360, pickerY0 = swatchY + 70, pickerX1 = 470, pickerY1 = swatchY + 300;
     auto program = StartPaused({"--panel"});
     ASSERT_NE(program, nullptr);
     Image folded, unfolded, picking, closed;
@@ -431,18 +497,20 @@ TEST(PanelProgramTest, TheDividerFollowsThePointerWhileHeld) {
     ASSERT_NE(program, nullptr);
     Image start, held, moved, released;
     ASSERT_TRUE(Settled(program.get(), &start));
+    // The divider halves the scene's part of the window, beside the panel.
+    const int middle = kPanelSidebar + (800 - kPanelSidebar) / 2, there = 700;
     const auto divider = [](const Image& i, int x) { return static_cast<int>(i.At(x, 550)[0]); };
-    ASSERT_EQ(204, divider(start, 400)) << "no divider in the middle";
-    ASSERT_TRUE(program->MovePointer(400, 550));
+    ASSERT_EQ(204, divider(start, middle)) << "no divider in the middle";
+    ASSERT_TRUE(program->MovePointer(middle, 550));
     ASSERT_TRUE(program->HoldButton(true));
-    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return divider(i, 400) == 255; }, kTimeout, &held))
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return divider(i, middle) == 255; }, kTimeout, &held))
         << "the divider did not take the pointer";
-    ASSERT_TRUE(program->MovePointer(600, 550));
-    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return divider(i, 600) == 255 && divider(i, 400) != 255; },
-                                  kTimeout, &moved))
+    ASSERT_TRUE(program->MovePointer(there, 550));
+    ASSERT_TRUE(program->GrabWhen(
+        [&](const Image& i) { return divider(i, there) == 255 && divider(i, middle) != 255; }, kTimeout, &moved))
         << "the divider did not follow the pointer";
     ASSERT_TRUE(program->HoldButton(false));
-    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return divider(i, 600) == 204; }, kTimeout, &released))
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return divider(i, there) == 204; }, kTimeout, &released))
         << "the divider let go is not where it was left";
     EXPECT_EQ(std::string::npos, program->Stdout().find("Probe at")) << "the press placed a probe";
     ASSERT_TRUE(program->SendKey("Escape"));

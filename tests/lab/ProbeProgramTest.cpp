@@ -140,8 +140,10 @@ TEST(ProbeProgramTest, APixelWithNoSphereSaysSoAndGouraudSaysWhyThePixelDiffers)
     Quit(program.get());
 }
 
-// With the panel shown, a click on the scene places the probe there; a
-// click on the panel is the panel's.
+// With the panel shown, a click on the scene beside it places the probe on
+// the point under the pointer; a click on the panel is the panel's. The
+// probe's pixel is the whole window's, as the program draws it with the
+// panel hidden, so that F1 moves the scene and the probe stays on its point.
 TEST(ProbeProgramTest, AClickOnTheScenePlacesTheProbe) {
     auto program = StartPaused({"--panel"});
     ASSERT_NE(program, nullptr);
@@ -153,10 +155,28 @@ TEST(ProbeProgramTest, AClickOnTheScenePlacesTheProbe) {
     // Unfolded, the Motion header's place holds the first row of Shading.
     ASSERT_TRUE(program->GrabWhen([](const Image& i) { return !Lit(i, 240, 62, 290, 74); }, kTimeout, &unfolded))
         << "the Shading section did not unfold";
-    // The yellow sphere, at 60 degrees round the ring.
-    ASSERT_TRUE(program->Click(468, 182));
+    // The yellow sphere's centre, at 60 degrees round the ring, 2.5 units
+    // out: (1.25, 2.17) units from the eye axis, (468, 182) in the whole
+    // window, 54.5 pixels to a unit; beside the panel, 41.3 pixels to a unit
+    // from the centre of the 454 pixels right of the sidebar, (624, 210).
+    ASSERT_TRUE(program->Click(624, 210));
     std::size_t start = 0;
-    ASSERT_TRUE(WaitForBlock(program.get(), "Probe at 468,182: sphere 2 (yellow)\n", 1, &start)) << program->Stdout();
-    EXPECT_EQ(start, program->Stdout().find("Probe at ")) << "the click on the panel placed a probe";
+    ASSERT_TRUE(WaitForBlock(program.get(), ": sphere 2 (yellow)\n", 1, &start)) << program->Stdout();
+    const std::string out = program->Stdout();
+    const std::size_t head = out.rfind("Probe at ", start);
+    EXPECT_EQ(head, out.find("Probe at ")) << "the click on the panel placed a probe";
+    int x = 0, y = 0;
+    ASSERT_EQ(2, std::sscanf(out.c_str() + head, "Probe at %d,%d", &x, &y));
+    // A pixel beside the panel is 1.3 of the whole window's.
+    EXPECT_NEAR(468, x, 1);
+    EXPECT_NEAR(182, y, 1);
+
+    // Hidden, the panel gives the scene the whole window: the block comes
+    // again, of the same point, every line but the pixel's as before.
+    const std::string first = out.substr(head, out.find("\npixel = (", head) - head);
+    ASSERT_TRUE(program->SendKey("F1"));
+    std::size_t again = 0;
+    ASSERT_TRUE(WaitForBlock(program.get(), out.substr(head, start + 1 - head), 2, &again)) << program->Stdout();
+    EXPECT_EQ(first, program->Stdout().substr(again, first.size()));
     Quit(program.get());
 }

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "OrvanelProcess.h"
 #include "Png.h"
+#include "SceneDrawn.h"
 #include "StartPaused.h"
 #include "Wait.h"
 
@@ -77,29 +80,43 @@ std::string WaitForSaved(OrvanelProcess* program) {
 
 }  // namespace
 
+// With the panel shown, the picture is the scene beside it, the panel's
+// sidebar left out.
 TEST(ScreenshotProgramTest, F12SavesTheFrameTheWindowShows) {
-    auto program = StartPaused();
-    ASSERT_NE(program, nullptr);
-    // Paused: two grabs a moment apart agree, and so will the saved frame.
-    Image before, shown;
-    ASSERT_TRUE(program->Grab(&before));
-    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return i.rgb == before.rgb; }, kTimeout, &shown));
-    ASSERT_TRUE(program->SendKey("F12"));
-    const std::string name = WaitForSaved(program.get());
-    ASSERT_FALSE(name.empty()) << program->Stdout();
-    EXPECT_EQ(name.size(), std::string("orvanel-20261222-093000.png").size()) << name;
+    struct Case {
+        std::vector<std::string> args;
+        int left;  // where the scene begins in the window
+    };
+    for (const Case& c : {Case{{}, 0}, Case{{"--panel"}, kPanelSidebar}}) {
+        SCOPED_TRACE(c.left == 0 ? "without the panel" : "with the panel");
+        auto program = StartPaused(c.args);
+        ASSERT_NE(program, nullptr);
+        // Paused: two grabs a moment apart agree, and so will the saved frame.
+        Image before, shown;
+        ASSERT_TRUE(program->Grab(&before));
+        ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return i.rgb == before.rgb; }, kTimeout, &shown));
+        ASSERT_TRUE(program->SendKey("F12"));
+        const std::string name = WaitForSaved(program.get());
+        ASSERT_FALSE(name.empty()) << program->Stdout();
+        EXPECT_EQ(name.size(), std::string("orvanel-20261222-093000.png").size()) << name;
 
-    RgbImage saved;
-    ASSERT_TRUE(ReadPng(program->WorkDir() + "/" + name, &saved));
-    EXPECT_EQ(shown.width, saved.width);
-    EXPECT_EQ(shown.height, saved.height);
-    EXPECT_TRUE(shown.rgb == saved.rgb) << "the PNG is not the picture in the window";
-    EXPECT_EQ("", program->Stderr());
+        RgbImage saved;
+        ASSERT_TRUE(ReadPng(program->WorkDir() + "/" + name, &saved));
+        ASSERT_EQ(shown.width - c.left, saved.width);
+        ASSERT_EQ(shown.height, saved.height);
+        bool same = true;
+        for (int y = 0; y < saved.height && same; y++) {
+            same = std::memcmp(shown.At(c.left, y), &saved.rgb[static_cast<std::size_t>(3 * y * saved.width)],
+                               static_cast<std::size_t>(3 * saved.width)) == 0;
+        }
+        EXPECT_TRUE(same) << "the PNG is not the picture in the window";
+        EXPECT_EQ("", program->Stderr());
 
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+        ASSERT_TRUE(program->SendKey("Escape"));
+        int status = -1;
+        ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+        EXPECT_EQ(0, status);
+    }
 }
 
 TEST(ScreenshotProgramTest, ATakenNameGetsANumberAndIsLeftAlone) {

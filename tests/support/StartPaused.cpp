@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Generous: the first frame compiles four shaders on a software driver,
@@ -31,6 +33,9 @@ std::unique_ptr<OrvanelProcess> StartPaused(const std::vector<std::string>& args
     if (!program->WaitForWindow(kTimeout)) {
         ADD_FAILURE() << "no window; " << WhatItPrinted(program.get());
         return nullptr;
+    }
+    if (drawn == SceneDrawn && std::find(args.begin(), args.end(), "--panel") != args.end()) {
+        drawn = SceneDrawnBesidePanel;
     }
     Image shown;
     if (file == ShaderFile::kProgramCopy && !program->GrabWhen(drawn, kTimeout, &shown)) {

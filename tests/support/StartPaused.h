@@ -13,6 +13,8 @@
 // window; with the program's own shader file in its working directory, for
 // the scene too (SceneDrawn, or what drawn looks for), whose picture goes to
 // *scene when it is given.
+// With --panel among args, the scene is looked for beside the panel's
+// sidebar (SceneDrawnBesidePanel) unless the caller says what to look for.
 // With any other file what shows first is the caller's to judge. A failure
 // is reported, with what the program printed, and gives nullptr.
 std::unique_ptr<OrvanelProcess> StartPaused(const std::vector<std::string>& args = {}, Image* scene = nullptr,
