@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "Callbacks.h"
 #include "LinearR4.h"
@@ -44,5 +46,46 @@ TEST(ViewportTest, ProjectionOf800By600) {
     EXPECT_TRUE(std::signbit(p.m[13]) && p.m[13] == 0.0);
     for (int k : {1, 2, 3, 4, 6, 7, 8, 9, 11}) {
         EXPECT_EQ(0.0, p.m[k]) << k;
+    }
+}
+
+// A pixel of one framing and the pixel PixelInFraming gives for another
+// show the same point of the scene, to within half a pixel of the other:
+// the panel's click and the probe's read-back rely on it. Same sizes give
+// the same pixel.
+TEST(ViewportTest, APixelInAnotherFramingShowsTheSamePoint) {
+    const struct {
+        int fromWidth, fromHeight, toWidth, toHeight;
+    } cases[] = {
+        {800, 600, 800, 600}, {800, 600, 454, 600}, {454, 600, 800, 600},
+        {900, 640, 554, 640}, {600, 800, 300, 800}, {1280, 720, 640, 360},
+    };
+    const auto eye = [](int x, int y, int width, int height, double* ex, double* ey) {
+        double xmax = 0, ymax = 0;
+        OrthoExtents(width, height, &xmax, &ymax);
+        *ex = (2.0 * (x + 0.5) / width - 1.0) * xmax;
+        *ey = (1.0 - 2.0 * (y + 0.5) / height) * ymax;
+    };
+    for (const auto& c : cases) {
+        double xmax = 0, ymax = 0;
+        OrthoExtents(c.toWidth, c.toHeight, &xmax, &ymax);
+        const double halfPixel = xmax / c.toWidth;
+        for (const auto& at : {std::make_pair(0, 0), std::make_pair(c.fromWidth / 2, c.fromHeight / 2),
+                               std::make_pair(c.fromWidth - 1, c.fromHeight - 1), std::make_pair(468, 182)}) {
+            int x = -1, y = -1;
+            PixelInFraming(at.first, at.second, c.fromWidth, c.fromHeight, c.toWidth, c.toHeight, &x, &y);
+            double ax = 0, ay = 0, bx = 0, by = 0;
+            eye(at.first, at.second, c.fromWidth, c.fromHeight, &ax, &ay);
+            eye(x, y, c.toWidth, c.toHeight, &bx, &by);
+            SCOPED_TRACE(std::to_string(c.fromWidth) + "x" + std::to_string(c.fromHeight) + " to " +
+                         std::to_string(c.toWidth) + "x" + std::to_string(c.toHeight) + " at " +
+                         std::to_string(at.first) + "," + std::to_string(at.second));
+            EXPECT_LE(std::fabs(ax - bx), halfPixel + 1e-9);
+            EXPECT_LE(std::fabs(ay - by), halfPixel + 1e-9);
+            if (c.fromWidth == c.toWidth && c.fromHeight == c.toHeight) {
+                EXPECT_EQ(at.first, x);
+                EXPECT_EQ(at.second, y);
+            }
+        }
     }
 }
