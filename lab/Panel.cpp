@@ -434,17 +434,19 @@ void DrawPanel(GLFWwindow* window) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
-    // The sidebar's whole height; what does not fit scrolls.
+    // The sidebar's width, and as tall as what it holds up to the window's
+    // height, where what does not fit scrolls: the fewer pixels it covers,
+    // the less laying it over the scene costs each frame.
     const float margin = static_cast<float>(kPanelMargin);
+    const float panelWidth = static_cast<float>(PanelSidebarWidth(width)) - 2.0f * margin;
     ImGui::SetNextWindowPos(ImVec2(margin, margin), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(PanelSidebarWidth(width)) - 2.0f * margin,
-                                    static_cast<float>(height) - 2.0f * margin),
-                             ImGuiCond_Always);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(panelWidth, 0.0f),
+                                        ImVec2(panelWidth, static_cast<float>(height) - 2.0f * margin));
     if (!DragDivider()) {
         PlaceProbeOnClick(width, height);
     }
     ImGui::Begin("Lighting lab (F1 hides it)", nullptr,
-                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse);
     if (panel.closePopups) {
         ImGui::ClosePopupToLevel(0, true);
         panel.closePopups = false;

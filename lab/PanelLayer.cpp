@@ -25,22 +25,20 @@ struct PanelCache {
 
 PanelCache cache;
 
+// The texture is the framebuffer's size and laid over it pixel for pixel:
+// each fragment fetches its own texel, with nothing to interpolate.
 const char kCompositeVertex[] =
     "#version 330 core\n"
     "uniform vec4 rect;\n"
-    "out vec2 uv;\n"
     "void main() {\n"
     "    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));\n"
-    "    vec2 p = mix(rect.xy, rect.zw, corner);\n"
-    "    uv = p * 0.5 + 0.5;\n"
-    "    gl_Position = vec4(p, 0.0, 1.0);\n"
+    "    gl_Position = vec4(mix(rect.xy, rect.zw, corner), 0.0, 1.0);\n"
     "}\n";
 const char kCompositeFragment[] =
     "#version 330 core\n"
     "uniform sampler2D panel;\n"
-    "in vec2 uv;\n"
     "out vec4 color;\n"
-    "void main() { color = texture(panel, uv); }\n";
+    "void main() { color = texelFetch(panel, ivec2(gl_FragCoord.xy), 0); }\n";
 
 // The texture at the framebuffer's size; a new size forgets what it held.
 void SizeCache(int width, int height) {

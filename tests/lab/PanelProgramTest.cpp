@@ -429,14 +429,17 @@ TEST(PanelProgramTest, EightLightsOpenLeaveEverySphereWhole) {
     // ambient colour and a node a light, one line of 17 pixels each while
     // folded. Opened from the last up, the ones above stay where they are;
     // each opening is seen from two lines below the node, under the line
-    // of the node below, which the pointer leaves for it.
+    // of the node below, which the pointer leaves for it, and the picture
+    // settles before the next click: the panel grows over a frame or two,
+    // and a click while it does may be lost.
     const int lightsY = kShadingHeaderY + 3 * 23, lightOneY = lightsY + 3 * 23;
     auto program = StartPaused({"--panel", "--set", "lights=8"});
     ASSERT_NE(program, nullptr);
+    Image opened;
     ASSERT_TRUE(ClickAndSee(program.get(), 60, lightsY, 8, lightsY + 15, kPanelRight, lightsY + 60));
+    ASSERT_TRUE(Settled(program.get(), &opened));
     for (int light = 8; light >= 1; light--) {
         const int y = lightOneY + (light - 1) * 17;
-        Image opened;
         ASSERT_TRUE(ClickAndSee(program.get(), 60, y, 16, y + 28, kPanelRight, y + 90)) << "light " << light;
         ASSERT_TRUE(Settled(program.get(), &opened));
     }
