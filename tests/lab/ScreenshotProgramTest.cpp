@@ -91,10 +91,18 @@ TEST(ScreenshotProgramTest, F12SavesTheFrameTheWindowShows) {
         SCOPED_TRACE(c.left == 0 ? "without the panel" : "with the panel");
         auto program = StartPaused(c.args);
         ASSERT_NE(program, nullptr);
-        // Paused: two grabs a moment apart agree, and so will the saved frame.
-        Image before, shown;
-        ASSERT_TRUE(program->Grab(&before));
-        ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return i.rgb == before.rgb; }, kTimeout, &shown));
+        // Paused: two grabs in a row agree, and so will the saved frame (the
+        // panel may still be laying itself out, but the picture saved is the
+        // scene's alone, which stands still from the first frame).
+        Image last, shown;
+        ASSERT_TRUE(program->Grab(&last));
+        ASSERT_TRUE(program->GrabWhen(
+            [&](const Image& i) {
+                const bool still = i.rgb == last.rgb;
+                last = i;
+                return still;
+            },
+            kTimeout, &shown));
         ASSERT_TRUE(program->SendKey("F12"));
         const std::string name = WaitForSaved(program.get());
         ASSERT_FALSE(name.empty()) << program->Stdout();
