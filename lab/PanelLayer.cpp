@@ -11,10 +11,14 @@
 namespace {
 
 // The panel's pixels from the last time ImGui drew, premultiplied by their
-// alpha, and what lays them over the frame.
+// alpha, and what lays them over the frame. ImGui draws into the target
+// through the framebuffer, and the pixels are copied once into the texture
+// the frames sample: llvmpipe samples a texture that has been rendered to at
+// a cost of about half a millisecond a frame, a plain one for almost nothing.
 struct PanelCache {
     GLuint framebuffer = 0;
-    GLuint texture = 0;
+    GLuint target = 0;   // ImGui's pixels, drawn
+    GLuint texture = 0;  // a copy of them, laid over every frame
     GLuint program = 0;
     GLuint vertexArray = 0;
     GLint rectLocation = -1;
@@ -52,12 +56,14 @@ void SizeCache(int width, int height) {
     GLint lastTexture = 0, lastFramebuffer = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &lastFramebuffer);
-    glBindTexture(GL_TEXTURE_2D, c.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    for (GLuint texture : {c.target, c.texture}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.texture, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.target, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(lastFramebuffer));
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
 }
@@ -116,6 +122,11 @@ void RefreshCache(ImDrawData* data) {
     // Into a cleared target, ImGui's blending leaves colour premultiplied
     // by the alpha it accumulates.
     ImGui_ImplOpenGL3_RenderDrawData(data);
+    GLint lastTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
+    glBindTexture(GL_TEXTURE_2D, c.texture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, c.width, c.height);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(lastFramebuffer));
 }
 
@@ -182,6 +193,7 @@ bool CreatePanelLayer() {
     c.rectLocation = glGetUniformLocation(c.program, "rect");
     glGenVertexArrays(1, &c.vertexArray);
     glGenFramebuffers(1, &c.framebuffer);
+    glGenTextures(1, &c.target);
     glGenTextures(1, &c.texture);
     return true;
 }
@@ -190,6 +202,7 @@ void DestroyPanelLayer() {
     PanelCache& c = cache;
     if (c.program != 0) {
         glDeleteTextures(1, &c.texture);
+        glDeleteTextures(1, &c.target);
         glDeleteFramebuffers(1, &c.framebuffer);
         glDeleteVertexArrays(1, &c.vertexArray);
         glDeleteProgram(c.program);

@@ -175,6 +175,36 @@ bool CtrlClickIntoField(OrvanelProcess* program, int x, int y, int x0, int y0, i
     return program->HoldKey("Control_L", false) && shown;
 }
 
+// Clicks at (x, y) as a hand does, the button held until the control shows
+// itself pressed in the rectangle (x0, y0)-(x1, y1) around it, and waits
+// until the picture changes below it, from y1 down to y1 + below, where the
+// click shows its effect. With other tests beside it on a loaded machine, a
+// press now and then shows nothing (no frame shows the control pressed, and
+// nothing else changes): after 5 seconds, far more than the few frames a
+// press takes, the button comes up, and a hand presses again.
+bool ClickHeld(OrvanelProcess* program, int x, int y, int x0, int y0, int x1, int y1, int below) {
+    Image before, hovered, pressed, after;
+    if (!program->Grab(&before) || !program->MovePointer(x, y) ||
+        !program->GrabWhen([&](const Image& i) { return !SameIn(i, before, x0, y0, x1, y1); }, kTimeout, &hovered) ||
+        !Settled(program, &hovered)) {
+        return false;
+    }
+    const auto changed = [&](const Image& i) { return !SameIn(i, hovered, x0, y0, x1, y1); };
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; attempt++) {
+        if (!program->HoldButton(true)) {
+            return false;
+        }
+        shown = program->GrabWhen(changed, 5.0, &pressed);
+        if (!shown && (!program->HoldButton(false) || !Settled(program, &after) || changed(after))) {
+            return false;  // the press was taken after all: a second one would undo it
+        }
+    }
+    return shown && program->HoldButton(false) &&
+           program->GrabWhen([&](const Image& i) { return !SameIn(i, pressed, x0, y1, x1, y1 + below); }, kTimeout,
+                             &after);
+}
+
 // The first line the program has printed that begins with "Orvanel ": a
 // command line the panel copied.
 bool WaitForCopiedLine(OrvanelProcess* program, std::string* line) {
@@ -428,10 +458,7 @@ TEST(PanelProgramTest, EightLightsOpenLeaveEverySphereWhole) {
     // Lights, the fourth header, unfolds to the number of lights, the global
     // ambient colour and a node a light, one line of 17 pixels each while
     // folded. Opened from the last up, the ones above stay where they are;
-    // each opening is seen from two lines below the node, under the line
-    // of the node below, which the pointer leaves for it, and the picture
-    // settles before the next click: the panel grows over a frame or two,
-    // and a click while it does may be lost.
+    // the picture settles after each: the panel grows over a frame or two.
     const int lightsY = kShadingHeaderY + 3 * 23, lightOneY = lightsY + 3 * 23;
     auto program = StartPaused({"--panel", "--set", "lights=8"});
     ASSERT_NE(program, nullptr);
@@ -440,7 +467,7 @@ TEST(PanelProgramTest, EightLightsOpenLeaveEverySphereWhole) {
     ASSERT_TRUE(Settled(program.get(), &opened));
     for (int light = 8; light >= 1; light--) {
         const int y = lightOneY + (light - 1) * 17;
-        ASSERT_TRUE(ClickAndSee(program.get(), 60, y, 16, y + 28, kPanelRight, y + 90)) << "light " << light;
+        ASSERT_TRUE(ClickHeld(program.get(), 60, y, 16, y - 8, kPanelRight, y + 8, 80)) << "light " << light;
         ASSERT_TRUE(Settled(program.get(), &opened));
     }
     ASSERT_TRUE(program->MovePointer(kParkX, kParkY));

@@ -57,7 +57,9 @@ bool WindowPid(Display* dpy, Window w, long* pid) {
 // Puts the pointer in the screen's far corner, outside any program window a
 // test starts, before the program starts. A program must not begin under
 // the pointer where an earlier test left it: a hover it sees at once would
-// take the place of the first change a test waits for.
+// take the place of the first change a test waits for. Only for a program
+// that shows a window: the snapshot tool's is never shown, and it may start
+// while a test beside it holds the pointer over a control.
 void ParkPointerInTheCorner() {
     if (std::getenv("DISPLAY") == nullptr) {
         return;
@@ -172,7 +174,9 @@ bool OrvanelProcess::Launch(const RunOptions& options) {
     }
     argv.push_back(nullptr);
 
-    ParkPointerInTheCorner();
+    if (exe != SnapshotExecutable()) {
+        ParkPointerInTheCorner();
+    }
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
         return false;
