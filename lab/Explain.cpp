@@ -58,7 +58,8 @@ ProbePoint FindWholeWindowProbePoint(int width, int height) {
 // and the frame: a block a frame would be no help. While it is paused,
 // every setting too, so that a change shows its new numbers.
 std::string MadeFor(const ProbeFrame& f) {
-    std::string key = std::to_string(theScene.probeX) + "," + std::to_string(theScene.probeY) + " " +
+    std::string key = std::to_string(theScene.probePlacings) + ": " + std::to_string(theScene.probeX) + "," +
+                      std::to_string(theScene.probeY) + " " +
                       std::to_string(f.box[0]) + "+" + std::to_string(f.box[2]) + "x" + std::to_string(f.box[3]);
     if (!theScene.runAnimation) {
         for (const std::string& arg : SettingsArguments()) {
@@ -151,4 +152,9 @@ void ExplainAfterFrame(int width, int height) {
 
 void PrintProbeAgain() { explain.printAgain = true; }
 
-const std::vector<std::string>& ProbeLines() { return explain.lines; }
+// The loop explains nothing while the probe is off, so the last block
+// stays behind when it is removed: it is not shown then.
+const std::vector<std::string>& ProbeLines() {
+    static const std::vector<std::string> none;
+    return theScene.probeOn ? explain.lines : none;
+}

@@ -265,6 +265,7 @@ std::vector<Setting> BuildTable() {
         },
         [](SceneState& s, int, const SettingValue& v) {
             s.probeOn = On(v);
+            s.probePlacings += s.probeOn ? 1 : 0;
             s.probeX = s.probeOn ? static_cast<int>(v.v[1]) : 0;
             s.probeY = s.probeOn ? static_cast<int>(v.v[2]) : 0;
         }), "Explain", "Probe"));

@@ -47,6 +47,7 @@ struct SceneState {
     // left as in a screenshot; nothing is probed while it is off.
     bool probeOn = false;
     int probeX = 0, probeY = 0;
+    unsigned probePlacings = 0;  // each placing of the probe, the same place again too, makes a new block
 
     // Two states in one picture: 0 draws the scene once; 1, 2 and 3 draw
     // its right part again with the other program, the other specular

@@ -22,8 +22,10 @@
 #include "GlContextTest.h"
 #include "OffscreenTarget.h"
 #include "OrvanelProcess.h"
+#include "Explain.h"
 #include "Probe.h"
 #include "Scene.h"
+#include "Settings.h"
 #include "Shell.h"
 
 namespace {
@@ -129,4 +131,46 @@ TEST_F(ProbeGLTest, TheProbesTotalIsThePixelThePhongProgramDraws) {
         theScene.sceneLight = light;
         theScene.sceneGlobal.Upload();
     }
+}
+
+// Each placing of the probe makes and prints its block, at the same pixel
+// again too, and a frame with nothing new prints none; removed, the probe
+// shows no block, and placed where it was it prints one again.
+TEST_F(ProbeGLTest, EachPlacingPrintsABlockAndARemovedProbeShowsNone) {
+    const Setting* probe = FindSetting("probe");
+    ASSERT_NE(nullptr, probe);
+    const auto place = [&](bool on) {
+        SettingValue v;
+        v.v[0] = on ? 1.0 : 0.0;
+        v.v[1] = 550;
+        v.v[2] = 300;
+        ChangeSetting(*probe, v);
+    };
+    const auto frame = [&] {
+        RenderScene();
+        if (theScene.probeOn) {
+            ExplainAfterFrame(kSize, kSize);
+        }
+    };
+    testing::internal::CaptureStdout();
+    place(true);
+    frame();
+    frame();
+    place(true);
+    frame();
+    place(false);
+    frame();
+    const bool noneWhileOff = ProbeLines().empty();
+    place(true);
+    frame();
+    const std::string out = testing::internal::GetCapturedStdout();
+    int blocks = 0;
+    for (std::size_t at = out.find("Probe at 550,300: "); at != std::string::npos;
+         at = out.find("Probe at 550,300: ", at + 1)) {
+        blocks++;
+    }
+    EXPECT_EQ(3, blocks) << out;
+    EXPECT_TRUE(noneWhileOff) << "the removed probe's block is still shown";
+    EXPECT_FALSE(ProbeLines().empty());
+    place(false);
 }
