@@ -13,7 +13,8 @@
 // main are what the page's scripts call: the settings table for the lil-gui
 // panel, a value read or set by its text, the state's arguments for a link,
 // a new shader text from the editor through the live-shader reload, a key
-// by its name (the page's buttons), and the start again. A text comes as its
+// by its name (the page's buttons), and the start again; web/bridge.js
+// names each of them once, with what it takes and gives. A text comes as its
 // UTF-8 bytes in the heap and their count, whatever it holds (a NUL too) and
 // however long it is.
 #include "GlApi.h"
@@ -53,7 +54,9 @@ namespace {
 GLFWwindow* window = nullptr;
 bool drawnOnce = false;
 bool stopped = false;  // by Escape, until the page starts the program again
-std::string reply;  // the text an exported function hands the page, alive until the next call
+// The text an exported function hands the page, alive until the next call:
+// the page's bridge (web/bridge.js) copies it out before it calls again.
+std::string reply;
 
 void Frame() {
     if (glfwWindowShouldClose(window)) {

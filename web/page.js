@@ -10,6 +10,7 @@ import { EditorView, basicSetup } from 'codemirror';
 import { keymap } from '@codemirror/view';
 import { cpp } from '@codemirror/lang-cpp';
 import { forEachDiagnostic, lintGutter, setDiagnostics } from '@codemirror/lint';
+import { callProgram } from './bridge.js';
 
 const canvas = document.getElementById('canvas');
 const report = document.getElementById('report');
@@ -98,28 +99,10 @@ window.Module = {
   },
 };
 
-// Calls a function of the program's. Each text argument reaches it in the
-// heap, as its UTF-8 bytes and their count: ccall's own strings go on the
-// program's small stack, which a long text overruns. What it gives back is
-// text too, kept by the program until its next call. Null when the heap has
-// no room for the arguments.
-function call(name, ...texts) {
-  const args = [];
-  const held = [];
-  try {
-    for (const text of texts) {
-      const size = Module.lengthBytesUTF8(text);
-      const at = Module._malloc(size + 1);
-      if (!at) return null;
-      held.push(at);
-      Module.stringToUTF8(text, at, size + 1);
-      args.push(at, size);
-    }
-    return Module.UTF8ToString(Module[`_${name}`](...args));
-  } finally {
-    held.forEach((at) => Module._free(at));
-  }
-}
+// Calls a function of the program's by its name, with its texts, through
+// the page's one bridge (bridge.js): a text back, a number or nothing, as
+// the bridge's table says; null when the heap has no room for the texts.
+const call = (name, ...texts) => callProgram(Module, name, ...texts);
 window.orvanelCall = call;  // for the page's tests, which reach the program as the page does
 
 // Sets a setting by its name and its value's text: "" when it took, else why
