@@ -219,6 +219,11 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_query() {
 
 EMSCRIPTEN_KEEPALIVE void orvanel_reset() { ResetSettings(); }
 
+// Moves on whenever something the panel shows may have changed (a setting,
+// by the page, a key or a lesson; the probe's block): the page reads it
+// once a frame and refreshes its panel only when it moved.
+EMSCRIPTEN_KEEPALIVE unsigned orvanel_version() { return theLab.version; }
+
 // Writes the text over the shader file and reloads it, as an edit of the
 // file does on the desktop, and says how it went as JSON: ok, the reload's
 // messages as they also went to the console, and its compiler errors at the

@@ -20,6 +20,7 @@ const kExports = {
   orvanel_keys: ['text', 0],
   orvanel_press_key: ['text', 1],
   orvanel_start_again: ['nothing', 0],
+  orvanel_version: ['number', 0],
 };
 
 // What a function's raw result becomes on the page.

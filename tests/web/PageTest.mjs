@@ -893,3 +893,50 @@ test('after Escape the panel is disabled, and Start again runs the program from 
   await shotWhen(page, (i) => same(i, changed), 'changed after S, as before Escape');
   await page.close();
 });
+
+// ---- The page and the program, through one bridge ----
+test.describe('the page follows the program through one bridge', () => {
+  // Waits for count of the browser's animation frames.
+  const frames = (page, count) => page.evaluate((n) => new Promise((done) => {
+    let k = 0;
+    const next = () => (++k >= n ? done() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), count);
+  const refreshes = (page) => page.evaluate(() => window.orvanelPanelRefreshes);
+
+  test('the panel shows a key\'s change within a few frames, and reads nothing again while nothing changes', async () => {
+    const { page } = await open('?paused=on');
+    const box = '[data-setting="light1.directional"] input';
+    await frames(page, 3);
+    const quiet = await refreshes(page);
+    assert.ok(quiet >= 1, 'the panel was read once at the start');
+    // Thirty frames of a paused scene with nothing pressed.
+    await frames(page, 30);
+    assert.equal(await refreshes(page), quiet, 'the panel was read again with nothing changed');
+    // L flips the first light's directional switch. The program counts the
+    // change as the key is handled, and the page reads the count in the next
+    // frame: three frames leave two to spare.
+    const before = await page.$eval(box, (e) => e.checked);
+    await pressOnCanvas(page, 'KeyL');
+    await frames(page, 3);
+    assert.equal(await page.$eval(box, (e) => e.checked), !before, 'the panel shows L\'s change');
+    assert.equal(await valueOf(page, 'light1.directional'), before ? 'off' : 'on');
+    const changed = await refreshes(page);
+    assert.equal(changed, quiet + 1, 'one change, one refresh');
+    await frames(page, 30);
+    assert.equal(await refreshes(page), changed, 'the panel was read again after the change was shown');
+    await page.close();
+  });
+
+  test('while the light runs, the angle\'s box follows it and the rest of the panel is not read again', async () => {
+    const { page } = await open();
+    const angle = '[data-setting="angle"] input';
+    await frames(page, 3);
+    const quiet = await refreshes(page);
+    const first = await page.$eval(angle, (e) => e.value);
+    await page.waitForFunction((selector, was) => document.querySelector(selector).value !== was,
+                               { timeout: kTimeout, polling: 50 }, angle, first);
+    assert.equal(await refreshes(page), quiet, 'the moving light made the panel be read again');
+    await page.close();
+  });
+});
