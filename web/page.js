@@ -63,7 +63,7 @@ window.Module = {
   },
   orvanelStarted() {
     running = true;
-    keysOnlyOnTheCanvas();
+    routeKeys();
     applyQuery();
     startPanel();
     startEditor();
@@ -116,24 +116,42 @@ function setSetting(name, value) {
 }
 let applying = false;  // while the editor's text is applied
 
-// emscripten's GLFW listens for keys on the whole window; the program's keys
-// belong to the canvas, and the editor's and the panel's to them. Tab is
-// the browser's: it moves the focus on from the canvas, and Shift+Tab back
-// (GLFW would take it, and the focus would stay on the canvas).
-function keysOnlyOnTheCanvas() {
-  for (const [type, handler] of [['keydown', GLFW.onKeydown], ['keypress', GLFW.onKeyPress],
-                                 ['keyup', GLFW.onKeyup]]) {
-    window.removeEventListener(type, handler, true);
-    canvas.addEventListener(type, (event) => {
-      if (event.key !== 'Tab') handler(event);
-    }, true);
+// ---- Key routing ----
+// Written for emscripten 3.1.6 (emcc --version): its GLFW
+// (src/library_glfw.js) listens for keydown, keypress and keyup on the
+// whole window from glfwInit on, in the capture phase, as GLFW.onKeydown,
+// GLFW.onKeyPress and GLFW.onKeyup. It would take the editor's and the
+// panel's keys too, and keep Tab from moving the focus. Those three
+// listeners are taken off here, and the canvas gives its own keys to the
+// program by their names in the program's key table, as the key buttons do
+// (orvanel_press_key): a press and each auto-repeat alike, whatever the
+// modifiers, as the program's key callback takes them. Every other key,
+// Tab among them, stays the browser's. Another emscripten may name or add
+// its listeners otherwise: check library_glfw.js before moving on.
+function routeKeys() {
+  for (const [type, listener] of [['keydown', GLFW.onKeydown], ['keypress', GLFW.onKeyPress],
+                                  ['keyup', GLFW.onKeyup]]) {
+    window.removeEventListener(type, listener, true);
   }
-  // The program's function keys (F1, F5, F12 in its key table) are its own
-  // while the canvas has focus, not the browser's.
-  const functionKeys = JSON.parse(call('orvanel_keys')).map((k) => k.name).filter((n) => /^F[0-9]+$/.test(n));
+  const programKeys = new Set(JSON.parse(call('orvanel_keys')).map((k) => k.name));
   canvas.addEventListener('keydown', (event) => {
-    if (functionKeys.includes(event.key)) event.preventDefault();
+    const name = keyName(event);
+    if (!programKeys.has(name)) return;
+    // The program's function keys (F1, F5, F12) are its own while the
+    // canvas has focus, not the browser's.
+    if (/^F[0-9]+$/.test(name)) event.preventDefault();
+    call('orvanel_press_key', name);
   });
+}
+
+// A key as the program's key table names it: a letter in capitals ("S",
+// with Shift or without), else the browser's name ("F5", "Escape"). A
+// layout without Latin letters gives the letter of the key's place, as
+// GLFW's key codes did.
+function keyName(event) {
+  if (/^[a-z]$/i.test(event.key)) return event.key.toUpperCase();
+  const place = /^Key([A-Z])$/.exec(event.code);
+  return event.key.length === 1 && place ? place[1] : event.key;
 }
 
 // NAME=VALUE pairs of the address, checked as --set checks them; a bad one

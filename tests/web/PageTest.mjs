@@ -939,4 +939,28 @@ test.describe('the page follows the program through one bridge', () => {
     assert.equal(await refreshes(page), quiet, 'the moving light made the panel be read again');
     await page.close();
   });
+
+  test('the program\'s keys are the canvas\'s, in either case; the editor\'s keys stay the editor\'s', async () => {
+    const { page } = await open('?paused=on');
+    // [where the focus is, the keys pressed there, whether specular flips]
+    const cases = [
+      ['#canvas', ['KeyS'], true],
+      ['#canvas', ['Shift', 'KeyS'], true],
+      ['.cm-content', ['KeyS'], false],
+      ['#canvas', ['KeyQ'], false],
+    ];
+    for (const [where, keys, flips] of cases) {
+      const before = await valueOf(page, 'specular');
+      const text = await editorText(page);
+      await page.focus(where);
+      for (const key of keys) await page.keyboard.down(key);
+      for (const key of [...keys].reverse()) await page.keyboard.up(key);
+      await frames(page, 3);
+      const what = `${keys.join('+')} on ${where}`;
+      assert.equal(await valueOf(page, 'specular') !== before, flips, what);
+      // The editor took its key as typed; nothing else did.
+      assert.equal((await editorText(page)).length - text.length, where === '.cm-content' ? 1 : 0, what);
+    }
+    await page.close();
+  });
 });
