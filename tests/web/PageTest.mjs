@@ -963,4 +963,42 @@ test.describe('the page follows the program through one bridge', () => {
     }
     await page.close();
   });
+
+  // The columns [x0, x1) and rows [y0, y1) of a picture, as a picture.
+  function part(image, [x0, x1], [y0, y1]) {
+    const rgb = new Uint8Array((x1 - x0) * (y1 - y0) * 3);
+    for (let y = y0; y < y1; y++) {
+      rgb.set(image.rgb.subarray((y * image.width + x0) * 3, (y * image.width + x1) * 3), (y - y0) * (x1 - x0) * 3);
+    }
+    return { width: x1 - x0, height: y1 - y0, rgb };
+  }
+  // The labels stand in the picture's top 24 rows: their letters are 12
+  // pixels high, 8 below the top.
+  const kLabelRows = 24;
+
+  test('a comparison on the page draws the desktop\'s picture', async () => {
+    // [the state's pairs, where the divider stands as a fraction of the width]
+    const cases = [
+      [['paused=on', 'compare=shading'], 0.5],
+      [['paused=on', 'compare=halfway', 'compare.at=0.3'], 0.3],
+    ];
+    for (const [pairs, at] of cases) {
+      const { page, messages } = await open(`?${pairs.join('&')}`);
+      const shown = await shot(page);
+      assert.deepEqual(messages.filter((m) => m.type === 'error'), [], pairs.join('&'));
+      const reference = desktop(pairs.flatMap((pair) => ['--set', pair]));
+      const { width, height } = reference;
+      assertMatches(part(shown, [0, width], [kLabelRows, height]), part(reference, [0, width], [kLabelRows, height]),
+                    `${pairs.join('&')}, below the labels`);
+      // The labels are lines, rasterised each their own way (as W's):
+      // compare how much of each side's label is lit.
+      const split = Math.round(at * width);
+      for (const side of [[0, split], [split, width]]) {
+        const [mine, theirs] = [shown, reference].map((i) => lit(part(i, side, [0, kLabelRows])));
+        assert.ok(theirs > 0 && Math.abs(mine - theirs) < 0.2 * theirs,
+                  `${pairs.join('&')}: the label over ${side} has ${mine} lit pixels, the desktop's ${theirs}`);
+      }
+      await page.close();
+    }
+  });
 });
