@@ -9,13 +9,15 @@
 // Escape stops the loop; the page says so, and can start the program again
 // in the same context. F5 and F12 are the page's to carry out, since the
 // shader file's text is its editor's and a picture is saved as a download:
-// the frame tells the page when either is asked for. The functions below
-// main are what the page's scripts call: the settings table for the lil-gui
-// panel, a value read or set by its text, the state's arguments for a link,
-// a new shader text from the editor through the live-shader reload, a key
-// by its name (the page's buttons), and the start again; web/bridge.js
-// names each of them once, with what it takes and gives. A text comes as its
-// UTF-8 bytes in the heap and their count, whatever it holds (a NUL too) and
+// the frame tells the page when either is asked for. With the probe on, the
+// frame explains it as the desktop's loop does, after the scene and before a
+// picture is taken. The functions below main are what the page's scripts
+// call: the settings table for the lil-gui panel, a value read or set by its
+// text, the state's arguments for a link, a new shader text from the editor
+// through the live-shader reload, a key by its name (the page's buttons), the
+// change count, the probe's block, and the start again; web/bridge.js names
+// each of them once, with what it takes and gives. A text comes as its UTF-8
+// bytes in the heap and their count, whatever it holds (a NUL too) and
 // however long it is.
 #include "GlApi.h"
 #include <GLFW/glfw3.h>
@@ -30,6 +32,7 @@
 
 #include "Bindings.h"
 #include "Callbacks.h"
+#include "Explain.h"
 #include "Lab.h"
 #include "Messages.h"
 #include "Presets.h"
@@ -71,6 +74,11 @@ void Frame() {
         TellPage("Reload");
     }
     RenderScene();
+    if (theScene.probeOn) {
+        int width = 0, height = 0;
+        glfwGetFramebufferSize(window, &width, &height);
+        ExplainAfterFrame(width, height);
+    }
     if (theLab.screenshotRequested) {
         theLab.screenshotRequested = false;
         TellPage("SavePicture");
@@ -253,6 +261,17 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_apply_shader(const char* text, int leng
         reply += (i == 0 ? "" : ",") + Quoted(messages.FileLines()[i]);
     }
     reply += "]}";
+    return reply.c_str();
+}
+
+// The probe's block as the desktop prints it, one line after another, as
+// last made: when the probe was placed or the paused state changed, each
+// time moving orvanel_version. It is left as it was while the probe is off.
+EMSCRIPTEN_KEEPALIVE const char* orvanel_probe_block() {
+    reply.clear();
+    for (const std::string& line : ProbeLines()) {
+        reply += line + "\n";
+    }
     return reply.c_str();
 }
 

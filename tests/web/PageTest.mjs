@@ -76,17 +76,19 @@ function lit(image) {
 }
 
 // The desktop program's picture of a state, by its snapshot tool, which
-// reads the shader file beside it.
-function desktop(args) {
+// reads the shader file beside it, and what the tool printed.
+function snapshot(args) {
   const dir = mkdtempSync(join(tmpdir(), 'orvanel-web-'));
   try {
-    execFileSync(process.env.ORVANEL_SNAPSHOT, [...args, '--frames', '3', '--out', join(dir, 'd.png')],
-                 { cwd: dirname(process.env.ORVANEL_SNAPSHOT), stdio: ['ignore', 'ignore', 'pipe'] });
-    return decodePng(readFileSync(join(dir, 'd.png')));
+    const printed = execFileSync(process.env.ORVANEL_SNAPSHOT, [...args, '--frames', '3', '--out', join(dir, 'd.png')],
+                                 { cwd: dirname(process.env.ORVANEL_SNAPSHOT), encoding: 'utf8',
+                                   stdio: ['ignore', 'pipe', 'pipe'] });
+    return { picture: decodePng(readFileSync(join(dir, 'd.png'))), printed };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
 }
+const desktop = (args) => snapshot(args).picture;
 
 // The pixels whose channels differ by more than 2.
 function differing(a, b) {
@@ -962,6 +964,90 @@ test.describe('the page follows the program through one bridge', () => {
       assert.equal((await editorText(page)).length - text.length, where === '.cm-content' ? 1 : 0, what);
     }
     await page.close();
+  });
+
+  // ---- The probe and the comparison, against the desktop ----
+  // The probe's last block in a program's output: its "Probe at" line and
+  // the "NAME = ..." lines after it.
+  function probeBlock(printed) {
+    const lines = printed.split('\n');
+    const start = lines.findLastIndex((l) => l.startsWith('Probe at '));
+    assert.ok(start >= 0, `a probe's block in ${printed}`);
+    const end = lines.findIndex((l, i) => i > start && !/^[\w.]+ = /.test(l));
+    return lines.slice(start, end < 0 ? lines.length : end);
+  }
+  const desktopBlock = (args) => probeBlock(snapshot(args).printed);
+  // The page's block, once it shows one for the probe at X,Y.
+  async function pageBlock(page, at) {
+    await page.waitForFunction((head) => document.getElementById('probe-block').textContent.startsWith(head),
+                               { timeout: kTimeout, polling: 50 }, `Probe at ${at}:`);
+    return probeBlock(await page.$eval('#probe-block', (e) => e.textContent));
+  }
+  // The same block but for the pixel as drawn, which SwiftShader and
+  // llvmpipe may round apart: each channel within 2, as the pictures.
+  function assertSameBlock(page, desktop, what) {
+    const pixel = (lines) => lines.filter((l) => l.startsWith('pixel = ')).map((l) => l.match(/-?\d+/g).map(Number));
+    const others = (lines) => lines.filter((l) => !l.startsWith('pixel = '));
+    assert.deepEqual(others(page), others(desktop), what);
+    const [[pr, pg, pb] = [], ...pmore] = pixel(page);
+    const [[dr, dg, db] = [], ...dmore] = pixel(desktop);
+    assert.equal(pmore.length + dmore.length, 0, `${what}: one pixel line each`);
+    assert.equal(pr === undefined, dr === undefined, `${what}: a pixel line on both or neither`);
+    if (pr !== undefined) {
+      assert.ok(Math.max(Math.abs(pr - dr), Math.abs(pg - dg), Math.abs(pb - db)) <= 2,
+                `${what}: the page's pixel ${pr},${pg},${pb}, the desktop's ${dr},${dg},${db}`);
+    }
+  }
+
+  test('a probe in the link shows the desktop\'s block for the same state', async () => {
+    // [the state's pairs, as a link and --set write them]: a ring sphere
+    // under Phong; two lights with the halfway vector under Gouraud (the
+    // note); the light's own sphere; no sphere.
+    const cases = [
+      ['paused=on', 'probe=536,280'],
+      ['paused=on', 'lights=2', 'halfway=on', 'shading=gouraud', 'probe=536,280'],
+      ['paused=on', 'probe=680,300'],
+      ['paused=on', 'probe=400,300'],
+    ];
+    for (const pairs of cases) {
+      const { page, messages } = await open(`?${pairs.join('&')}`);
+      const at = pairs.at(-1).slice('probe='.length);
+      const shown = await pageBlock(page, at);
+      assertSameBlock(shown, desktopBlock(pairs.flatMap((pair) => ['--set', pair])), pairs.join('&'));
+      // The probe's arrows have a program of their own, built for WebGL too.
+      assert.deepEqual(messages.filter((m) => m.type === 'error'), [], pairs.join('&'));
+      await page.close();
+    }
+  });
+
+  test('a click on the picture places the probe while the Explain folder is open, at the pixel under it', async () => {
+    // [the window, where the click lands in the canvas's CSS pixels, the
+    // program's pixel there: the CSS pixel times the device pixel ratio]
+    const cases = [
+      [kDesktop, [536, 280], '536,280'],
+      [kDesktop, [680, 300], '680,300'],
+      [{ ...kDesktop, deviceScaleFactor: 2 }, [536, 280], '1072,560'],
+    ];
+    for (const [viewport, [x, y], at] of cases) {
+      const { page } = await open('?paused=on', null, viewport);
+      const ratio = viewport.deviceScaleFactor || 1;
+      await page.waitForFunction((w) => canvas.width === w, { timeout: kTimeout }, 800 * ratio);
+      const box = await (await page.$('#canvas')).boundingBox();
+      // With the folder closed, a click is only a click.
+      await page.mouse.click(box.x + x, box.y + y);
+      await frames(page, 3);
+      assert.equal(await valueOf(page, 'probe'), 'off', 'a click with the Explain folder closed');
+      await reveal(page, 'probe');
+      await page.mouse.click(box.x + x, box.y + y);
+      assert.equal(await settled(() => valueOf(page, 'probe'), at), at, `a click at ${x},${y}`);
+      const shown = await pageBlock(page, at);
+      assert.match(shown[0], /: sphere \d \(/, 'a sphere under the click');
+      const size = `${800 * ratio}x${600 * ratio}`;
+      assertSameBlock(shown, desktopBlock(['--set', 'paused=on', '--set', `probe=${at}`, '--size', size]), at);
+      // The block has a name a screen reader gives it.
+      assert.equal(await page.$eval('aria/The probe\'s lighting equation', (e) => e.id), 'probe-block');
+      await page.close();
+    }
   });
 
   // The columns [x0, x1) and rows [y0, y1) of a picture, as a picture.
