@@ -15,10 +15,10 @@
 // call: the settings table for the lil-gui panel, a value read or set by its
 // text, the state's arguments for a link, a new shader text from the editor
 // through the live-shader reload, a key by its name (the page's buttons), the
-// change count, the probe's block, and the start again; web/bridge.js names
-// each of them once, with what it takes and gives. A text comes as its UTF-8
-// bytes in the heap and their count, whatever it holds (a NUL too) and
-// however long it is.
+// change count, the probe's block, the lessons, and the start again;
+// web/bridge.js names each of them once, with what it takes and gives. A
+// text comes as its UTF-8 bytes in the heap and their count, whatever it
+// holds (a NUL too) and however long it is.
 #include "GlApi.h"
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
@@ -272,6 +272,18 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_probe_block() {
     for (const std::string& line : ProbeLines()) {
         reply += line + "\n";
     }
+    return reply.c_str();
+}
+
+// The lessons as JSON, in the order the views list them: each one's name,
+// as ?preset= takes it, and its caption.
+EMSCRIPTEN_KEEPALIVE const char* orvanel_presets() {
+    reply = "[";
+    for (const Preset& preset : Presets()) {
+        reply += (reply.size() > 1 ? "," : "") + std::string("{\"name\":") + Quoted(preset.name) +
+                 ",\"caption\":" + Quoted(preset.caption) + "}";
+    }
+    reply += "]";
     return reply.c_str();
 }
 

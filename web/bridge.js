@@ -22,6 +22,7 @@ const kExports = {
   orvanel_start_again: ['nothing', 0],
   orvanel_version: ['number', 0],
   orvanel_probe_block: ['text', 0],
+  orvanel_presets: ['text', 0],
 };
 
 // What a function's raw result becomes on the page.

@@ -329,7 +329,10 @@ function startPanel() {
     controllers.push({ setting, controller });
   }
   showLightsInUse();
-  if (sections.Explain) startProbe(sections.Explain);
+  if (sections.Explain) {
+    startLessons(sections.Explain);
+    startProbe(sections.Explain);
+  }
   gui.add({ reset() { call('orvanel_reset'); refreshPanel(); } }, 'reset').name('Reset');
   // The keys change the same settings: the panel follows them.
   requestAnimationFrame(followTheProgram);
@@ -385,6 +388,31 @@ function refreshPanel() {
   controllers.forEach(refreshControl);
   showLightsInUse();
   showProbeBlock();
+}
+
+// ---- Lessons ----
+// The program's lessons in a list after the Explain folder's settings, as
+// on the desktop: choosing one applies it as ?preset= does (every setting
+// back to its start, then the lesson's), and its caption says what to look
+// at.
+function startLessons(folder) {
+  const lessons = JSON.parse(call('orvanel_presets'));
+  const kNone = '(choose one)';
+  const chosen = { lesson: kNone };
+  const caption = document.createElement('div');
+  caption.id = 'lesson-caption';
+  caption.setAttribute('aria-live', 'polite');
+  caption.style.padding = '4px var(--padding, 4px)';
+  const list = folder.add(chosen, 'lesson', [kNone, ...lessons.map((l) => l.name)]).name('Lesson');
+  list.domElement.dataset.lessons = '';
+  list.onChange((name) => {
+    const lesson = lessons.find((l) => l.name === name);
+    if (!lesson) return;
+    const error = setSetting('preset', name);
+    if (error) note(`${name}: ${error}`);
+    caption.textContent = error ? '' : lesson.caption;
+  });
+  list.domElement.after(caption);
 }
 
 // ---- The probe on the page ----

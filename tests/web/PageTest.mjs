@@ -1087,4 +1087,23 @@ test.describe('the page follows the program through one bridge', () => {
       await page.close();
     }
   });
+
+  test('a lesson chosen in the Explain folder gives the desktop\'s --preset picture and says what to look at', async () => {
+    const { page } = await open('?paused=on&lights=3');
+    const lessons = await page.evaluate(() => JSON.parse(orvanelCall('orvanel_presets')));
+    assert.ok(lessons.length >= 6, `${lessons.length} lessons`);
+    const list = '[data-lessons] select';
+    assert.deepEqual(await page.$$eval(`${list} option`, (options) => options.slice(1).map((o) => o.value)),
+                     lessons.map((l) => l.name));
+    await reveal(page, 'probe');  // in the same folder
+    const before = await shot(page);
+    const { name, caption } = lessons.find((l) => l.name === 'directional-light');
+    await page.select(list, name);
+    const after = await shotWhen(page, (i) => !same(i, before), `changed with ${name}`);
+    assertMatches(after, desktop(['--preset', name]), name);
+    assert.equal(await page.$eval('#lesson-caption', (e) => e.textContent), caption);
+    // A lesson starts from the start: the link's three lights are gone.
+    assert.equal(await valueOf(page, 'lights'), (await table(page)).find((s) => s.name === 'lights').start);
+    await page.close();
+  });
 });
