@@ -3,10 +3,12 @@
 #include "GlApi.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "GlErrors.h"
 #include "GlProgram.h"
+#include "GlslTarget.h"
 #include "Scene.h"
 
 const float kProbeNormalColor[3] = {0.3f, 1.0f, 0.3f};
@@ -121,7 +123,11 @@ bool MakeOverlay() {
     if (o.program != 0 || o.failed) {
         return o.program != 0;
     }
-    o.program = BuildGlProgram("Probe", "the probe's arrows", kOverlayVertex, kOverlayFragment);
+    // In the shading language of the build's driver: WebGL 2 takes GLSL ES.
+    const std::string vertexText = kOverlayVertex, fragmentText = kOverlayFragment;
+    std::string vertexScratch, fragmentScratch;
+    o.program = BuildGlProgram("Probe", "the probe's arrows", SourceForDriver(vertexText, &vertexScratch).c_str(),
+                               SourceForDriver(fragmentText, &fragmentScratch).c_str());
     if (o.program == 0) {
         o.failed = true;
         return false;

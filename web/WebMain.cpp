@@ -9,13 +9,16 @@
 // Escape stops the loop; the page says so, and can start the program again
 // in the same context. F5 and F12 are the page's to carry out, since the
 // shader file's text is its editor's and a picture is saved as a download:
-// the frame tells the page when either is asked for. The functions below
-// main are what the page's scripts call: the settings table for the lil-gui
-// panel, a value read or set by its text, the state's arguments for a link,
-// a new shader text from the editor through the live-shader reload, a key
-// by its name (the page's buttons), and the start again. A text comes as its
-// UTF-8 bytes in the heap and their count, whatever it holds (a NUL too) and
-// however long it is.
+// the frame tells the page when either is asked for. With the probe on, the
+// frame explains it as the desktop's loop does, after the scene and before a
+// picture is taken. The functions below main are what the page's scripts
+// call: the settings table for the lil-gui panel, a value read or set by its
+// text, the state's arguments for a link, a new shader text from the editor
+// through the live-shader reload, a key by its name (the page's buttons), the
+// change count, the probe's block, the lessons, and the start again;
+// web/bridge.js names each of them once, with what it takes and gives. A
+// text comes as its UTF-8 bytes in the heap and their count, whatever it
+// holds (a NUL too) and however long it is.
 #include "GlApi.h"
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
@@ -29,6 +32,7 @@
 
 #include "Bindings.h"
 #include "Callbacks.h"
+#include "Explain.h"
 #include "Lab.h"
 #include "Messages.h"
 #include "Presets.h"
@@ -53,7 +57,9 @@ namespace {
 GLFWwindow* window = nullptr;
 bool drawnOnce = false;
 bool stopped = false;  // by Escape, until the page starts the program again
-std::string reply;  // the text an exported function hands the page, alive until the next call
+// The text an exported function hands the page, alive until the next call:
+// the page's bridge (web/bridge.js) copies it out before it calls again.
+std::string reply;
 
 void Frame() {
     if (glfwWindowShouldClose(window)) {
@@ -68,6 +74,11 @@ void Frame() {
         TellPage("Reload");
     }
     RenderScene();
+    if (theScene.probeOn) {
+        int width = 0, height = 0;
+        glfwGetFramebufferSize(window, &width, &height);
+        ExplainAfterFrame(width, height);
+    }
     if (theLab.screenshotRequested) {
         theLab.screenshotRequested = false;
         TellPage("SavePicture");
@@ -216,6 +227,11 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_query() {
 
 EMSCRIPTEN_KEEPALIVE void orvanel_reset() { ResetSettings(); }
 
+// Moves on whenever something the panel shows may have changed (a setting,
+// by the page, a key or a lesson; the probe's block): the page reads it
+// once a frame and refreshes its panel only when it moved.
+EMSCRIPTEN_KEEPALIVE unsigned orvanel_version() { return theLab.version; }
+
 // Writes the text over the shader file and reloads it, as an edit of the
 // file does on the desktop, and says how it went as JSON: ok, the reload's
 // messages as they also went to the console, and its compiler errors at the
@@ -245,6 +261,29 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_apply_shader(const char* text, int leng
         reply += (i == 0 ? "" : ",") + Quoted(messages.FileLines()[i]);
     }
     reply += "]}";
+    return reply.c_str();
+}
+
+// The probe's block as the desktop prints it, one line after another, as
+// last made: when the probe was placed or the paused state changed, each
+// time moving orvanel_version. It is left as it was while the probe is off.
+EMSCRIPTEN_KEEPALIVE const char* orvanel_probe_block() {
+    reply.clear();
+    for (const std::string& line : ProbeLines()) {
+        reply += line + "\n";
+    }
+    return reply.c_str();
+}
+
+// The lessons as JSON, in the order the views list them: each one's name,
+// as ?preset= takes it, and its caption.
+EMSCRIPTEN_KEEPALIVE const char* orvanel_presets() {
+    reply = "[";
+    for (const Preset& preset : Presets()) {
+        reply += (reply.size() > 1 ? "," : "") + std::string("{\"name\":") + Quoted(preset.name) +
+                 ",\"caption\":" + Quoted(preset.caption) + "}";
+    }
+    reply += "]";
     return reply.c_str();
 }
 

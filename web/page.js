@@ -10,6 +10,7 @@ import { EditorView, basicSetup } from 'codemirror';
 import { keymap } from '@codemirror/view';
 import { cpp } from '@codemirror/lang-cpp';
 import { forEachDiagnostic, lintGutter, setDiagnostics } from '@codemirror/lint';
+import { callProgram } from './bridge.js';
 
 const canvas = document.getElementById('canvas');
 const report = document.getElementById('report');
@@ -62,7 +63,7 @@ window.Module = {
   },
   orvanelStarted() {
     running = true;
-    keysOnlyOnTheCanvas();
+    routeKeys();
     applyQuery();
     startPanel();
     startEditor();
@@ -98,28 +99,10 @@ window.Module = {
   },
 };
 
-// Calls a function of the program's. Each text argument reaches it in the
-// heap, as its UTF-8 bytes and their count: ccall's own strings go on the
-// program's small stack, which a long text overruns. What it gives back is
-// text too, kept by the program until its next call. Null when the heap has
-// no room for the arguments.
-function call(name, ...texts) {
-  const args = [];
-  const held = [];
-  try {
-    for (const text of texts) {
-      const size = Module.lengthBytesUTF8(text);
-      const at = Module._malloc(size + 1);
-      if (!at) return null;
-      held.push(at);
-      Module.stringToUTF8(text, at, size + 1);
-      args.push(at, size);
-    }
-    return Module.UTF8ToString(Module[`_${name}`](...args));
-  } finally {
-    held.forEach((at) => Module._free(at));
-  }
-}
+// Calls a function of the program's by its name, with its texts, through
+// the page's one bridge (bridge.js): a text back, a number or nothing, as
+// the bridge's table says; null when the heap has no room for the texts.
+const call = (name, ...texts) => callProgram(Module, name, ...texts);
 window.orvanelCall = call;  // for the page's tests, which reach the program as the page does
 
 // Sets a setting by its name and its value's text: "" when it took, else why
@@ -133,24 +116,42 @@ function setSetting(name, value) {
 }
 let applying = false;  // while the editor's text is applied
 
-// emscripten's GLFW listens for keys on the whole window; the program's keys
-// belong to the canvas, and the editor's and the panel's to them. Tab is
-// the browser's: it moves the focus on from the canvas, and Shift+Tab back
-// (GLFW would take it, and the focus would stay on the canvas).
-function keysOnlyOnTheCanvas() {
-  for (const [type, handler] of [['keydown', GLFW.onKeydown], ['keypress', GLFW.onKeyPress],
-                                 ['keyup', GLFW.onKeyup]]) {
-    window.removeEventListener(type, handler, true);
-    canvas.addEventListener(type, (event) => {
-      if (event.key !== 'Tab') handler(event);
-    }, true);
+// ---- Key routing ----
+// Written for emscripten 3.1.6 (emcc --version): its GLFW
+// (src/library_glfw.js) listens for keydown, keypress and keyup on the
+// whole window from glfwInit on, in the capture phase, as GLFW.onKeydown,
+// GLFW.onKeyPress and GLFW.onKeyup. It would take the editor's and the
+// panel's keys too, and keep Tab from moving the focus. Those three
+// listeners are taken off here, and the canvas gives its own keys to the
+// program by their names in the program's key table, as the key buttons do
+// (orvanel_press_key): a press and each auto-repeat alike, whatever the
+// modifiers, as the program's key callback takes them. Every other key,
+// Tab among them, stays the browser's. Another emscripten may name or add
+// its listeners otherwise: check library_glfw.js before moving on.
+function routeKeys() {
+  for (const [type, listener] of [['keydown', GLFW.onKeydown], ['keypress', GLFW.onKeyPress],
+                                  ['keyup', GLFW.onKeyup]]) {
+    window.removeEventListener(type, listener, true);
   }
-  // The program's function keys (F1, F5, F12 in its key table) are its own
-  // while the canvas has focus, not the browser's.
-  const functionKeys = JSON.parse(call('orvanel_keys')).map((k) => k.name).filter((n) => /^F[0-9]+$/.test(n));
+  const programKeys = new Set(JSON.parse(call('orvanel_keys')).map((k) => k.name));
   canvas.addEventListener('keydown', (event) => {
-    if (functionKeys.includes(event.key)) event.preventDefault();
+    const name = keyName(event);
+    if (!programKeys.has(name)) return;
+    // The program's function keys (F1, F5, F12) are its own while the
+    // canvas has focus, not the browser's.
+    if (/^F[0-9]+$/.test(name)) event.preventDefault();
+    call('orvanel_press_key', name);
   });
+}
+
+// A key as the program's key table names it: a letter in capitals ("S",
+// with Shift or without), else the browser's name ("F5", "Escape"). A
+// layout without Latin letters gives the letter of the key's place, as
+// GLFW's key codes did.
+function keyName(event) {
+  if (/^[a-z]$/i.test(event.key)) return event.key.toUpperCase();
+  const place = /^Key([A-Z])$/.exec(event.code);
+  return event.key.length === 1 && place ? place[1] : event.key;
 }
 
 // NAME=VALUE pairs of the address, checked as --set checks them; a bad one
@@ -328,18 +329,136 @@ function startPanel() {
     controllers.push({ setting, controller });
   }
   showLightsInUse();
+  if (sections.Explain) {
+    startLessons(sections.Explain);
+    startProbe(sections.Explain);
+  }
   gui.add({ reset() { call('orvanel_reset'); refreshPanel(); } }, 'reset').name('Reset');
   // The keys change the same settings: the panel follows them.
-  setInterval(refreshPanel, 250);
+  requestAnimationFrame(followTheProgram);
+}
+
+// ---- The panel follows the program ----
+// The keys, a link, a lesson and Reset change the same settings as the
+// panel does. The program counts every change (orvanel_version); once an
+// animation frame the page reads the count and refreshes the panel only
+// when it moved. A control being edited is left alone then, and refreshed
+// once the focus has left it. The light's angle moves by itself while the
+// light runs, with no change counted: its one control follows it at the
+// pace of the desktop panel's readout.
+let seenVersion = null;
+const heldBack = new Set();  // controls left alone by the last refresh, being edited then
+const kMovingAnglePeriod = 250;  // ms, as the desktop panel's readout
+let movingAngleShownAt = 0;
+window.orvanelPanelRefreshes = 0;  // for the page's tests: how often the whole panel was read again
+
+function followTheProgram(now) {
+  if (running) {
+    if (call('orvanel_version') !== seenVersion) {
+      refreshPanel();
+    } else {
+      for (const entry of heldBack) {
+        if (!isBeingEdited(entry)) refreshControl(entry);
+      }
+    }
+    if (!params.paused && now - movingAngleShownAt >= kMovingAnglePeriod) {
+      movingAngleShownAt = now;
+      controllers.filter(({ setting }) => setting.name === 'angle').forEach(refreshControl);
+    }
+  }
+  requestAnimationFrame(followTheProgram);
+}
+
+const isBeingEdited = ({ controller }) =>
+  document.activeElement !== null && controller.domElement.contains(document.activeElement);
+
+function refreshControl(entry) {
+  heldBack.delete(entry);
+  if (isBeingEdited(entry)) {
+    heldBack.add(entry);
+    return;
+  }
+  params[entry.setting.name] = readValue(entry.setting);
+  entry.controller.updateDisplay();
 }
 
 function refreshPanel() {
-  for (const { setting, controller } of controllers) {
-    if (document.activeElement && controller.domElement.contains(document.activeElement)) continue;
-    params[setting.name] = readValue(setting);
-    controller.updateDisplay();
-  }
+  seenVersion = call('orvanel_version');
+  window.orvanelPanelRefreshes++;
+  controllers.forEach(refreshControl);
   showLightsInUse();
+  showProbeBlock();
+}
+
+// ---- Lessons ----
+// The program's lessons in a list after the Explain folder's settings, as
+// on the desktop: choosing one applies it as ?preset= does (every setting
+// back to its start, then the lesson's), and its caption says what to look
+// at.
+function startLessons(folder) {
+  const lessons = JSON.parse(call('orvanel_presets'));
+  const kNone = '(choose one)';
+  const chosen = { lesson: kNone };
+  const caption = document.createElement('div');
+  caption.id = 'lesson-caption';
+  caption.setAttribute('aria-live', 'polite');
+  caption.style.padding = '4px var(--padding, 4px)';
+  const list = folder.add(chosen, 'lesson', [kNone, ...lessons.map((l) => l.name)]).name('Lesson');
+  list.domElement.dataset.lessons = '';
+  list.onChange((name) => {
+    const lesson = lessons.find((l) => l.name === name);
+    if (!lesson) return;
+    const error = setSetting('preset', name);
+    if (error) note(`${name}: ${error}`);
+    caption.textContent = error ? '' : lesson.caption;
+  });
+  list.domElement.after(caption);
+}
+
+// ---- The probe on the page ----
+// While the panel's Explain folder is open, a click on the picture places
+// the probe at the pixel under the pointer, through the probe setting as
+// --set probe=X,Y does; a click on the panel stays the panel's. The folder
+// shows the probe's block, the lines the desktop prints: the program makes
+// it again when the probe is placed or the paused state changes, which
+// moves its change count, and the panel's refresh shows it.
+let explainFolder = null;
+let probeBlock = null;
+
+function startProbe(folder) {
+  explainFolder = folder;
+  const hint = document.createElement('div');
+  hint.textContent = 'While this folder is open, a click on the picture places the probe there.';
+  hint.style.padding = '4px var(--padding, 4px)';
+  probeBlock = document.createElement('pre');
+  probeBlock.id = 'probe-block';
+  probeBlock.setAttribute('role', 'region');
+  probeBlock.setAttribute('aria-label', 'The probe\'s lighting equation');
+  probeBlock.style.padding = '0 var(--padding, 4px) 4px';
+  folder.$children.append(hint, probeBlock);
+  canvas.addEventListener('click', (event) => {
+    if (!running || explainFolder._closed || gui._closed || gui._hidden) return;
+    const [x, y] = canvasPixel(event);
+    const error = setSetting('probe', `${x},${y}`);
+    if (error) note(error);
+  });
+}
+
+// The program's window pixel under a pointer event on the canvas, origin
+// top left as in a screenshot: the event's CSS pixels in the canvas's box,
+// scaled to its drawing buffer (the box times devicePixelRatio, as
+// followTheBox keeps it), and held inside the buffer.
+function canvasPixel(event) {
+  const box = canvas.getBoundingClientRect();
+  const along = (offset, size, pixels) => Math.min(Math.max(Math.floor(offset / size * pixels), 0), pixels - 1);
+  return [along(event.clientX - box.left, box.width, canvas.width),
+          along(event.clientY - box.top, box.height, canvas.height)];
+}
+
+// The block as the program last made it; nothing while the probe is off.
+function showProbeBlock() {
+  if (!probeBlock) return;
+  probeBlock.textContent = call('orvanel_get', 'probe') === 'off' ? '' : call('orvanel_probe_block');
 }
 
 document.getElementById('copy-link').addEventListener('click', async () => {
