@@ -21,6 +21,20 @@ const startAgain = document.getElementById('start-again');
 const panelHidden = document.getElementById('panel-hidden');
 let running = false;  // from the program's start to Escape, and again after Start again
 
+// Opened from disk. The served page's program is in files of its own, which
+// a page opened as a file may not fetch (orvanel.js fetches orvanel.wasm and
+// orvanel.data): the status line says so, and what to do instead. The
+// single file, orvanel.html, holds this script and the program, and opens
+// from disk; the served page loads this script from a file of its own too.
+const scriptInFile = document.currentScript !== null && document.currentScript.src !== '';
+function saySiteNeedsServing() {
+  if (location.protocol !== 'file:' || !scriptInFile) return;
+  status.textContent = 'Opened from disk, where the browser lets this page fetch none of the program\'s ' +
+                       'files: serve its folder (make web) and open it at http://127.0.0.1:8000/, ' +
+                       'or open orvanel.html, the page in one file.';
+}
+saySiteNeedsServing();
+
 // The notes under the picture: the first kShownNotes of them, and then how
 // many more came, so that an address of thousands of bad pairs costs no
 // more than a few.

@@ -11,12 +11,13 @@
 // on the spheres' outlines. So two pictures match when no channel is off by
 // more than 2 except at most kEdgePixels pixels: 16 times the outline pixels
 // seen, and still under a tenth of the smallest light sphere's area.
-import { test, before, after } from 'node:test';
+import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { decodePng } from './png.mjs';
 import { launchBrowser, serve } from './site.mjs';
 
@@ -42,13 +43,18 @@ const kDesktop = { width: 1400, height: 900 };
 // said; before anything of it runs, the optional script; in a window of the
 // viewport's size.
 async function open(query = '', script = null, viewport = kDesktop) {
+  return openAt(`${origin}/index.html${query}`, script, viewport);
+}
+
+// The same for a page at any address (a file's, say).
+async function openAt(address, script = null, viewport = kDesktop) {
   const page = await browser.newPage();
   if (script) await page.evaluateOnNewDocument(script);
   await page.setViewport(viewport);
   const messages = [];
   page.on('console', (m) => messages.push({ type: m.type(), text: m.text() }));
   page.on('pageerror', (e) => messages.push({ type: 'error', text: String(e) }));
-  await page.goto(`${origin}/index.html${query}`);
+  await page.goto(address);
   await page.waitForFunction('window.orvanelReady === true', { timeout: kTimeout });
   return { page, messages };
 }
@@ -892,4 +898,40 @@ test('after Escape the panel is disabled, and Start again runs the program from 
   await page.keyboard.press('KeyS');
   await shotWhen(page, (i) => same(i, changed), 'changed after S, as before Escape');
   await page.close();
+});
+
+// The page opened from disk, as a copy mailed or carried on a stick is: the
+// single file, orvanel.html, which holds all it needs, and the served
+// page's index.html, which cannot fetch its program there.
+describe('the page opened from disk', () => {
+  const onDisk = (name, query = '') => pathToFileURL(join(process.env.ORVANEL_SITE, name)).href + query;
+
+  test('orvanel.html opened as a file draws the served page\'s first picture, its editor holding the shader file', async () => {
+    // One page at a time: a page in the background draws no frames.
+    const { page: served } = await open('?paused=on');
+    const servedPicture = await shot(served);
+    const shipped = await editorText(served);
+    await served.close();
+    const { page: single, messages } = await openAt(onDisk('orvanel.html', '?paused=on'));
+    assert.equal(new URL(single.url()).protocol, 'file:');
+    const picture = await shot(single);
+    assert.ok(lit(picture) > 0, 'the single file draws');
+    const n = differing(picture, servedPicture);
+    assert.ok(n <= kEdgePixels, `${n} pixels differ from the served page's picture (at most ${kEdgePixels})`);
+    assert.equal(await editorText(single), shipped);
+    assert.deepEqual(messages.filter((m) => m.type === 'error'), []);
+    // It runs as the served page does: a key changes the picture.
+    await pressOnCanvas(single, 'KeyS');
+    await shotWhen(single, (i) => !same(i, picture), 'changed after S');
+    await single.close();
+  });
+
+  test('index.html opened as a file says to serve it, or to open orvanel.html', async () => {
+    const page = await browser.newPage();
+    await page.goto(onDisk('index.html'));
+    await page.waitForFunction(() => /make web[^]*orvanel\.html/.test(document.getElementById('status').textContent),
+                               { timeout: kTimeout });
+    assert.deepEqual(await page.$$eval('#keys button', (list) => list.filter((b) => !b.disabled).length), 0);
+    await page.close();
+  });
 });
