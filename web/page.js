@@ -5,11 +5,15 @@
 // the file opened, saved and reverted), links that carry a state, a row of
 // buttons for the keys (a phone has none), pictures saved as downloads, and
 // a start again after Escape. The canvas's drawing buffer follows its box.
-import GUI, { Controller } from 'lil-gui';
-import { EditorView, basicSetup } from 'codemirror';
-import { keymap } from '@codemirror/view';
-import { cpp } from '@codemirror/lang-cpp';
-import { forEachDiagnostic, lintGutter, setDiagnostics } from '@codemirror/lint';
+
+// The panel's and the editor's packages, which the first picture does not
+// need: PageTools.js, which esbuild bundles into this script as a module
+// that runs only when first imported, after the first frame.
+let GUI, LogSlider, EditorView, keymap, forEachDiagnostic, setDiagnostics, editorExtensions;
+async function loadPanelAndEditor() {
+  ({ GUI, LogSlider, EditorView, keymap, forEachDiagnostic, setDiagnostics, editorExtensions } =
+    await import('./PageTools.js'));
+}
 
 const canvas = document.getElementById('canvas');
 const report = document.getElementById('report');
@@ -78,15 +82,13 @@ window.Module = {
     running = true;
     keysOnlyOnTheCanvas();
     applyQuery();
-    startPanel();
-    startEditor();
     followTheBox();
     enableControls(true);
     canvas.focus();
-    window.orvanelReady = true;
   },
   orvanelFirstFrame() {
-    window.orvanelFirstFrameAt = performance.now();  // since the navigation began
+    window.orvanelFirstFrameAt ??= performance.now();  // since the navigation began
+    startAfterTheFirstFrame();
   },
   orvanelStopped() {
     running = false;
@@ -111,6 +113,29 @@ window.Module = {
     panelHidden.hidden = shown !== 0;
   },
 };
+
+// The first picture first: the page says that it loads (the status line,
+// and the class "loading" on its body) until the program has drawn its
+// first frame, and only then, in a task of its own, makes what the picture
+// does not need: the panel and the editor. The page is ready after that.
+// The first frame after Start again draws the same program again: nothing
+// to make then.
+let madeAfterTheFirstFrame = false;
+function startAfterTheFirstFrame() {
+  if (madeAfterTheFirstFrame) return;
+  madeAfterTheFirstFrame = true;
+  document.body.classList.remove('loading');
+  canvas.removeAttribute('aria-busy');
+  status.textContent = kHowToUse;
+  setTimeout(async () => {
+    await loadPanelAndEditor();
+    startPanel();
+    startEditor();
+    enableControls(running);
+    window.orvanelReady = true;
+  });
+}
+const kHowToUse = 'Click the picture, then use the keys, or the buttons under it.';
 
 // Calls a function of the program's. Each text argument reaches it in the
 // heap, as its UTF-8 bytes and their count: ccall's own strings go on the
@@ -203,74 +228,6 @@ function writtenValue(setting, value) {
     case 'switch': return value ? 'on' : 'off';
     case 'color': return [value.r, value.g, value.b].map((c) => +c.toFixed(4)).join(',');
     default: return String(value);
-  }
-}
-
-// lil-gui's sliders are linear. A setting that the table marks logarithmic
-// gets this one, as on the desktop: the slider's position is the value's
-// logarithm, so that equal moves multiply the value by equal factors and
-// the small values keep as much of the slider as the large ones. The number
-// box shows and takes the value itself. Dressed in lil-gui's own classes.
-class LogSlider extends Controller {
-  constructor(parent, object, property, setting) {
-    super(parent, object, property, 'lil-number');
-    const { min, max } = setting;
-    this.span = [min, max];
-    this.whole = setting.type === 'integer';
-    this.domElement.classList.add('lil-has-slider');
-    this.$slider = document.createElement('div');
-    this.$slider.className = 'lil-slider';
-    this.$slider.style.touchAction = 'none';  // a finger drags it instead of scrolling the page
-    this.$fill = document.createElement('div');
-    this.$fill.className = 'lil-fill';
-    this.$slider.append(this.$fill);
-    this.$input = document.createElement('input');
-    this.$input.type = 'text';
-    this.$input.setAttribute('aria-labelledby', this.$name.id);
-    this.$widget.append(this.$slider, this.$input);
-    this.$disable = this.$input;
-
-    // Three decimals, as the desktop's slider rounds to its format's.
-    const fromX = (x) => {
-      const box = this.$slider.getBoundingClientRect();
-      const t = Math.min(Math.max((x - box.left) / box.width, 0), 1);
-      this.setValue(this.held(Number((min * (max / min) ** t).toFixed(3))));
-    };
-    this.$slider.addEventListener('pointerdown', (e) => {
-      this.$slider.setPointerCapture(e.pointerId);
-      fromX(e.clientX);
-    });
-    this.$slider.addEventListener('pointermove', (e) => {
-      if (this.$slider.hasPointerCapture(e.pointerId)) fromX(e.clientX);
-    });
-    this.$slider.addEventListener('gotpointercapture', () => this.$slider.classList.add('lil-active'));
-    this.$slider.addEventListener('lostpointercapture', () => this.$slider.classList.remove('lil-active'));
-    this.$input.addEventListener('keydown', (e) => {
-      if (e.key === 'Enter') this.$input.blur();
-    });
-    this.$input.addEventListener('change', () => {
-      const typed = Number(this.$input.value);
-      if (this.$input.value.trim() !== '' && Number.isFinite(typed)) this.setValue(this.held(typed));
-      else this.updateDisplay();
-    });
-    this.updateDisplay();
-  }
-
-  // The value in the setting's range, and whole for an integer.
-  held(value) {
-    const [min, max] = this.span;
-    const inRange = Math.min(Math.max(value, min), max);
-    return this.whole ? Math.round(inRange) : inRange;
-  }
-
-  updateDisplay() {
-    const [min, max] = this.span;
-    const value = this.getValue();
-    this.$fill.style.width = `${100 * Math.log(this.held(value) / min) / Math.log(max / min)}%`;
-    // The value as the program holds it may be a float's double: six
-    // digits show what was set without the float's tail.
-    if (document.activeElement !== this.$input) this.$input.value = String(Number(value.toPrecision(6)));
-    return this;
   }
 }
 
@@ -432,7 +389,7 @@ function startEditor() {
     doc: shippedText,
     parent: document.getElementById('editor'),
     extensions: [keymap.of([{ key: 'Ctrl-Enter', run: () => { applyEditorText(); return true; } }]),
-                 basicSetup, cpp(), lintGutter()],
+                 editorExtensions],
   });
 }
 

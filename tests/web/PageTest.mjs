@@ -809,6 +809,11 @@ test('Open puts a file\'s text in the editor, Apply applies it, Save downloads i
   const greenText = shipped.replace('fragColor = applyTextureMap(vec4(litColor, 1.0));', 'fragColor = vec4(0.0, 1.0, 0.0, 1.0);');
   assert.notEqual(greenText, shipped);
   const greenAt = (i) => { const p = (300 * 800 + 536) * 3; return i.rgb[p] < 30 && i.rgb[p + 1] > 220; };
+  const copiedShaderLink = async (page) => {
+    await page.click('#copy-shader-link');
+    await page.waitForFunction(() => document.getElementById('link').textContent.includes('#shader='), { timeout: kTimeout });
+    return new URL(await page.$eval('#link', (e) => e.textContent));
+  };
   const dir = mkdtempSync(join(tmpdir(), 'orvanel-open-'));
   try {
     const file = join(dir, 'green.glsl');
@@ -932,6 +937,56 @@ describe('the page opened from disk', () => {
     await page.waitForFunction(() => /make web[^]*orvanel\.html/.test(document.getElementById('status').textContent),
                                { timeout: kTimeout });
     assert.deepEqual(await page.$$eval('#keys button', (list) => list.filter((b) => !b.disabled).length), 0);
+    await page.close();
+  });
+});
+
+// What the page shows while it loads, and what it makes when: the program
+// held back by its wasm, answered only once the loading state was seen.
+describe('the first picture first', () => {
+  test('the page says that it loads until the first frame, and makes the panel and the editor after it', async () => {
+    const page = await browser.newPage();
+    await page.setViewport(kDesktop);
+    // Each change of [loading, the panel made, the editor made], in order.
+    await page.evaluateOnNewDocument(() => {
+      window.seen = [];
+      new MutationObserver(() => {
+        if (!document.body) return;
+        const now = JSON.stringify([document.body.classList.contains('loading'),
+                                    document.querySelector('#panel .lil-root') !== null,
+                                    document.querySelector('#editor .cm-editor') !== null]);
+        if (window.seen.at(-1) !== now) window.seen.push(now);
+      }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['class'] });
+    });
+    await page.setRequestInterception(true);
+    let release, asked;
+    const released = new Promise((resolve) => { release = resolve; });
+    const wasmAsked = new Promise((resolve) => { asked = resolve; });
+    page.on('request', (request) => {
+      if (new URL(request.url()).pathname !== '/orvanel.wasm') return request.continue();
+      asked();
+      return released.then(() => request.continue());
+    });
+    await page.goto(`${origin}/index.html?paused=on`, { waitUntil: 'domcontentloaded' });
+    await wasmAsked;
+    const state = () => page.evaluate(() => ({
+      loading: document.body.classList.contains('loading'),
+      busy: canvas.getAttribute('aria-busy'),
+      status: document.getElementById('status').textContent,
+      buttons: (([all, enabled]) => (enabled === 0 ? 'none' : enabled === all ? 'all' : 'some'))(
+        [...document.querySelectorAll('#keys button')].reduce(([all, on], b) => [all + 1, on + !b.disabled], [0, 0])),
+    }));
+    assert.deepEqual(await state(), { loading: true, busy: 'true', status: 'Loading the program…', buttons: 'none' });
+    release();
+    await page.waitForFunction('window.orvanelReady === true', { timeout: kTimeout });
+    const ready = await state();
+    assert.deepEqual(ready, { loading: false, busy: null, status: ready.status, buttons: 'all' });
+    assert.match(ready.status, /^Click the picture/);
+    assert.ok(lit(await shot(page)) > 0, 'the picture is drawn');
+    // The loading state ends with the first frame, before the panel and the
+    // editor are made (in one task).
+    assert.deepEqual((await page.evaluate(() => window.seen)).map((s) => JSON.parse(s)),
+                     [[true, false, false], [false, false, false], [false, true, true]]);
     await page.close();
   });
 });
