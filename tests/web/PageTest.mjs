@@ -990,3 +990,69 @@ describe('the first picture first', () => {
     await page.close();
   });
 });
+
+// The editor's text carried in a link's fragment, and a fragment that is
+// no such text.
+describe('a shader in a link', () => {
+  const kGreen = ['fragColor = applyTextureMap(vec4(litColor, 1.0));', 'fragColor = vec4(0.0, 1.0, 0.0, 1.0);'];
+  const greenAt = (i) => { const p = (300 * 800 + 536) * 3; return i.rgb[p] < 30 && i.rgb[p + 1] > 220; };
+  const copiedShaderLink = async (page) => {
+    await page.click('#copy-shader-link');
+    await page.waitForFunction(() => document.getElementById('link').textContent.includes('#shader='), { timeout: kTimeout });
+    return new URL(await page.$eval('#link', (e) => e.textContent));
+  };
+
+  test('Copy link with shader gives a link that opens with the edited text, applied', async () => {
+    const { page } = await open('?paused=on&lights=2');
+    const shipped = await editorText(page);
+    // A text of more than ASCII.
+    const edited = shipped.replace(...kGreen) + '\n// Grün, vert, 緑\n';
+    assert.notEqual(edited, shipped);
+    await setEditorText(page, edited);
+    const link = await copiedShaderLink(page);
+    await page.close();
+    assert.deepEqual(Object.fromEntries(link.searchParams), { lights: '2', paused: 'on' });
+    assert.match(link.hash, /^#shader=[A-Za-z0-9_-]+$/);
+    // Deflate takes the shader file to about a third of its bytes (as gzip
+    // does orvanel.data), base64 adds a third: half the text's length
+    // leaves a margin, and a text sent uncompressed would exceed it.
+    assert.ok(link.hash.length < edited.length / 2, `the fragment is ${link.hash.length} characters, for ${edited.length}`);
+
+    const { page: linked, messages } = await openAt(link.href);
+    assert.equal(await editorText(linked), edited);
+    await shotWhen(linked, greenAt, 'turned green with the link\'s shader');
+    assert.match(await linked.$eval('#errors', (e) => e.textContent), /^Shaders loaded /);
+    assert.equal(await valueOf(linked, 'lights'), '2');
+    assert.deepEqual(messages.filter((m) => m.type === 'error'), []);
+    assert.equal(await linked.$eval('#notes', (e) => e.textContent), '');
+    await linked.close();
+  });
+
+  test('a fragment that does not decode is named in a note, and the page keeps its own shader', async () => {
+    const { page } = await open('?paused=on');
+    const shipped = await editorText(page);
+    const code = (await copiedShaderLink(page)).hash.slice('#shader='.length);
+    const picture = await shot(page);
+    await page.close();
+    // [what, the fragment's code]
+    const cases = [
+      ['characters outside base64url', 'abc$def'],
+      ['a length no base64 has', 'abcde'],
+      ['base64url of no deflated data', 'AAECAwQFBgcICQ'],
+      ['deflated data cut short', code.slice(0, Math.floor(code.length / 2))],
+      ['deflated bytes that are no UTF-8 (0xff alone)', 'AQEA_v__'],
+      ['nothing', ''],
+    ];
+    for (const [what, bad] of cases) {
+      const { page: linked } = await open(`?paused=on#shader=${bad}`);
+      // The note shows 80 characters of the code at most.
+      const shown = bad.length > 80 ? `${bad.slice(0, 80)}…` : bad;
+      assert.deepEqual(await noteLines(linked), [`Left out the link's shader (${shown}): it does not decode to a text; ` +
+                                                `drawing with the page's own DurEdodu.glsl.`], what);
+      assert.equal(await editorText(linked), shipped, what);
+      assert.equal(await linked.$eval('#errors', (e) => e.textContent), '', `${what}: nothing applied`);
+      assert.ok(same(await shot(linked), picture), `${what}: the picture of the page's own shader`);
+      await linked.close();
+    }
+  });
+});
