@@ -451,7 +451,10 @@ function startEditor() {
   window.orvanelEditor = new EditorView({
     doc: shippedText,
     parent: document.getElementById('editor'),
-    extensions: [keymap.of([{ key: 'Ctrl-Enter', run: () => { applyEditorText(); return true; } }]),
+    // Ctrl+Enter applies the text, and so does F5, as on the canvas: the
+    // browser would load the page again, and the edit would be lost.
+    extensions: [keymap.of([{ key: 'Ctrl-Enter', run: () => { applyEditorText(); return true; } },
+                            { key: 'F5', run: () => { applyEditorText(); return true; } }]),
                  editorExtensions],
   });
 }

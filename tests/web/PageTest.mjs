@@ -1056,3 +1056,43 @@ describe('a shader in a link', () => {
     }
   });
 });
+
+describe('the editor\'s keys and Start again', () => {
+  test('F5 in the editor applies its text, and the page is not loaded again', async () => {
+    const { page } = await open('?paused=on');
+    await page.evaluate(() => { window.sameDocument = true; });  // gone if F5 reloaded the page
+    const shipped = await editorText(page);
+    await setEditorText(page, shipped.replace('fragColor = applyTextureMap(vec4(litColor, 1.0));',
+                                              'fragColor = vec4(0.0, 1.0, 0.0, 1.0);'));
+    await page.focus('.cm-content');
+    await page.keyboard.press('F5');
+    await shotWhen(page, (i) => { const p = (300 * 800 + 536) * 3; return i.rgb[p] < 30 && i.rgb[p + 1] > 220; }, 'turned green');
+    assert.match(await page.$eval('#errors', (e) => e.textContent), /^Shaders loaded /);
+    assert.equal(await page.evaluate(() => window.sameDocument), true, 'the page was not loaded again');
+    await page.close();
+  });
+
+  test('Start again keeps the panel shown or hidden as F1 left it', async () => {
+    const { page } = await open('?paused=on');
+    const seen = () => page.evaluate(() => ({
+      panel: document.querySelector('#panel .lil-root').checkVisibility(),
+      line: document.getElementById('panel-hidden').checkVisibility(),
+    }));
+    // Each round presses F1 once before Escape: the panel hidden, then shown again.
+    for (const shown of [{ panel: false, line: true }, { panel: true, line: false }]) {
+      await pressOnCanvas(page, 'F1');
+      assert.deepEqual(await settled(seen, shown), shown, 'after F1');
+      await pressOnCanvas(page, 'Escape');
+      await page.waitForFunction('window.orvanelStopped === true', { timeout: kTimeout });
+      await page.click('#start-again');
+      await page.waitForFunction('window.orvanelStopped === false', { timeout: kTimeout });
+      assert.deepEqual(await seen(), shown, 'after Start again');
+      // The program runs again, and F1 still works.
+      const now = await shot(page);
+      await pressOnCanvas(page, 'KeyS');
+      await shotWhen(page, (i) => !same(i, now), 'changed after S, started again');
+      await pressOnCanvas(page, 'KeyS');
+    }
+    await page.close();
+  });
+});
