@@ -5,6 +5,8 @@
 // the file opened, saved and reverted), links that carry a state, a row of
 // buttons for the keys (a phone has none), pictures saved as downloads, and
 // a start again after Escape. The canvas's drawing buffer follows its box.
+// The picture comes first: the panel and the editor are made after the
+// first frame. A link can carry the editor's text too.
 
 // The panel's and the editor's packages, which the first picture does not
 // need: PageTools.js, which esbuild bundles into this script as a module
@@ -130,6 +132,8 @@ function startAfterTheFirstFrame() {
   setTimeout(async () => {
     await loadPanelAndEditor();
     startPanel();
+    // F1 may have hidden the panel before there was one.
+    gui.show(panelHidden.hidden);
     startEditor();
     enableControls(running);
     await applyLinkedShader();
