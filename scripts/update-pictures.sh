@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Redraws the pictures listed in docs/pictures.txt with orvanel-snapshot
 # (built by make test) into docs/. Run it on a display or under xvfb-run -a
-# when a change to the scene is meant to change them.
+# when a change to the scene is meant to change them; and docs/web.png, the
+# page, when the page is built.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 tool="$here/build/orvanel-snapshot"
@@ -30,3 +31,9 @@ echo docs/probe.png
 # Gouraud beside Phong, as the first lesson shows them; not a reference either.
 "$tool" --frames 3 --size 800x600 --preset gouraud-vs-phong --out "$here/docs/compare.png"
 echo docs/compare.png
+# The page as a visitor sees it, once it is built (scripts/build-web.sh).
+if [ -f "$here/build-web/index.html" ]; then
+    ORVANEL_SITE="$here/build-web" ORVANEL_WEB_MODULES="$here/web/node_modules" \
+        node "$here/scripts/page-picture.mjs" "$here/docs/web.png"
+    echo docs/web.png
+fi

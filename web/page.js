@@ -5,12 +5,19 @@
 // the file opened, saved and reverted), links that carry a state, a row of
 // buttons for the keys (a phone has none), pictures saved as downloads, and
 // a start again after Escape. The canvas's drawing buffer follows its box.
-import GUI, { Controller } from 'lil-gui';
-import { EditorView, basicSetup } from 'codemirror';
-import { keymap } from '@codemirror/view';
-import { cpp } from '@codemirror/lang-cpp';
-import { forEachDiagnostic, lintGutter, setDiagnostics } from '@codemirror/lint';
 import { callProgram } from './bridge.js';
+
+// The picture comes first: the panel and the editor are made after the
+// first frame. A link can carry the editor's text too.
+
+// The panel's and the editor's packages, which the first picture does not
+// need: PageTools.js, which esbuild bundles into this script as a module
+// that runs only when first imported, after the first frame.
+let GUI, LogSlider, EditorView, keymap, forEachDiagnostic, setDiagnostics, editorExtensions;
+async function loadPanelAndEditor() {
+  ({ GUI, LogSlider, EditorView, keymap, forEachDiagnostic, setDiagnostics, editorExtensions } =
+    await import('./PageTools.js'));
+}
 
 const canvas = document.getElementById('canvas');
 const report = document.getElementById('report');
@@ -21,6 +28,20 @@ const keyButtons = [...document.querySelectorAll('#keys button')];
 const startAgain = document.getElementById('start-again');
 const panelHidden = document.getElementById('panel-hidden');
 let running = false;  // from the program's start to Escape, and again after Start again
+
+// Opened from disk. The served page's program is in files of its own, which
+// a page opened as a file may not fetch (orvanel.js fetches orvanel.wasm and
+// orvanel.data): the status line says so, and what to do instead. The
+// single file, orvanel.html, holds this script and the program, and opens
+// from disk; the served page loads this script from a file of its own too.
+const scriptInFile = document.currentScript !== null && document.currentScript.src !== '';
+function saySiteNeedsServing() {
+  if (location.protocol !== 'file:' || !scriptInFile) return;
+  status.textContent = 'Opened from disk, where the browser lets this page fetch none of the program\'s ' +
+                       'files: serve its folder (make web) and open it at http://127.0.0.1:8000/, ' +
+                       'or open orvanel.html, the page in one file.';
+}
+saySiteNeedsServing();
 
 // The notes under the picture: the first kShownNotes of them, and then how
 // many more came, so that an address of thousands of bad pairs costs no
@@ -65,15 +86,13 @@ window.Module = {
     running = true;
     routeKeys();
     applyQuery();
-    startPanel();
-    startEditor();
     followTheBox();
     enableControls(true);
     canvas.focus();
-    window.orvanelReady = true;
   },
   orvanelFirstFrame() {
-    window.orvanelFirstFrameAt = performance.now();  // since the navigation began
+    window.orvanelFirstFrameAt ??= performance.now();  // since the navigation began
+    startAfterTheFirstFrame();
   },
   orvanelStopped() {
     running = false;
@@ -98,6 +117,32 @@ window.Module = {
     panelHidden.hidden = shown !== 0;
   },
 };
+
+// The first picture first: the page says that it loads (the status line,
+// and the class "loading" on its body) until the program has drawn its
+// first frame, and only then, in a task of its own, makes what the picture
+// does not need: the panel and the editor. The page is ready after that.
+// The first frame after Start again draws the same program again: nothing
+// to make then.
+let madeAfterTheFirstFrame = false;
+function startAfterTheFirstFrame() {
+  if (madeAfterTheFirstFrame) return;
+  madeAfterTheFirstFrame = true;
+  document.body.classList.remove('loading');
+  canvas.removeAttribute('aria-busy');
+  status.textContent = kHowToUse;
+  setTimeout(async () => {
+    await loadPanelAndEditor();
+    startPanel();
+    // F1 may have hidden the panel before there was one.
+    gui.show(panelHidden.hidden);
+    startEditor();
+    enableControls(running);
+    await applyLinkedShader();
+    window.orvanelReady = true;
+  });
+}
+const kHowToUse = 'Click the picture, then use the keys, or the buttons under it.';
 
 // Calls a function of the program's by its name, with its texts, through
 // the page's one bridge (bridge.js): a text back, a number or nothing, as
@@ -190,74 +235,6 @@ function writtenValue(setting, value) {
     case 'switch': return value ? 'on' : 'off';
     case 'color': return [value.r, value.g, value.b].map((c) => +c.toFixed(4)).join(',');
     default: return String(value);
-  }
-}
-
-// lil-gui's sliders are linear. A setting that the table marks logarithmic
-// gets this one, as on the desktop: the slider's position is the value's
-// logarithm, so that equal moves multiply the value by equal factors and
-// the small values keep as much of the slider as the large ones. The number
-// box shows and takes the value itself. Dressed in lil-gui's own classes.
-class LogSlider extends Controller {
-  constructor(parent, object, property, setting) {
-    super(parent, object, property, 'lil-number');
-    const { min, max } = setting;
-    this.span = [min, max];
-    this.whole = setting.type === 'integer';
-    this.domElement.classList.add('lil-has-slider');
-    this.$slider = document.createElement('div');
-    this.$slider.className = 'lil-slider';
-    this.$slider.style.touchAction = 'none';  // a finger drags it instead of scrolling the page
-    this.$fill = document.createElement('div');
-    this.$fill.className = 'lil-fill';
-    this.$slider.append(this.$fill);
-    this.$input = document.createElement('input');
-    this.$input.type = 'text';
-    this.$input.setAttribute('aria-labelledby', this.$name.id);
-    this.$widget.append(this.$slider, this.$input);
-    this.$disable = this.$input;
-
-    // Three decimals, as the desktop's slider rounds to its format's.
-    const fromX = (x) => {
-      const box = this.$slider.getBoundingClientRect();
-      const t = Math.min(Math.max((x - box.left) / box.width, 0), 1);
-      this.setValue(this.held(Number((min * (max / min) ** t).toFixed(3))));
-    };
-    this.$slider.addEventListener('pointerdown', (e) => {
-      this.$slider.setPointerCapture(e.pointerId);
-      fromX(e.clientX);
-    });
-    this.$slider.addEventListener('pointermove', (e) => {
-      if (this.$slider.hasPointerCapture(e.pointerId)) fromX(e.clientX);
-    });
-    this.$slider.addEventListener('gotpointercapture', () => this.$slider.classList.add('lil-active'));
-    this.$slider.addEventListener('lostpointercapture', () => this.$slider.classList.remove('lil-active'));
-    this.$input.addEventListener('keydown', (e) => {
-      if (e.key === 'Enter') this.$input.blur();
-    });
-    this.$input.addEventListener('change', () => {
-      const typed = Number(this.$input.value);
-      if (this.$input.value.trim() !== '' && Number.isFinite(typed)) this.setValue(this.held(typed));
-      else this.updateDisplay();
-    });
-    this.updateDisplay();
-  }
-
-  // The value in the setting's range, and whole for an integer.
-  held(value) {
-    const [min, max] = this.span;
-    const inRange = Math.min(Math.max(value, min), max);
-    return this.whole ? Math.round(inRange) : inRange;
-  }
-
-  updateDisplay() {
-    const [min, max] = this.span;
-    const value = this.getValue();
-    this.$fill.style.width = `${100 * Math.log(this.held(value) / min) / Math.log(max / min)}%`;
-    // The value as the program holds it may be a float's double: six
-    // digits show what was set without the float's tail.
-    if (document.activeElement !== this.$input) this.$input.value = String(Number(value.toPrecision(6)));
-    return this;
   }
 }
 
@@ -461,16 +438,78 @@ function showProbeBlock() {
   probeBlock.textContent = call('orvanel_get', 'probe') === 'off' ? '' : call('orvanel_probe_block');
 }
 
-document.getElementById('copy-link').addEventListener('click', async () => {
+// The address of the page in the current state.
+function linkToTheState() {
   const query = call('orvanel_query');
-  const link = location.origin + location.pathname + (query ? '?' + query : '');
+  return location.origin + location.pathname + (query ? '?' + query : '');
+}
+
+// A link shown on the page and put on the clipboard.
+async function showAndCopy(link) {
   document.getElementById('link').textContent = link;
   try {
     await navigator.clipboard.writeText(link);
   } catch (e) {
     // No clipboard (an insecure origin, say): the link stands on the page.
   }
+}
+
+document.getElementById('copy-link').addEventListener('click', () => showAndCopy(linkToTheState()));
+
+// A shader in a link. Copy link with shader adds the editor's text to the
+// state's link, in the address's fragment (#shader=…, which no server
+// sees): deflated by the browser's CompressionStream and base64url-encoded.
+// A page opened at such a link loads the text into its editor and applies
+// it, once the editor is made; a fragment that does not decode to a text is
+// named in a note, and the page keeps its own shader file.
+const kShaderFragment = '#shader=';
+
+async function streamedBytes(bytes, transform) {
+  return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(transform)).arrayBuffer());
+}
+
+async function encodeShader(text) {
+  const bytes = await streamedBytes(new TextEncoder().encode(text), new CompressionStream('deflate-raw'));
+  let binary = '';
+  for (let at = 0; at < bytes.length; at += 0x8000) {
+    binary += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
+  }
+  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+// The text, or null when the code is no base64url, no deflated data or no
+// UTF-8 text.
+async function decodeShader(code) {
+  if (!/^[A-Za-z0-9_-]+$/.test(code) || code.length % 4 === 1) return null;
+  const base64 = code.replace(/-/g, '+').replace(/_/g, '/');
+  const bytes = Uint8Array.from(atob(base64 + '='.repeat((4 - base64.length % 4) % 4)), (c) => c.charCodeAt(0));
+  try {
+    const inflated = await streamedBytes(bytes, new DecompressionStream('deflate-raw'));
+    return new TextDecoder('utf-8', { fatal: true }).decode(inflated);
+  } catch (e) {
+    return null;  // not deflated data, cut short, or not UTF-8
+  }
+}
+
+document.getElementById('copy-shader-link').addEventListener('click', async () => {
+  if (!window.orvanelEditor) return;  // made after the first frame
+  const code = await encodeShader(window.orvanelEditor.state.doc.toString());
+  await showAndCopy(linkToTheState() + kShaderFragment + code);
 });
+
+async function applyLinkedShader() {
+  if (!location.hash.startsWith(kShaderFragment)) return;
+  const code = location.hash.slice(kShaderFragment.length);
+  const text = await decodeShader(code);
+  if (text === null) {
+    note(`Left out the link's shader (${echo(code)}): it does not decode to a text; ` +
+         `drawing with the page's own ${shaderFile}.`);
+    return;
+  }
+  setEditorText(text);
+  editorStatus.textContent = 'The link\'s shader, applied.';
+  applyEditorText();
+}
 
 // The editor's text over the shader file, reloaded: Ctrl+Enter in the
 // editor, and F5 on the canvas (the desktop's F5 reloads the file).
@@ -536,8 +575,11 @@ function startEditor() {
   window.orvanelEditor = new EditorView({
     doc: shippedText,
     parent: document.getElementById('editor'),
-    extensions: [keymap.of([{ key: 'Ctrl-Enter', run: () => { applyEditorText(); return true; } }]),
-                 basicSetup, cpp(), lintGutter()],
+    // Ctrl+Enter applies the text, and so does F5, as on the canvas: the
+    // browser would load the page again, and the edit would be lost.
+    extensions: [keymap.of([{ key: 'Ctrl-Enter', run: () => { applyEditorText(); return true; } },
+                            { key: 'F5', run: () => { applyEditorText(); return true; } }]),
+                 editorExtensions],
   });
 }
 

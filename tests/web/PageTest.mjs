@@ -11,12 +11,13 @@
 // on the spheres' outlines. So two pictures match when no channel is off by
 // more than 2 except at most kEdgePixels pixels: 16 times the outline pixels
 // seen, and still under a tenth of the smallest light sphere's area.
-import { test, before, after } from 'node:test';
+import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { decodePng } from './png.mjs';
 import { launchBrowser, serve } from './site.mjs';
 
@@ -42,13 +43,18 @@ const kDesktop = { width: 1400, height: 900 };
 // said; before anything of it runs, the optional script; in a window of the
 // viewport's size.
 async function open(query = '', script = null, viewport = kDesktop) {
+  return openAt(`${origin}/index.html${query}`, script, viewport);
+}
+
+// The same for a page at any address (a file's, say).
+async function openAt(address, script = null, viewport = kDesktop) {
   const page = await browser.newPage();
   if (script) await page.evaluateOnNewDocument(script);
   await page.setViewport(viewport);
   const messages = [];
   page.on('console', (m) => messages.push({ type: m.type(), text: m.text() }));
   page.on('pageerror', (e) => messages.push({ type: 'error', text: String(e) }));
-  await page.goto(`${origin}/index.html${query}`);
+  await page.goto(address);
   await page.waitForFunction('window.orvanelReady === true', { timeout: kTimeout });
   return { page, messages };
 }
@@ -805,6 +811,11 @@ test('Open puts a file\'s text in the editor, Apply applies it, Save downloads i
   const greenText = shipped.replace('fragColor = applyTextureMap(vec4(litColor, 1.0));', 'fragColor = vec4(0.0, 1.0, 0.0, 1.0);');
   assert.notEqual(greenText, shipped);
   const greenAt = (i) => { const p = (300 * 800 + 536) * 3; return i.rgb[p] < 30 && i.rgb[p + 1] > 220; };
+  const copiedShaderLink = async (page) => {
+    await page.click('#copy-shader-link');
+    await page.waitForFunction(() => document.getElementById('link').textContent.includes('#shader='), { timeout: kTimeout });
+    return new URL(await page.$eval('#link', (e) => e.textContent));
+  };
   const dir = mkdtempSync(join(tmpdir(), 'orvanel-open-'));
   try {
     const file = join(dir, 'green.glsl');
@@ -1104,6 +1115,198 @@ test.describe('the page follows the program through one bridge', () => {
     assert.equal(await page.$eval('#lesson-caption', (e) => e.textContent), caption);
     // A lesson starts from the start: the link's three lights are gone.
     assert.equal(await valueOf(page, 'lights'), (await table(page)).find((s) => s.name === 'lights').start);
+    await page.close();
+  });
+});
+
+// The page opened from disk, as a copy mailed or carried on a stick is: the
+// single file, orvanel.html, which holds all it needs, and the served
+// page's index.html, which cannot fetch its program there.
+describe('the page opened from disk', () => {
+  const onDisk = (name, query = '') => pathToFileURL(join(process.env.ORVANEL_SITE, name)).href + query;
+
+  test('orvanel.html opened as a file draws the served page\'s first picture, its editor holding the shader file', async () => {
+    // One page at a time: a page in the background draws no frames.
+    const { page: served } = await open('?paused=on');
+    const servedPicture = await shot(served);
+    const shipped = await editorText(served);
+    await served.close();
+    const { page: single, messages } = await openAt(onDisk('orvanel.html', '?paused=on'));
+    assert.equal(new URL(single.url()).protocol, 'file:');
+    const picture = await shot(single);
+    assert.ok(lit(picture) > 0, 'the single file draws');
+    const n = differing(picture, servedPicture);
+    assert.ok(n <= kEdgePixels, `${n} pixels differ from the served page's picture (at most ${kEdgePixels})`);
+    assert.equal(await editorText(single), shipped);
+    assert.deepEqual(messages.filter((m) => m.type === 'error'), []);
+    // It runs as the served page does: a key changes the picture.
+    await pressOnCanvas(single, 'KeyS');
+    await shotWhen(single, (i) => !same(i, picture), 'changed after S');
+    await single.close();
+  });
+
+  test('index.html opened as a file says to serve it, or to open orvanel.html', async () => {
+    const page = await browser.newPage();
+    await page.goto(onDisk('index.html'));
+    await page.waitForFunction(() => /make web[^]*orvanel\.html/.test(document.getElementById('status').textContent),
+                               { timeout: kTimeout });
+    assert.deepEqual(await page.$$eval('#keys button', (list) => list.filter((b) => !b.disabled).length), 0);
+    await page.close();
+  });
+});
+
+// What the page shows while it loads, and what it makes when: the program
+// held back by its wasm, answered only once the loading state was seen.
+describe('the first picture first', () => {
+  test('the page says that it loads until the first frame, and makes the panel and the editor after it', async () => {
+    const page = await browser.newPage();
+    await page.setViewport(kDesktop);
+    // Each change of [loading, the panel made, the editor made], in order.
+    await page.evaluateOnNewDocument(() => {
+      window.seen = [];
+      new MutationObserver(() => {
+        if (!document.body) return;
+        const now = JSON.stringify([document.body.classList.contains('loading'),
+                                    document.querySelector('#panel .lil-root') !== null,
+                                    document.querySelector('#editor .cm-editor') !== null]);
+        if (window.seen.at(-1) !== now) window.seen.push(now);
+      }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['class'] });
+    });
+    await page.setRequestInterception(true);
+    let release, asked;
+    const released = new Promise((resolve) => { release = resolve; });
+    const wasmAsked = new Promise((resolve) => { asked = resolve; });
+    page.on('request', (request) => {
+      if (new URL(request.url()).pathname !== '/orvanel.wasm') return request.continue();
+      asked();
+      return released.then(() => request.continue());
+    });
+    await page.goto(`${origin}/index.html?paused=on`, { waitUntil: 'domcontentloaded' });
+    await wasmAsked;
+    const state = () => page.evaluate(() => ({
+      loading: document.body.classList.contains('loading'),
+      busy: canvas.getAttribute('aria-busy'),
+      status: document.getElementById('status').textContent,
+      buttons: (([all, enabled]) => (enabled === 0 ? 'none' : enabled === all ? 'all' : 'some'))(
+        [...document.querySelectorAll('#keys button')].reduce(([all, on], b) => [all + 1, on + !b.disabled], [0, 0])),
+    }));
+    assert.deepEqual(await state(), { loading: true, busy: 'true', status: 'Loading the program…', buttons: 'none' });
+    release();
+    await page.waitForFunction('window.orvanelReady === true', { timeout: kTimeout });
+    const ready = await state();
+    assert.deepEqual(ready, { loading: false, busy: null, status: ready.status, buttons: 'all' });
+    assert.match(ready.status, /^Click the picture/);
+    assert.ok(lit(await shot(page)) > 0, 'the picture is drawn');
+    // The loading state ends with the first frame, before the panel and the
+    // editor are made (in one task).
+    assert.deepEqual((await page.evaluate(() => window.seen)).map((s) => JSON.parse(s)),
+                     [[true, false, false], [false, false, false], [false, true, true]]);
+    await page.close();
+  });
+});
+
+// The editor's text carried in a link's fragment, and a fragment that is
+// no such text.
+describe('a shader in a link', () => {
+  const kGreen = ['fragColor = applyTextureMap(vec4(litColor, 1.0));', 'fragColor = vec4(0.0, 1.0, 0.0, 1.0);'];
+  const greenAt = (i) => { const p = (300 * 800 + 536) * 3; return i.rgb[p] < 30 && i.rgb[p + 1] > 220; };
+  const copiedShaderLink = async (page) => {
+    await page.click('#copy-shader-link');
+    await page.waitForFunction(() => document.getElementById('link').textContent.includes('#shader='), { timeout: kTimeout });
+    return new URL(await page.$eval('#link', (e) => e.textContent));
+  };
+
+  test('Copy link with shader gives a link that opens with the edited text, applied', async () => {
+    const { page } = await open('?paused=on&lights=2');
+    const shipped = await editorText(page);
+    // A text of more than ASCII.
+    const edited = shipped.replace(...kGreen) + '\n// Grün, vert, 緑\n';
+    assert.notEqual(edited, shipped);
+    await setEditorText(page, edited);
+    const link = await copiedShaderLink(page);
+    await page.close();
+    assert.deepEqual(Object.fromEntries(link.searchParams), { lights: '2', paused: 'on' });
+    assert.match(link.hash, /^#shader=[A-Za-z0-9_-]+$/);
+    // Deflate takes the shader file to about a third of its bytes (as gzip
+    // does orvanel.data), base64 adds a third: half the text's length
+    // leaves a margin, and a text sent uncompressed would exceed it.
+    assert.ok(link.hash.length < edited.length / 2, `the fragment is ${link.hash.length} characters, for ${edited.length}`);
+
+    const { page: linked, messages } = await openAt(link.href);
+    assert.equal(await editorText(linked), edited);
+    await shotWhen(linked, greenAt, 'turned green with the link\'s shader');
+    assert.match(await linked.$eval('#errors', (e) => e.textContent), /^Shaders loaded /);
+    assert.equal(await valueOf(linked, 'lights'), '2');
+    assert.deepEqual(messages.filter((m) => m.type === 'error'), []);
+    assert.equal(await linked.$eval('#notes', (e) => e.textContent), '');
+    await linked.close();
+  });
+
+  test('a fragment that does not decode is named in a note, and the page keeps its own shader', async () => {
+    const { page } = await open('?paused=on');
+    const shipped = await editorText(page);
+    const code = (await copiedShaderLink(page)).hash.slice('#shader='.length);
+    const picture = await shot(page);
+    await page.close();
+    // [what, the fragment's code]
+    const cases = [
+      ['characters outside base64url', 'abc$def'],
+      ['a length no base64 has', 'abcde'],
+      ['base64url of no deflated data', 'AAECAwQFBgcICQ'],
+      ['deflated data cut short', code.slice(0, Math.floor(code.length / 2))],
+      ['deflated bytes that are no UTF-8 (0xff alone)', 'AQEA_v__'],
+      ['nothing', ''],
+    ];
+    for (const [what, bad] of cases) {
+      const { page: linked } = await open(`?paused=on#shader=${bad}`);
+      // The note shows 80 characters of the code at most.
+      const shown = bad.length > 80 ? `${bad.slice(0, 80)}…` : bad;
+      assert.deepEqual(await noteLines(linked), [`Left out the link's shader (${shown}): it does not decode to a text; ` +
+                                                `drawing with the page's own DurEdodu.glsl.`], what);
+      assert.equal(await editorText(linked), shipped, what);
+      assert.equal(await linked.$eval('#errors', (e) => e.textContent), '', `${what}: nothing applied`);
+      assert.ok(same(await shot(linked), picture), `${what}: the picture of the page's own shader`);
+      await linked.close();
+    }
+  });
+});
+
+describe('the editor\'s keys and Start again', () => {
+  test('F5 in the editor applies its text, and the page is not loaded again', async () => {
+    const { page } = await open('?paused=on');
+    await page.evaluate(() => { window.sameDocument = true; });  // gone if F5 reloaded the page
+    const shipped = await editorText(page);
+    await setEditorText(page, shipped.replace('fragColor = applyTextureMap(vec4(litColor, 1.0));',
+                                              'fragColor = vec4(0.0, 1.0, 0.0, 1.0);'));
+    await page.focus('.cm-content');
+    await page.keyboard.press('F5');
+    await shotWhen(page, (i) => { const p = (300 * 800 + 536) * 3; return i.rgb[p] < 30 && i.rgb[p + 1] > 220; }, 'turned green');
+    assert.match(await page.$eval('#errors', (e) => e.textContent), /^Shaders loaded /);
+    assert.equal(await page.evaluate(() => window.sameDocument), true, 'the page was not loaded again');
+    await page.close();
+  });
+
+  test('Start again keeps the panel shown or hidden as F1 left it', async () => {
+    const { page } = await open('?paused=on');
+    const seen = () => page.evaluate(() => ({
+      panel: document.querySelector('#panel .lil-root').checkVisibility(),
+      line: document.getElementById('panel-hidden').checkVisibility(),
+    }));
+    // Each round presses F1 once before Escape: the panel hidden, then shown again.
+    for (const shown of [{ panel: false, line: true }, { panel: true, line: false }]) {
+      await pressOnCanvas(page, 'F1');
+      assert.deepEqual(await settled(seen, shown), shown, 'after F1');
+      await pressOnCanvas(page, 'Escape');
+      await page.waitForFunction('window.orvanelStopped === true', { timeout: kTimeout });
+      await page.click('#start-again');
+      await page.waitForFunction('window.orvanelStopped === false', { timeout: kTimeout });
+      assert.deepEqual(await seen(), shown, 'after Start again');
+      // The program runs again, and F1 still works.
+      const now = await shot(page);
+      await pressOnCanvas(page, 'KeyS');
+      await shotWhen(page, (i) => !same(i, now), 'changed after S, started again');
+      await pressOnCanvas(page, 'KeyS');
+    }
     await page.close();
   });
 });

@@ -1,0 +1,48 @@
+// What the page makes after its first frame: the lil-gui panel's packages
+// and its logarithmic slider, and the CodeMirror editor's, with the
+// editor's extensions. page.js imports this module when it makes them,
+// and esbuild, which bundles it into page.js, runs it only then.
+import { EditorState } from '@codemirror/state';
+import { crosshairCursor, drawSelection, dropCursor, highlightActiveLine, highlightActiveLineGutter,
+         highlightSpecialChars, keymap, lineNumbers, rectangularSelection } from '@codemirror/view';
+import { bracketMatching, defaultHighlightStyle, foldGutter, foldKeymap, indentOnInput,
+         syntaxHighlighting } from '@codemirror/language';
+import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
+import { highlightSelectionMatches, searchKeymap } from '@codemirror/search';
+import { closeBrackets, closeBracketsKeymap } from '@codemirror/autocomplete';
+import { lintGutter, lintKeymap } from '@codemirror/lint';
+import { StreamLanguage } from '@codemirror/language';
+import { shader } from '@codemirror/legacy-modes/mode/clike';
+
+export { default as GUI } from 'lil-gui';
+export { LogSlider } from './LogSlider.js';
+export { EditorView } from '@codemirror/view';
+export { forEachDiagnostic, setDiagnostics } from '@codemirror/lint';
+export { keymap };
+
+// CodeMirror's basic setup without its completion, which has nothing to
+// offer in a shader file; GLSL, the shader file's language (the legacy
+// mode is a small tokenizer: a full C++ grammar weighs seven times as much);
+// and the lint gutter where the errors are marked.
+export const editorExtensions = [
+  lineNumbers(),
+  highlightActiveLineGutter(),
+  highlightSpecialChars(),
+  history(),
+  foldGutter(),
+  drawSelection(),
+  dropCursor(),
+  EditorState.allowMultipleSelections.of(true),
+  indentOnInput(),
+  syntaxHighlighting(defaultHighlightStyle, { fallback: true }),
+  bracketMatching(),
+  closeBrackets(),
+  rectangularSelection(),
+  crosshairCursor(),
+  highlightActiveLine(),
+  highlightSelectionMatches(),
+  keymap.of([...closeBracketsKeymap, ...defaultKeymap, ...searchKeymap, ...historyKeymap, ...foldKeymap,
+             ...lintKeymap]),
+  StreamLanguage.define(shader),
+  lintGutter(),
+];
