@@ -176,7 +176,8 @@ void BM_HostSideOfFrame(benchmark::State& state) {
 // one state: the same pixels shaded, twice the draws, and the labels'
 // lines. The second argument draws with the Phong program (the left side's
 // with a comparison): a comparison of shading shades half the pixels with
-// each program, so its measure is the mean of the two plain frames.
+// each program, so its measure is the mean of the two plain frames, from
+// either side.
 void BM_CompareFrame(benchmark::State& state) {
     if (!SceneReady()) {
         state.SkipWithError("no OpenGL context or no scene");
@@ -233,6 +234,7 @@ BENCHMARK(BM_CompareFrame)
     ->Args({0, 0})
     ->Args({0, 1})
     ->Args({1, 0})
+    ->Args({1, 1})
     ->Args({2, 0})
     ->Args({3, 0})
     ->Unit(benchmark::kMicrosecond);
