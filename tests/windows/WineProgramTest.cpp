@@ -34,8 +34,9 @@ RunOptions UnderWine(const std::string& exe, const std::vector<std::string>& arg
     options.executable = WINE;
     options.args = {exe};
     options.args.insert(options.args.end(), args.begin(), args.end());
+    const char* debug = std::getenv("ORVANEL_WINEDEBUG");  // Wine's channels, to look into a failure
     options.env = {{"WINEPREFIX", ORVANEL_WINE_PREFIX},
-                   {"WINEDEBUG", "-all"},
+                   {"WINEDEBUG", debug != nullptr ? debug : "-all"},
                    // No Mono or Gecko installer, and a crash ends the program
                    // instead of waiting in Wine's debugger.
                    {"WINEDLLOVERRIDES", "mscoree,mshtml=;winedbg.exe=d"}};
@@ -51,6 +52,16 @@ RunOptions AloneUnderWine(const std::vector<std::string>& args) {
                     WindowsExecutable("Orvanel.exe"), WINE};
     options.args.insert(options.args.end(), args.begin(), args.end());
     options.shaderFile = ShaderFile::kNone;
+    return options;
+}
+
+// The same run with Wine's messages of the given channels on standard error.
+RunOptions WithWineChannels(RunOptions options, const std::string& channels) {
+    for (auto& variable : options.env) {
+        if (variable.first == "WINEDEBUG") {
+            variable.second = channels;
+        }
+    }
     return options;
 }
 
@@ -237,6 +248,43 @@ TEST(WineProgramTest, FindsTheShaderFileBesideTheProgram) {
     EXPECT_EQ(onWine.status, 0) << onWine.out << onWine.err;
     EXPECT_EQ(onWine.err, "");
     EXPECT_EQ(onWine.out.find("OpenGL ERROR"), std::string::npos) << onWine.out;
+}
+
+// GLFW loads XInput for gamepads and frees it in glfwTerminate, while
+// Wine's XInput still has a thread waiting inside it; that thread then ran
+// into the unmapped library now and then as the program ended ("Unhandled
+// page fault on execute access"). The programs keep the library loaded to
+// their end (KeepWindowSystemLibraries). Wine's loader channel names every
+// library it loads and unloads, so this holds on every run, not only on
+// the unlucky ones.
+TEST(WineProgramTest, XInputStaysLoadedToTheEnd) {
+    const auto withLoaderLines = [](const RunOptions& options) { return WithWineChannels(options, "+loaddll"); };
+    const struct {
+        const char* name;
+        bool typed;  // ended with Escape, else it ends by itself
+        RunOptions options;
+    } cases[] = {
+        {"Orvanel.exe", true, withLoaderLines(UnderWine(WindowsExecutable("Orvanel.exe"), {"--set", "paused=on"}))},
+        {"orvanel-snapshot.exe", false,
+         withLoaderLines(UnderWine(WindowsExecutable("orvanel-snapshot.exe"), {"--frames", "3", "--out", "a.png"}))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = c.typed ? RunUntilEscape(c.options) : RunToEnd(c.options);
+        EXPECT_EQ(run.status, 0);
+        bool loaded = false;
+        std::size_t start = 0;
+        for (std::size_t end; (end = run.err.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = run.err.substr(start, end - start);
+            if (line.find("xinput1_") == std::string::npos) {
+                continue;
+            }
+            loaded = loaded || (line.find(":loaddll:") != std::string::npos && line.find(" Loaded ") != std::string::npos);
+            EXPECT_EQ(line.find("Unloaded"), std::string::npos) << line;
+        }
+        EXPECT_TRUE(loaded) << "no line of Wine's loader names XInput: not asked for, or the channel's text changed";
+        EXPECT_EQ(run.err.find("Unhandled"), std::string::npos) << run.err;
+    }
 }
 
 namespace {
