@@ -2,11 +2,11 @@
 # Builds Orvanel and its tests twice, plainly (build/) and under
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), the fuzzers
 # of the shader loader and of --set with clang (build-fuzz/) and the page
-# with emscripten (build-web/) and the Windows programs with MinGW-w64
-# (build-windows/), and runs every test of both trees through
+# with emscripten (build-web/) and the Windows programs and unit suites with
+# MinGW-w64 (build-windows/), and runs every test of both trees through
 # CTest on an X display: the one in DISPLAY, or a virtual X server started
 # for the run when there is none. The plain tree's tests include 30 s of
-# each fuzzer, the page's tests in headless Chromium and the Windows programs
+# each fuzzer, the page's tests in headless Chromium and the Windows build
 # under Wine (label windows).
 #
 #   scripts/run-tests.sh           everything (make test)
@@ -52,7 +52,7 @@ esac
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 if [ "$mode" = windows ]; then
-    scripts/build-windows.sh
+    scripts/build-windows.sh --tests
     cmake -S . -B build -DORVANEL_TESTS=ON -DORVANEL_PROGRAM_TESTS=ON -DORVANEL_WERROR="$werror" \
         -DORVANEL_WINDOWS_BUILD="$PWD/build-windows"
     cmake --build build -j"$jobs" --target wine_program_tests Orvanel orvanel-snapshot
@@ -68,7 +68,7 @@ fi
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j"$jobs"
 scripts/build-web.sh
-scripts/build-windows.sh
+scripts/build-windows.sh --tests
 cmake -S . -B build -DORVANEL_TESTS=ON -DORVANEL_PROGRAM_TESTS=ON -DORVANEL_SANITIZE=OFF -DORVANEL_WERROR="$werror" \
     -DORVANEL_WINDOWS_BUILD="$PWD/build-windows" \
     -DORVANEL_LOADER_FUZZER="$PWD/build-fuzz/shader_loader_fuzz" \
