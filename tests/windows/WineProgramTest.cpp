@@ -203,8 +203,8 @@ TEST(WineProgramTest, ShaderFileProblemsGiveTheLinuxMessages) {
     }
 }
 
-// The file watch by the file's attributes: a shader file made by a rename
-// where there was none is loaded, and so is an edit written in place.
+// The file watch: a shader file made by a rename where there was none is
+// loaded, and so is an edit written in place.
 TEST(WineProgramTest, SavedShaderFilesAreReloaded) {
     auto program = OrvanelProcess::Start(AloneUnderWine({"--set", "paused=on"}));
     ASSERT_NE(program, nullptr);
@@ -236,6 +236,20 @@ TEST(WineProgramTest, SavedShaderFilesAreReloaded) {
     int status = -1;
     ASSERT_TRUE(EndWithEscape(program.get(), &status));
     EXPECT_EQ(status, 0) << program->Stdout() << program->Stderr();
+}
+
+// The watch reads the folder's changes (ReadDirectoryChangesW, which
+// Wine's file channel names as it is called), not only the file's
+// attributes: those are looked at only where the folder cannot be read.
+TEST(WineProgramTest, TheFolderIsWatchedThroughItsChanges) {
+    auto program = OrvanelProcess::Start(WithWineChannels(AloneUnderWine({"--set", "paused=on"}), "trace+file"));
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kStartSeconds));
+    EXPECT_TRUE(WaitUntil([&] { return program->Stderr().find(":file:ReadDirectoryChangesW ") != std::string::npos; },
+                          kStartSeconds));
+    int status = -1;
+    ASSERT_TRUE(EndWithEscape(program.get(), &status));
+    EXPECT_EQ(status, 0);
 }
 
 // Started in a folder without the shader file, as a double-click from a
