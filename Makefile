@@ -50,11 +50,14 @@ dist: build
 
 # Speed, not correctness: Google Benchmark, outside the test suite.
 bench:
-	@scripts/install-deps.sh run test bench
+	@scripts/install-deps.sh run test bench windows
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DORVANEL_TESTS=OFF -DORVANEL_BENCH=ON
-	cmake --build build-bench -j$(JOBS) --target orvanel_bench
+	cmake --build build-bench -j$(JOBS) --target orvanel_bench Orvanel orvanel-snapshot
 	@if [ -n "$$DISPLAY" ]; then build-bench/bench/orvanel_bench; \
 	else xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" build-bench/bench/orvanel_bench; fi
+	@scripts/build-windows.sh
+	@if [ -n "$$DISPLAY" ]; then bench/WindowsBench.sh build-bench build-windows; \
+	else xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bench/WindowsBench.sh build-bench build-windows; fi
 	@scripts/build-web.sh
 	ORVANEL_SITE=$(CURDIR)/build-web ORVANEL_WEB_MODULES=$(CURDIR)/web/node_modules node bench/PageBench.mjs
 
