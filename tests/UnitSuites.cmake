@@ -5,16 +5,24 @@
 # Windows. Each side defines orvanel_unit_suite(NAME SOURCES... LIBS...
 # [WINDOWS_ONLY]) before it includes this file; sources are relative to tests/.
 
-# What the cases must know of the system's C runtime.
+# What the cases must know of the system: its C runtime, its temporary
+# folder and what it has beside regular files.
 if(WIN32)
-  set(runtime_source support/PlatformRuntime_win32.cpp)
+  set(system _win32)
 else()
-  set(runtime_source support/PlatformRuntime_posix.cpp)
+  set(system _posix)
 endif()
-add_library(unitsupport STATIC ${CMAKE_CURRENT_LIST_DIR}/support/PlatformRuntime.h
-            ${CMAKE_CURRENT_LIST_DIR}/support/PlatformRuntime.cpp ${CMAKE_CURRENT_LIST_DIR}/${runtime_source})
-target_include_directories(unitsupport PUBLIC ${CMAKE_CURRENT_LIST_DIR}/support)
+set(support ${CMAKE_CURRENT_LIST_DIR}/support)
+add_library(unitsupport STATIC ${support}/PlatformRuntime.h ${support}/PlatformRuntime.cpp
+            ${support}/PlatformRuntime${system}.cpp ${support}/TempFolder.h ${support}/TempFolder.cpp
+            ${support}/SpecialFiles.h ${support}/SpecialFiles${system}.cpp)
+target_include_directories(unitsupport PUBLIC ${support})
 target_link_libraries(unitsupport PUBLIC orvanel_options)
+# A fresh block table and a folder for the shader files of a case.
+add_library(shaderfiles STATIC ${CMAKE_CURRENT_LIST_DIR}/shaders/ShaderFileFixture.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/shaders/ShaderFileFixture.h)
+target_include_directories(shaderfiles PUBLIC ${CMAKE_CURRENT_LIST_DIR}/shaders)
+target_link_libraries(shaderfiles PUBLIC orvanel_options shaders unitsupport GTest::gtest)
 
 orvanel_unit_suite(math_tests SOURCES math/LinearR4Test.cpp LIBS math unitsupport)
 orvanel_unit_suite(app_tests SOURCES app/WindowTest.cpp LIBS app)
@@ -25,8 +33,6 @@ orvanel_unit_suite(frame_pacer_tests SOURCES app/FramePacerTest.cpp LIBS app)
 orvanel_unit_suite(scene_tests SOURCES scene/SceneTest.cpp scene/ProbeTest.cpp LIBS scene unitsupport)
 orvanel_unit_suite(lab_tests SOURCES lab/SettingsTest.cpp lab/PresetsTest.cpp LIBS lab unitsupport)
 orvanel_unit_suite(command_line_parse_tests SOURCES app/CommandLineParseTest.cpp LIBS app)
-orvanel_unit_suite(platform_tests SOURCES platform/FilesTest.cpp LIBS platform)
+orvanel_unit_suite(platform_tests SOURCES platform/FilesTest.cpp LIBS platform unitsupport)
+orvanel_unit_suite(shaders_tests SOURCES shaders/GlShaderMgrTest.cpp shaders/ShaderLogLinesTest.cpp LIBS shaderfiles)
 orvanel_unit_suite(wide_path_tests WINDOWS_ONLY SOURCES platform/WidePathTest.cpp LIBS platform)
-# On Linux the log lines' cases run in shaders_tests, beside the loader's
-# cases that make named pipes and links; on Windows they run alone.
-orvanel_unit_suite(shader_log_lines_tests WINDOWS_ONLY SOURCES shaders/ShaderLogLinesTest.cpp LIBS shaders)

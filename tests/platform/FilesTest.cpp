@@ -7,51 +7,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Files.h"
+#include "TempFolder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A new empty folder under the system's temporary one, removed at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        const fs::path base = fs::temp_directory_path();
-        for (int n = 0; path_.empty() && n < 1000; n++) {
-            const fs::path candidate = base / ("orvanel-files-" + std::to_string(n));
-            std::error_code ec;
-            if (fs::create_directory(candidate, ec)) {
-                path_ = candidate;
-            }
-        }
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    bool Made() const { return !path_.empty(); }
-    // The path of a name in the folder, as UTF-8.
-    std::string Utf8(const std::string& name) const { return (path_ / fs::u8path(name)).u8string(); }
-    // The names the folder holds, as UTF-8.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(path_)) {
-            names.push_back(entry.path().filename().u8string());
-        }
-        return names;
-    }
-
-private:
-    fs::path path_;
-};
 
 std::string ReadAll(std::FILE* file) {
     std::string text;
@@ -75,7 +37,7 @@ const char* const kNames[] = {
 TEST(FilesTest, NamesBeyondAsciiAreCreatedReadAndRemovedAsGiven) {
     for (const char* name : kNames) {
         SCOPED_TRACE(name);
-        TempFolder folder;
+        TempFolder folder("orvanel-files");
         ASSERT_TRUE(folder.Made());
         const std::string path = folder.Utf8(name);
         // Bytes a text mode would change: a CR LF, a lone LF, a Ctrl-Z.
@@ -106,7 +68,7 @@ TEST(FilesTest, NamesBeyondAsciiAreCreatedReadAndRemovedAsGiven) {
 
 // OpenFile takes std::fopen's modes: "wb" makes the file or empties it.
 TEST(FilesTest, OpenFileWritesWhatReadsBack) {
-    TempFolder folder;
+    TempFolder folder("orvanel-files");
     ASSERT_TRUE(folder.Made());
     const std::string path = folder.Utf8(kNames[3]);
     for (const std::string content : {"a longer first text", "short"}) {
