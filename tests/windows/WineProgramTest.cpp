@@ -252,6 +252,39 @@ TEST(WineProgramTest, TheFolderIsWatchedThroughItsChanges) {
     EXPECT_EQ(status, 0);
 }
 
+// Names beyond ASCII, for the working directory and for --shader: the
+// program starts in a folder named so, finds a shader file named so, draws
+// with it and reloads it when it is saved (the folder's changes name the
+// file in UTF-16). Every name reaches Windows as UTF-16 from the wide
+// command line and WidePath, not through the code page.
+TEST(WineProgramTest, NamesBeyondAsciiForTheFolderAndTheShaderFile) {
+    const std::string folder = "\xc3\x96rdner-\xe6\x97\xa5\xe6\x9c\xac";  // "Ördner-日本"
+    const std::string shader = "Schatten-\xc3\xa4.glsl";                     // "Schatten-ä.glsl"
+    RunOptions options = UnderWine("", {});
+    options.executable = "/bin/sh";
+    options.args = {"-c", "mkdir \"$0\" && cp \"$1\" \"$0/$2\" && cd \"$0\" && exec \"$3\" \"$4\" --shader \"$2\" --set paused=on",
+                    folder, ProgramShaderFile(), shader, WINE, WindowsExecutable("Orvanel.exe")};
+    options.shaderFile = ShaderFile::kNone;
+    auto program = OrvanelProcess::Start(options);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kStartSeconds));
+    ASSERT_TRUE(program->WaitForStdout("Press 'R' key", kStartSeconds)) << program->Stdout() << program->Stderr();
+    // The watch starts after the key guide, before the first frame, which
+    // leaves no mark here: an edit is saved again each second until one is
+    // seen (each edit settles for 100 ms before it is read).
+    bool reloaded = false;
+    for (int attempt = 0; attempt < kExitSeconds && !reloaded; attempt++) {
+        std::ofstream(program->WorkDir() + "/" + folder + "/" + shader, std::ios::app) << "\n// an edit\n";
+        reloaded = program->WaitForStdout("Shaders reloaded from " + shader + ".", 1.0);
+    }
+    EXPECT_TRUE(reloaded) << program->Stdout();
+    int status = -1;
+    ASSERT_TRUE(EndWithEscape(program.get(), &status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(WithoutCr(program->Stderr()), "");
+    EXPECT_EQ(WithoutCr(program->Stdout()).find("OpenGL ERROR"), std::string::npos) << program->Stdout();
+}
+
 // Started in a folder without the shader file, as a double-click from a
 // shortcut may start it, it works in its own folder and finds the file
 // beside it: no message at all.
