@@ -6,11 +6,12 @@
 // disk per frame. When the path is a symbolic link, the folder of the file
 // it leads to is watched as well. On Windows the folder's changes come
 // through ReadDirectoryChangesW, an overlapped read whose completion is
-// looked at once per pass, likewise without a thread (FileWatch_win32.cpp).
-// Where neither can be had (another system, no folder to watch, the limit
-// of watches reached) the file is looked at with stat at most every 250 ms
-// instead; on Windows that look is its size and its times of writing and
-// of creation.
+// looked at once per pass, likewise without a thread; there the file is
+// also looked at every 250 ms, as notifications of a folder are not
+// promised everywhere (FileWatch_win32.cpp). Where no notifications can be
+// had (another system, no folder to watch, the limit of watches reached)
+// the file is looked at with stat at most every 250 ms instead; on Windows
+// that look is its size and its times of writing and of creation.
 //
 // A save ends when the file written is closed, or when a new file is renamed
 // onto its name: that change is due at once. Anything else (a write not yet

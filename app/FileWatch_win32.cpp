@@ -1,9 +1,14 @@
 // Windows: the file's folder is watched through ReadDirectoryChangesW. One
 // overlapped read is always pending; once per pass of the loop
 // GetOverlappedResult looks, without waiting, whether it has completed, and
-// the names it reports are held against the file's. Where the folder cannot
-// be opened or read so, the file's attributes are looked at every
-// kStatInterval instead.
+// the names it reports are held against the file's. A change reported for
+// the file has the file's attributes looked at at once, and they are looked
+// at every kStatInterval besides: a folder's notifications are not promised
+// everywhere (a share may send none; under Wine on a loaded machine, one
+// program in some twenty test runs heard nothing at all), and the attributes decide
+// whether the file changed, so a change that both report is acted on once.
+// Where the folder cannot be opened or read, the attributes alone are
+// looked at, as in the stat mode.
 #include "FileWatch.h"
 
 #include <windows.h>
@@ -109,22 +114,19 @@ FileWatch::Signature FileWatch::Stat() const {
 // only a rename onto the name ends a save at once.
 void FileWatch::ReadEvents(double now) {
     FolderChanges& changes = *folderChanges_;
+    bool reported = false;
+    bool renamedOnto = false;
     DWORD bytes = 0;
     while (GetOverlappedResult(changes.folder, &changes.pending, &bytes, FALSE)) {
-        if (bytes == 0) {
-            settler_.Event(now);  // more than the buffer held: one of them may have been ours
-        }
+        reported = reported || bytes == 0;  // more than the buffer held: one of them may have been ours
         for (DWORD at = 0; bytes > 0;) {
             FILE_NOTIFY_INFORMATION record;
             std::memcpy(&record, changes.records + at, offsetof(FILE_NOTIFY_INFORMATION, FileName));
             const auto* name = reinterpret_cast<const wchar_t*>(changes.records + at +
                                                                 offsetof(FILE_NOTIFY_INFORMATION, FileName));
             if (SameName(name, record.FileNameLength / sizeof(wchar_t), changes.name)) {
-                if (record.Action == FILE_ACTION_RENAMED_NEW_NAME) {
-                    settler_.SaveEnded(now);
-                } else {
-                    settler_.Event(now);
-                }
+                reported = true;
+                renamedOnto = renamedOnto || record.Action == FILE_ACTION_RENAMED_NEW_NAME;
             }
             if (record.NextEntryOffset == 0) {
                 break;
@@ -142,5 +144,15 @@ void FileWatch::ReadEvents(double now) {
         last_ = Stat();
         nextStat_ = now + kStatInterval;
         settler_.Event(now);
+        return;
+    }
+    // A report has the attributes looked at now; StatPoll acts on a change
+    // they show, once, whichever of the two saw it first.
+    if (reported) {
+        nextStat_ = now;
+    }
+    StatPoll(now);
+    if (renamedOnto && settler_.Pending()) {
+        settler_.SaveEnded(now);
     }
 }
