@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "OrvanelProcess.h"
@@ -283,6 +285,85 @@ TEST(WineProgramTest, NamesBeyondAsciiForTheFolderAndTheShaderFile) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(WithoutCr(program->Stderr()), "");
     EXPECT_EQ(WithoutCr(program->Stdout()).find("OpenGL ERROR"), std::string::npos) << program->Stdout();
+}
+
+namespace {
+
+// The middle half of a grab, both ways: the scene without the frame that
+// Wine draws round the window, whose title bar changes with the focus.
+std::vector<std::uint8_t> Middle(const Image& image) {
+    std::vector<std::uint8_t> middle;
+    for (int y = image.height / 4; y < image.height * 3 / 4; y++) {
+        const std::uint8_t* row = image.At(image.width / 4, y);
+        middle.insert(middle.end(), row, row + 3 * (image.width / 2));
+    }
+    return middle;
+}
+
+// The picture once it has stood still for half a second: a paused program
+// draws a few frames after each event and then none.
+bool StandingPicture(OrvanelProcess* program, std::vector<std::uint8_t>* picture) {
+    std::vector<std::uint8_t> last;
+    double stillFor = 0;
+    Image image;
+    const bool still = WaitUntil(
+        [&] {
+            if (!program->Grab(&image)) {
+                return false;
+            }
+            std::vector<std::uint8_t> now = Middle(image);
+            stillFor = now == last ? stillFor + 0.05 : 0;
+            last = std::move(now);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return stillFor >= 0.5;
+        },
+        kStartSeconds);
+    *picture = last;
+    return still;
+}
+
+}  // namespace
+
+// The paused program under Wine: P and W each change the picture and, typed
+// again, give back the first one pixel for pixel; a broken edit of the
+// shader file keeps the picture with the compiler's log and the line that
+// says so, and the fixed file draws the first picture again.
+TEST(WineProgramTest, KeysAndABrokenEditChangeThePictureAsOnLinux) {
+    auto program = OrvanelProcess::Start(UnderWine(WindowsExecutable("Orvanel.exe"), {"--set", "paused=on"}));
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kStartSeconds));
+    ASSERT_TRUE(program->WaitForStdout("Press 'R' key", kStartSeconds));
+    std::vector<std::uint8_t> first, changed, back;
+    ASSERT_TRUE(StandingPicture(program.get(), &first));
+    for (const char* key : {"p", "w"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(program->SendKey(key));
+        Image image;
+        EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return Middle(i) != first; }, kExitSeconds, &image));
+        ASSERT_TRUE(program->SendKey(key));
+        EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return Middle(i) == first; }, kExitSeconds, &image));
+    }
+    const std::string file = program->WorkDir() + "/DurEdodu.glsl";
+    const std::string good = ProgramFile();
+    // The Gouraud program's fragment colour made a syntax error.
+    const std::string lit = "fragColor = applyTextureMap(vec4(litColor, 1.0));";
+    std::string broken = good;
+    ASSERT_NE(broken.find(lit), std::string::npos);
+    broken.replace(broken.find(lit), lit.size(), "fragColor = vec4(1.0)\n}\nvoid broken() {");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << broken;
+    const auto stderrHas = [&](const char* text) { return program->Stderr().find(text) != std::string::npos; };
+    EXPECT_TRUE(WaitUntil([&] { return stderrHas("still drawing with the shaders loaded before"); }, kExitSeconds))
+        << program->Stderr();
+    EXPECT_TRUE(stderrHas("Shader compilation failed!")) << program->Stderr();
+    ASSERT_TRUE(StandingPicture(program.get(), &back));
+    EXPECT_TRUE(back == first) << "a broken edit keeps the picture";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << good;
+    EXPECT_TRUE(program->WaitForStdout("Shaders reloaded from DurEdodu.glsl.", kExitSeconds)) << program->Stdout();
+    Image image;
+    EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return Middle(i) == first; }, kExitSeconds, &image));
+    int status = -1;
+    ASSERT_TRUE(EndWithEscape(program.get(), &status));
+    EXPECT_EQ(status, 0);
 }
 
 // Started in a folder without the shader file, as a double-click from a
