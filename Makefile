@@ -5,7 +5,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: run build test check bench web web-build windows test-windows clean
+.PHONY: run build test check bench web web-build windows test-windows dist clean
 
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -35,18 +35,29 @@ windows:
 	@scripts/install-deps.sh run windows
 	@scripts/build-windows.sh
 
-# The Windows programs under Wine beside the Linux ones (not part of make test).
+# The Windows build under Wine alone (make test runs it with the rest).
 test-windows:
 	@scripts/install-deps.sh run test windows
 	@scripts/run-tests.sh --windows
 
+# The release archives in dist/: the Windows zip, the page's zip and the
+# source (scripts/make-dist.sh), from the three builds.
+dist: build
+	@scripts/install-deps.sh windows web
+	@scripts/build-windows.sh
+	@scripts/build-web.sh
+	@scripts/make-dist.sh
+
 # Speed, not correctness: Google Benchmark, outside the test suite.
 bench:
-	@scripts/install-deps.sh run test bench
+	@scripts/install-deps.sh run test bench windows
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DORVANEL_TESTS=OFF -DORVANEL_BENCH=ON
-	cmake --build build-bench -j$(JOBS) --target orvanel_bench
+	cmake --build build-bench -j$(JOBS) --target orvanel_bench Orvanel orvanel-snapshot
 	@if [ -n "$$DISPLAY" ]; then build-bench/bench/orvanel_bench; \
 	else xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" build-bench/bench/orvanel_bench; fi
+	@scripts/build-windows.sh
+	@if [ -n "$$DISPLAY" ]; then bench/WindowsBench.sh build-bench build-windows; \
+	else xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bench/WindowsBench.sh build-bench build-windows; fi
 	@scripts/build-web.sh
 	ORVANEL_SITE=$(CURDIR)/build-web ORVANEL_WEB_MODULES=$(CURDIR)/web/node_modules node bench/PageBench.mjs
 
@@ -60,4 +71,4 @@ web: web-build
 	cd build-web && exec python3 -m http.server 8000 --bind 127.0.0.1
 
 clean:
-	rm -rf build build-asan build-fuzz build-bench build-web build-emscripten build-windows
+	rm -rf build build-asan build-fuzz build-bench build-web build-emscripten build-windows dist

@@ -9,7 +9,7 @@ bool FileWatch::Signature::operator==(const Signature& o) const {
 }
 
 bool FileWatch::ChangeDue(double now) {
-    if (inotify_ >= 0) {
+    if (UsesNotifications()) {
         ReadEvents(now);
     } else {
         StatPoll(now);

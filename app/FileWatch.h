@@ -4,10 +4,14 @@
 // On Linux the file's folder is watched through inotify, whose queue is read
 // without blocking once per pass of the loop: no thread, and no look at the
 // disk per frame. When the path is a symbolic link, the folder of the file
-// it leads to is watched as well. Where inotify cannot be had (another system, no folder to
-// watch, the limit of watches reached) the file is looked at with stat at
-// most every 250 ms instead. On Windows the file is always looked at so
-// (FileWatch_win32.cpp): its size and its times of writing and of creation.
+// it leads to is watched as well. On Windows the folder's changes come
+// through ReadDirectoryChangesW, an overlapped read whose completion is
+// looked at once per pass, likewise without a thread; there the file is
+// also looked at every 250 ms, as notifications of a folder are not
+// promised everywhere (FileWatch_win32.cpp). Where no notifications can be
+// had (another system, no folder to watch, the limit of watches reached)
+// the file is looked at with stat at most every 250 ms instead; on Windows
+// that look is its size and its times of writing and of creation.
 //
 // A save ends when the file written is closed, or when a new file is renamed
 // onto its name: that change is due at once. Anything else (a write not yet
@@ -17,6 +21,7 @@
 // reloads again.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,7 +62,8 @@ public:
     enum class Method { kBest, kStat };
 
     // Starts watching the path as given (relative to the working directory):
-    // through inotify where it can be had, or with stat when asked.
+    // through the system's notifications where they can be had, or with
+    // stat when asked.
     explicit FileWatch(const std::string& path, Method method = Method::kBest);
     ~FileWatch();
     FileWatch(const FileWatch&) = delete;
@@ -69,6 +75,9 @@ public:
 
     // Whether inotify does the watching (else stat, every kStatInterval).
     bool UsesInotify() const { return inotify_ >= 0; }
+    // Whether the system's notifications do: inotify, or on Windows the
+    // folder's changes.
+    bool UsesNotifications() const { return inotify_ >= 0 || folderChanges_ != nullptr; }
 
 private:
     // What stat says of the file; a file that is not there is all zeros.
@@ -93,9 +102,14 @@ private:
         std::string name;
     };
 
+    // Windows' pending read of the folder's changes (FileWatch_win32.cpp;
+    // never made elsewhere).
+    struct FolderChanges;
+
     std::string path_;
     std::vector<Watched> watched_;
     int inotify_ = -1;
+    std::unique_ptr<FolderChanges> folderChanges_;
     ChangeSettler settler_;
     Signature last_;
     double nextStat_ = 0.0;

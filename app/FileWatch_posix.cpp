@@ -27,6 +27,8 @@ void Split(const std::string& path, std::string* folder, std::string* name) {
 
 }  // namespace
 
+struct FileWatch::FolderChanges {};  // Windows' alone
+
 FileWatch::FileWatch(const std::string& path, Method method) : path_(path) {
     last_ = Stat();
     (void)method;

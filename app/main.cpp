@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
 
     glfwSetErrorCallback(ErrorCallback);
     glfwInit();  // a failure is reported through ErrorCallback and ends in the next step
+    KeepWindowSystemLibraries();
 
     GLFWwindow* window = CreateMainWindow(GlfwWindowSystem(), options.width, options.height);
     if (window == nullptr) {

@@ -41,3 +41,12 @@ private:
 // folder becomes the working directory. On POSIX systems the working
 // directory is the user's choice and stays.
 void EnterProgramFolder(const std::string& shaderFile);
+
+// Called once glfwInit has run. On Windows GLFW loads XInput for gamepads
+// and frees it again in glfwTerminate. Wine's XInput keeps a thread of its
+// own waiting inside the library, which that FreeLibrary does not stop: the
+// thread wakes in unmapped code and the program ends in "Unhandled page
+// fault on execute access" (now and then; on a loaded machine often). So the
+// library stays loaded until the process ends, as Windows keeps a library
+// loaded at exit anyway. On POSIX systems there is nothing to keep.
+void KeepWindowSystemLibraries();

@@ -5,3 +5,5 @@ void SetUpStandardStreams() {}
 std::vector<std::string> Utf8Arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 void EnterProgramFolder(const std::string& /*shaderFile*/) {}
+
+void KeepWindowSystemLibraries() {}

@@ -69,3 +69,12 @@ void EnterProgramFolder(const std::string& shaderFile) {
         SetCurrentDirectoryW(folder.c_str());
     }
 }
+
+void KeepWindowSystemLibraries() {
+    // The names GLFW tries, in its order; only one of them is loaded.
+    for (const wchar_t* name : {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll", L"xinput1_2.dll",
+                                L"xinput1_1.dll"}) {
+        HMODULE module = nullptr;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, name, &module);
+    }
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries of the Windows program, statically, with MinGW-w64:
-# GLFW, GLEW, Dear ImGui and libpng, each from the upstream tarball
+# GLFW, GLEW, Dear ImGui and libpng, and GoogleTest for the unit suites that
+# run under Wine, each from the upstream tarball
 # (.orig.tar.*) of the Debian source package of the version the Linux build
 # uses, so that both programs run the same library code. zlib is Debian's
 # libz-mingw-w64-dev.
@@ -23,7 +24,8 @@ toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
 
 # The Debian source package of each library, found from the Linux build's
 # -dev package, and its upstream version (no epoch, no Debian revision).
-libraries=(glfw3:libglfw3-dev glew:libglew-dev imgui:libimgui-dev libpng1.6:libpng-dev)
+libraries=(glfw3:libglfw3-dev glew:libglew-dev imgui:libimgui-dev libpng1.6:libpng-dev
+           googletest:libgtest-dev)
 declare -A source_version upstream_version
 wanted=""
 for entry in "${libraries[@]}"; do
@@ -137,6 +139,7 @@ b=$deps/build
 cmake_static "$b/glfw3" "$b/glfw3-build" -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF \
     -DGLFW_BUILD_DOCS=OFF
 cmake_static "$b/glew/build/cmake" "$b/glew-build" -DBUILD_UTILS=OFF
+cmake_static "$b/googletest" "$b/googletest-build" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
 cmake_static "$b/libpng1.6" "$b/libpng-build" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     -DPNG_EXECUTABLES=OFF -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a \
     -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include

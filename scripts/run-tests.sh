@@ -2,20 +2,16 @@
 # Builds Orvanel and its tests twice, plainly (build/) and under
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), the fuzzers
 # of the shader loader and of --set with clang (build-fuzz/) and the page
-# with emscripten (build-web/) and the Windows programs with MinGW-w64
-# (build-windows/, built only), and runs every test of both trees through
+# with emscripten (build-web/) and the Windows programs and unit suites with
+# MinGW-w64 (build-windows/), and runs every test of both trees through
 # CTest on an X display: the one in DISPLAY, or a virtual X server started
 # for the run when there is none. The plain tree's tests include 30 s of
-# each fuzzer and the page's tests in headless Chromium.
+# each fuzzer, the page's tests in headless Chromium and the Windows build
+# under Wine (label windows).
 #
 #   scripts/run-tests.sh           everything (make test)
 #   scripts/run-tests.sh --check   the plain tree's unit and gl labels (make check)
-#   scripts/run-tests.sh --windows the Windows programs under Wine (make test-windows)
-#
-# make test builds the Windows programs but does not run them: under Wine on
-# a loaded machine, Orvanel.exe now and then faults or stops drawing
-# (docs/testing.md), and a test that fails now and then has no place in
-# make test.
+#   scripts/run-tests.sh --windows the windows label alone (make test-windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -56,7 +52,7 @@ esac
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 if [ "$mode" = windows ]; then
-    scripts/build-windows.sh
+    scripts/build-windows.sh --tests
     cmake -S . -B build -DORVANEL_TESTS=ON -DORVANEL_PROGRAM_TESTS=ON -DORVANEL_WERROR="$werror" \
         -DORVANEL_WINDOWS_BUILD="$PWD/build-windows"
     cmake --build build -j"$jobs" --target wine_program_tests Orvanel orvanel-snapshot
@@ -72,9 +68,9 @@ fi
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j"$jobs"
 scripts/build-web.sh
-scripts/build-windows.sh
+scripts/build-windows.sh --tests
 cmake -S . -B build -DORVANEL_TESTS=ON -DORVANEL_PROGRAM_TESTS=ON -DORVANEL_SANITIZE=OFF -DORVANEL_WERROR="$werror" \
-    -DORVANEL_WINDOWS_BUILD= \
+    -DORVANEL_WINDOWS_BUILD="$PWD/build-windows" \
     -DORVANEL_LOADER_FUZZER="$PWD/build-fuzz/shader_loader_fuzz" \
     -DORVANEL_SETTING_FUZZER="$PWD/build-fuzz/setting_fuzz" \
     -DORVANEL_WEB_SITE="$PWD/build-web" -DORVANEL_WEB_MODULES="$PWD/web/node_modules"

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     theScene.shaderFile = options.shaderFile;
     glfwSetErrorCallback(ErrorCallback);
     glfwInit();
+    KeepWindowSystemLibraries();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     GLFWwindow* window = CreateMainWindow();
     if (window == nullptr) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GlGeomSphere.h"
+#include "PlatformRuntime.h"
 
 namespace {
 
@@ -277,12 +278,12 @@ TEST(GlGeomSphereDeathTest, AssertionsNameTheirExpressions) {
     float vertices[64];
     unsigned int indices[96];
     EXPECT_DEATH(sphere.Render(),
-                 "GlGeomSphere.*false && \"GlGeomSphere::InitializeAttribLocations must be called "
-                 "before rendering!\"");
+                 AssertionPattern("GlGeomSphere", "false && \"GlGeomSphere::InitializeAttribLocations must be "
+                                                  "called before rendering!\""));
     EXPECT_DEATH(sphere.FillMeshBuffers(vertices, indices, -1, -1, -1, 3),
-                 "GlGeomSphere.*vertPosOffset >= 0 && stride>0");
+                 AssertionPattern("GlGeomSphere", "vertPosOffset >= 0 && stride>0"));
     EXPECT_DEATH(sphere.FillMeshBuffers(vertices, indices, 0, -1, -1, 0),
-                 "GlGeomSphere.*vertPosOffset >= 0 && stride>0");
+                 AssertionPattern("GlGeomSphere", "vertPosOffset >= 0 && stride>0"));
 }
 
 TEST(GlGeomSphereTest, EdgesAreEachTrianglesThreeSides) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PlatformRuntime.h"
 #include "Scene.h"
 #include "Settings.h"
 
@@ -102,8 +103,8 @@ TEST_F(SettingsTest, TheCutOffIsKeptAsItsCosine) {
         float cosine;
     } cases[] = {
         {"light2.cutoff=0", 1.0f},
-        {"light2.cutoff=60", static_cast<float>(std::cos(60 * 0.017453292519943295))},
-        {"light2.cutoff=90", static_cast<float>(std::cos(90 * 0.017453292519943295))},
+        {"light2.cutoff=60", static_cast<float>(LibraryCos(60 * 0.017453292519943295))},
+        {"light2.cutoff=90", static_cast<float>(LibraryCos(90 * 0.017453292519943295))},
     };
     for (const auto& c : cases) {
         Set(c.assignment);

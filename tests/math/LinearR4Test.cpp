@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "LinearR4.h"
+#include "PlatformRuntime.h"
 
 namespace {
 
@@ -219,6 +220,6 @@ TEST(VectorR3Test, NormalizeMultipliesByOneReciprocal) {
 TEST(MatrixR4DeathTest, TransformsAssertAffine) {
     const MatrixR4 notAffine = WithEntry(15, 0.0);
     VectorR3 v(1, 2, 3);
-    EXPECT_DEATH(notAffine.TransformPoint(v), "LinearR4.*IsAffine\\(\\)");
-    EXPECT_DEATH(notAffine.TransformDirection(v), "LinearR4.*IsAffine\\(\\)");
+    EXPECT_DEATH(notAffine.TransformPoint(v), AssertionPattern("LinearR4", "IsAffine\\(\\)"));
+    EXPECT_DEATH(notAffine.TransformDirection(v), AssertionPattern("LinearR4", "IsAffine\\(\\)"));
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "PlatformRuntime.h"
 #include "Scene.h"
 
 TEST(SceneTest, TheLightStepsAndWraps) {
@@ -31,7 +32,7 @@ TEST(SceneTest, TheLightInEyeSpace) {
     } cases[] = {
         {"positional at 0", false, 0.0, 5.0, 0.0, -6.0},
         {"directional at 0", true, 0.0, -1.0, -0.0, 0.0},
-        {"positional at pi/2", false, 1.5707963267948966, 5 * std::cos(1.5707963267948966), 5.0, -6.0},
+        {"positional at pi/2", false, 1.5707963267948966, 5 * LibraryCos(1.5707963267948966), 5.0, -6.0},
         {"directional at pi", true, 3.141592653589793, 1.0, -std::sin(3.141592653589793), 0.0},
     };
     for (const auto& c : cases) {

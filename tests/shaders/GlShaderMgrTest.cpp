@@ -3,14 +3,13 @@
 // it must give.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GlShaderMgr.h"
 #include "ShaderFileFixture.h"
+#include "SpecialFiles.h"
 
 namespace {
 
@@ -143,41 +142,41 @@ TEST(GlShaderMgrTest, AFileThatCannotBeOpenedIsAFailure) {
     EXPECT_TRUE(Table().empty());
 }
 
-// Only a regular file of sane size is read. A named pipe without a writer
-// would block the program in its first read, /dev/zero would fill its
-// memory without end; each is refused with one line before anything is
-// read, and so is a file over the limit, however it is made.
+// Only a regular file of sane size is read. What the system has beside
+// regular files (a named pipe, a device: SpecialFiles.h) is refused with one
+// line before anything is read, and so are a folder and a file over the
+// limit, however it is made.
 TEST(GlShaderMgrTest, OnlyARegularFileOfSaneSizeIsRead) {
+    namespace fs = std::filesystem;
     ShaderFileFixture files;
-    const std::string dir = files.Dir();
-    ASSERT_EQ(0, mkfifo((dir + "/fifo.glsl").c_str(), 0600));
-    ASSERT_EQ(0, symlink("/dev/zero", (dir + "/zero.glsl").c_str()));
-    ASSERT_EQ(0, mkdir((dir + "/folder.glsl").c_str(), 0700));
+    ASSERT_TRUE(fs::create_directory(fs::u8path(files.Dir()) / "folder.glsl"));
     // Sparse files: their size costs no disk.
     const std::string over = files.Write("over.glsl", "");
-    ASSERT_EQ(0, truncate(over.c_str(), static_cast<off_t>(GlShaderMgr::kMaxFileBytes) + 1));
+    fs::resize_file(fs::u8path(over), GlShaderMgr::kMaxFileBytes + 1);
     const std::string limit = files.Write("limit.glsl", "");
-    ASSERT_EQ(0, truncate(limit.c_str(), static_cast<off_t>(GlShaderMgr::kMaxFileBytes)));
+    fs::resize_file(fs::u8path(limit), GlShaderMgr::kMaxFileBytes);
 
     const std::string prefix = "GlShaderMgr::LoadShaderSource: Shader source file ";
-    const struct {
-        std::string name;
+    struct Case {
+        std::string path;
         std::string stderrText;
-    } cases[] = {
-        {"fifo.glsl", prefix + "@ is a named pipe (FIFO), not a regular file; not read.\n"},
-        {"zero.glsl", prefix + "@ is a character device, not a regular file; not read.\n"},
-        {"folder.glsl", prefix + "@ is a directory, not a regular file; not read.\n"},
-        {"over.glsl", prefix + "@ is 67108865 bytes, over the limit of 67108864 bytes (64 MiB); not read.\n"},
+    };
+    std::vector<Case> cases = {
+        {files.Dir() + "/folder.glsl", prefix + "@ is a directory, not a regular file; not read.\n"},
+        {over, prefix + "@ is 67108865 bytes, over the limit of 67108864 bytes (64 MiB); not read.\n"},
         // At the limit the file is read: 64 MiB of zero bytes, one line
         // without a line feed, hold no begin line.
-        {"limit.glsl",
-         "GlShaderMgr::LoadShaderSource: File contained no #beginglsl line!\n     Error on line 2 of @.\n"},
+        {limit, "GlShaderMgr::LoadShaderSource: File contained no #beginglsl line!\n     Error on line 2 of @.\n"},
     };
+    const std::vector<SpecialFile> special = MakeSpecialFiles(files.Dir());
+    ASSERT_EQ(special.size(), 2u) << "a named pipe and a device";
+    for (const SpecialFile& file : special) {
+        cases.push_back({file.path, prefix + "@ is " + file.kind + ", not a regular file; not read.\n"});
+    }
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = dir + "/" + c.name;
+        SCOPED_TRACE(c.path);
         bool result = true;
-        EXPECT_EQ(WithPath(c.stderrText, path), files.Load(path, &result));
+        EXPECT_EQ(WithPath(c.stderrText, c.path), files.Load(c.path, &result));
         EXPECT_FALSE(result);
         EXPECT_TRUE(Table().empty());
     }

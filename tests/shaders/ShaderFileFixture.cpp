@@ -1,26 +1,14 @@
 #include "ShaderFileFixture.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
-ShaderFileFixture::ShaderFileFixture() {
-    GlShaderMgr::ClearBlockTable();
-    char dirTemplate[] = "/tmp/orvanel-shaders-XXXXXX";
-    if (mkdtemp(dirTemplate) != nullptr) {
-        dir_ = dirTemplate;
-    }
-}
+ShaderFileFixture::ShaderFileFixture() : folder_("orvanel-shaders") { GlShaderMgr::ClearBlockTable(); }
 
-ShaderFileFixture::~ShaderFileFixture() {
-    GlShaderMgr::ClearBlockTable();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-}
+ShaderFileFixture::~ShaderFileFixture() { GlShaderMgr::ClearBlockTable(); }
 
 std::string ShaderFileFixture::Write(const std::string& name, const std::string& content) {
-    const std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << content;
+    const std::string path = folder_.Utf8(name);
+    std::ofstream(std::filesystem::u8path(path), std::ios::binary) << content;
     return path;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GlShaderMgr.h"
+#include "TempFolder.h"
 
 class ShaderFileFixture {
 public:
@@ -18,8 +19,8 @@ public:
     // LoadShaderSource of path, returning what it printed on standard error.
     std::string Load(const std::string& path, bool* result);
 
-    const std::string& Dir() const { return dir_; }
+    const std::string& Dir() const { return folder_.Path(); }
 
 private:
-    std::string dir_;
+    TempFolder folder_;
 };

@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "OrvanelProcess.h"
@@ -34,8 +36,9 @@ RunOptions UnderWine(const std::string& exe, const std::vector<std::string>& arg
     options.executable = WINE;
     options.args = {exe};
     options.args.insert(options.args.end(), args.begin(), args.end());
+    const char* debug = std::getenv("ORVANEL_WINEDEBUG");  // Wine's channels, to look into a failure
     options.env = {{"WINEPREFIX", ORVANEL_WINE_PREFIX},
-                   {"WINEDEBUG", "-all"},
+                   {"WINEDEBUG", debug != nullptr ? debug : "-all"},
                    // No Mono or Gecko installer, and a crash ends the program
                    // instead of waiting in Wine's debugger.
                    {"WINEDLLOVERRIDES", "mscoree,mshtml=;winedbg.exe=d"}};
@@ -51,6 +54,16 @@ RunOptions AloneUnderWine(const std::vector<std::string>& args) {
                     WindowsExecutable("Orvanel.exe"), WINE};
     options.args.insert(options.args.end(), args.begin(), args.end());
     options.shaderFile = ShaderFile::kNone;
+    return options;
+}
+
+// The same run with Wine's messages of the given channels on standard error.
+RunOptions WithWineChannels(RunOptions options, const std::string& channels) {
+    for (auto& variable : options.env) {
+        if (variable.first == "WINEDEBUG") {
+            variable.second = channels;
+        }
+    }
     return options;
 }
 
@@ -192,8 +205,8 @@ TEST(WineProgramTest, ShaderFileProblemsGiveTheLinuxMessages) {
     }
 }
 
-// The file watch by the file's attributes: a shader file made by a rename
-// where there was none is loaded, and so is an edit written in place.
+// The file watch: a shader file made by a rename where there was none is
+// loaded, and so is an edit written in place.
 TEST(WineProgramTest, SavedShaderFilesAreReloaded) {
     auto program = OrvanelProcess::Start(AloneUnderWine({"--set", "paused=on"}));
     ASSERT_NE(program, nullptr);
@@ -227,6 +240,132 @@ TEST(WineProgramTest, SavedShaderFilesAreReloaded) {
     EXPECT_EQ(status, 0) << program->Stdout() << program->Stderr();
 }
 
+// The watch reads the folder's changes (ReadDirectoryChangesW, which
+// Wine's file channel names as it is called), not only the file's
+// attributes: those are looked at only where the folder cannot be read.
+TEST(WineProgramTest, TheFolderIsWatchedThroughItsChanges) {
+    auto program = OrvanelProcess::Start(WithWineChannels(AloneUnderWine({"--set", "paused=on"}), "trace+file"));
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kStartSeconds));
+    EXPECT_TRUE(WaitUntil([&] { return program->Stderr().find(":file:ReadDirectoryChangesW ") != std::string::npos; },
+                          kStartSeconds));
+    int status = -1;
+    ASSERT_TRUE(EndWithEscape(program.get(), &status));
+    EXPECT_EQ(status, 0);
+}
+
+// Names beyond ASCII, for the working directory and for --shader: the
+// program starts in a folder named so, finds a shader file named so, draws
+// with it and reloads it when it is saved (the folder's changes name the
+// file in UTF-16). Every name reaches Windows as UTF-16 from the wide
+// command line and WidePath, not through the code page.
+TEST(WineProgramTest, NamesBeyondAsciiForTheFolderAndTheShaderFile) {
+    const std::string folder = "\xc3\x96rdner-\xe6\x97\xa5\xe6\x9c\xac";  // "Ördner-日本"
+    const std::string shader = "Schatten-\xc3\xa4.glsl";                     // "Schatten-ä.glsl"
+    RunOptions options = UnderWine("", {});
+    options.executable = "/bin/sh";
+    options.args = {"-c", "mkdir \"$0\" && cp \"$1\" \"$0/$2\" && cd \"$0\" && exec \"$3\" \"$4\" --shader \"$2\" --set paused=on",
+                    folder, ProgramShaderFile(), shader, WINE, WindowsExecutable("Orvanel.exe")};
+    options.shaderFile = ShaderFile::kNone;
+    auto program = OrvanelProcess::Start(options);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kStartSeconds));
+    ASSERT_TRUE(program->WaitForStdout("Press 'R' key", kStartSeconds)) << program->Stdout() << program->Stderr();
+    // The watch starts after the key guide, before the first frame, which
+    // leaves no mark here: an edit is saved again each second until one is
+    // seen (each edit settles for 100 ms before it is read).
+    bool reloaded = false;
+    for (int attempt = 0; attempt < kExitSeconds && !reloaded; attempt++) {
+        std::ofstream(program->WorkDir() + "/" + folder + "/" + shader, std::ios::app) << "\n// an edit\n";
+        reloaded = program->WaitForStdout("Shaders reloaded from " + shader + ".", 1.0);
+    }
+    EXPECT_TRUE(reloaded) << program->Stdout();
+    int status = -1;
+    ASSERT_TRUE(EndWithEscape(program.get(), &status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(WithoutCr(program->Stderr()), "");
+    EXPECT_EQ(WithoutCr(program->Stdout()).find("OpenGL ERROR"), std::string::npos) << program->Stdout();
+}
+
+namespace {
+
+// The middle half of a grab, both ways: the scene without the frame that
+// Wine draws round the window, whose title bar changes with the focus.
+std::vector<std::uint8_t> Middle(const Image& image) {
+    std::vector<std::uint8_t> middle;
+    for (int y = image.height / 4; y < image.height * 3 / 4; y++) {
+        const std::uint8_t* row = image.At(image.width / 4, y);
+        middle.insert(middle.end(), row, row + 3 * (image.width / 2));
+    }
+    return middle;
+}
+
+// The picture once it has stood still for half a second: a paused program
+// draws a few frames after each event and then none.
+bool StandingPicture(OrvanelProcess* program, std::vector<std::uint8_t>* picture) {
+    std::vector<std::uint8_t> last;
+    double stillFor = 0;
+    Image image;
+    const bool still = WaitUntil(
+        [&] {
+            if (!program->Grab(&image)) {
+                return false;
+            }
+            std::vector<std::uint8_t> now = Middle(image);
+            stillFor = now == last ? stillFor + 0.05 : 0;
+            last = std::move(now);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return stillFor >= 0.5;
+        },
+        kStartSeconds);
+    *picture = last;
+    return still;
+}
+
+}  // namespace
+
+// The paused program under Wine: P and W each change the picture and, typed
+// again, give back the first one pixel for pixel; a broken edit of the
+// shader file keeps the picture with the compiler's log and the line that
+// says so, and the fixed file draws the first picture again.
+TEST(WineProgramTest, KeysAndABrokenEditChangeThePictureAsOnLinux) {
+    auto program = OrvanelProcess::Start(UnderWine(WindowsExecutable("Orvanel.exe"), {"--set", "paused=on"}));
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kStartSeconds));
+    ASSERT_TRUE(program->WaitForStdout("Press 'R' key", kStartSeconds));
+    std::vector<std::uint8_t> first, changed, back;
+    ASSERT_TRUE(StandingPicture(program.get(), &first));
+    for (const char* key : {"p", "w"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(program->SendKey(key));
+        Image image;
+        EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return Middle(i) != first; }, kExitSeconds, &image));
+        ASSERT_TRUE(program->SendKey(key));
+        EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return Middle(i) == first; }, kExitSeconds, &image));
+    }
+    const std::string file = program->WorkDir() + "/DurEdodu.glsl";
+    const std::string good = ProgramFile();
+    // The Gouraud program's fragment colour made a syntax error.
+    const std::string lit = "fragColor = applyTextureMap(vec4(litColor, 1.0));";
+    std::string broken = good;
+    ASSERT_NE(broken.find(lit), std::string::npos);
+    broken.replace(broken.find(lit), lit.size(), "fragColor = vec4(1.0)\n}\nvoid broken() {");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << broken;
+    const auto stderrHas = [&](const char* text) { return program->Stderr().find(text) != std::string::npos; };
+    EXPECT_TRUE(WaitUntil([&] { return stderrHas("still drawing with the shaders loaded before"); }, kExitSeconds))
+        << program->Stderr();
+    EXPECT_TRUE(stderrHas("Shader compilation failed!")) << program->Stderr();
+    ASSERT_TRUE(StandingPicture(program.get(), &back));
+    EXPECT_TRUE(back == first) << "a broken edit keeps the picture";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << good;
+    EXPECT_TRUE(program->WaitForStdout("Shaders reloaded from DurEdodu.glsl.", kExitSeconds)) << program->Stdout();
+    Image image;
+    EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return Middle(i) == first; }, kExitSeconds, &image));
+    int status = -1;
+    ASSERT_TRUE(EndWithEscape(program.get(), &status));
+    EXPECT_EQ(status, 0);
+}
+
 // Started in a folder without the shader file, as a double-click from a
 // shortcut may start it, it works in its own folder and finds the file
 // beside it: no message at all.
@@ -237,6 +376,43 @@ TEST(WineProgramTest, FindsTheShaderFileBesideTheProgram) {
     EXPECT_EQ(onWine.status, 0) << onWine.out << onWine.err;
     EXPECT_EQ(onWine.err, "");
     EXPECT_EQ(onWine.out.find("OpenGL ERROR"), std::string::npos) << onWine.out;
+}
+
+// GLFW loads XInput for gamepads and frees it in glfwTerminate, while
+// Wine's XInput still has a thread waiting inside it; that thread then ran
+// into the unmapped library now and then as the program ended ("Unhandled
+// page fault on execute access"). The programs keep the library loaded to
+// their end (KeepWindowSystemLibraries). Wine's loader channel names every
+// library it loads and unloads, so this holds on every run, not only on
+// the unlucky ones.
+TEST(WineProgramTest, XInputStaysLoadedToTheEnd) {
+    const auto withLoaderLines = [](const RunOptions& options) { return WithWineChannels(options, "+loaddll"); };
+    const struct {
+        const char* name;
+        bool typed;  // ended with Escape, else it ends by itself
+        RunOptions options;
+    } cases[] = {
+        {"Orvanel.exe", true, withLoaderLines(UnderWine(WindowsExecutable("Orvanel.exe"), {"--set", "paused=on"}))},
+        {"orvanel-snapshot.exe", false,
+         withLoaderLines(UnderWine(WindowsExecutable("orvanel-snapshot.exe"), {"--frames", "3", "--out", "a.png"}))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = c.typed ? RunUntilEscape(c.options) : RunToEnd(c.options);
+        EXPECT_EQ(run.status, 0);
+        bool loaded = false;
+        std::size_t start = 0;
+        for (std::size_t end; (end = run.err.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = run.err.substr(start, end - start);
+            if (line.find("xinput1_") == std::string::npos) {
+                continue;
+            }
+            loaded = loaded || (line.find(":loaddll:") != std::string::npos && line.find(" Loaded ") != std::string::npos);
+            EXPECT_EQ(line.find("Unloaded"), std::string::npos) << line;
+        }
+        EXPECT_TRUE(loaded) << "no line of Wine's loader names XInput: not asked for, or the channel's text changed";
+        EXPECT_EQ(run.err.find("Unhandled"), std::string::npos) << run.err;
+    }
 }
 
 namespace {

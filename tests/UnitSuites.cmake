@@ -1,0 +1,38 @@
+# The suites that need neither OpenGL nor an X server, declared once for
+# both systems. tests/CMakeLists.txt runs them in the Linux build (label
+# unit) and, when a Windows build is given, runs that build's .exe of each
+# under Wine (label windows); tests/windows/CMakeLists.txt builds them for
+# Windows. Each side defines orvanel_unit_suite(NAME SOURCES... LIBS...
+# [WINDOWS_ONLY]) before it includes this file; sources are relative to tests/.
+
+# What the cases must know of the system: its C runtime, its temporary
+# folder and what it has beside regular files.
+if(WIN32)
+  set(system _win32)
+else()
+  set(system _posix)
+endif()
+set(support ${CMAKE_CURRENT_LIST_DIR}/support)
+add_library(unitsupport STATIC ${support}/PlatformRuntime.h ${support}/PlatformRuntime.cpp
+            ${support}/PlatformRuntime${system}.cpp ${support}/TempFolder.h ${support}/TempFolder.cpp
+            ${support}/SpecialFiles.h ${support}/SpecialFiles${system}.cpp)
+target_include_directories(unitsupport PUBLIC ${support})
+target_link_libraries(unitsupport PUBLIC orvanel_options)
+# A fresh block table and a folder for the shader files of a case.
+add_library(shaderfiles STATIC ${CMAKE_CURRENT_LIST_DIR}/shaders/ShaderFileFixture.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/shaders/ShaderFileFixture.h)
+target_include_directories(shaderfiles PUBLIC ${CMAKE_CURRENT_LIST_DIR}/shaders)
+target_link_libraries(shaderfiles PUBLIC orvanel_options shaders unitsupport GTest::gtest)
+
+orvanel_unit_suite(math_tests SOURCES math/LinearR4Test.cpp LIBS math unitsupport)
+orvanel_unit_suite(app_tests SOURCES app/WindowTest.cpp LIBS app)
+orvanel_unit_suite(geometry_tests SOURCES geometry/GlGeomSphereTest.cpp LIBS geometry unitsupport)
+orvanel_unit_suite(lighting_tests SOURCES lighting/DurEdoduTest.cpp LIBS lighting)
+orvanel_unit_suite(app_viewport_tests SOURCES app/ViewportTest.cpp app/KeyCommandsTest.cpp LIBS app)
+orvanel_unit_suite(frame_pacer_tests SOURCES app/FramePacerTest.cpp LIBS app)
+orvanel_unit_suite(scene_tests SOURCES scene/SceneTest.cpp scene/ProbeTest.cpp LIBS scene unitsupport)
+orvanel_unit_suite(lab_tests SOURCES lab/SettingsTest.cpp lab/PresetsTest.cpp LIBS lab unitsupport)
+orvanel_unit_suite(command_line_parse_tests SOURCES app/CommandLineParseTest.cpp LIBS app)
+orvanel_unit_suite(platform_tests SOURCES platform/FilesTest.cpp LIBS platform unitsupport)
+orvanel_unit_suite(shaders_tests SOURCES shaders/GlShaderMgrTest.cpp shaders/ShaderLogLinesTest.cpp LIBS shaderfiles)
+orvanel_unit_suite(wide_path_tests WINDOWS_ONLY SOURCES platform/WidePathTest.cpp LIBS platform)

@@ -1,0 +1,5 @@
+#include <cmath>
+
+#include "PlatformRuntime.h"
+
+double LibraryCos(double x) { return std::cos(x); }

@@ -1,0 +1,5 @@
+#include "PlatformRuntime.h"
+
+std::string AssertionPattern(const std::string& where, const std::string& expression) {
+    return where + ".*" + expression;
+}
