@@ -3,7 +3,6 @@
 // cannot be written to costs one line on standard error and nothing else.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +13,7 @@
 
 #include "OrvanelProcess.h"
 #include "Png.h"
+#include "SavedPicture.h"
 #include "SceneDrawn.h"
 #include "StartPaused.h"
 #include "Wait.h"
@@ -28,54 +28,6 @@ std::string Stamp(std::time_t t) {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
-}
-
-// Whether text at pos is orvanel-YYYYMMDD-HHMMSS, then optionally -N, then
-// .png; *end is where it ends.
-bool IsPictureName(const std::string& text, size_t pos, size_t* end) {
-    const std::string shape = "orvanel-dddddddd-dddddd";
-    if (text.size() < pos + shape.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < shape.size(); i++) {
-        const char c = text[pos + i];
-        if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(c)) : c != shape[i]) {
-            return false;
-        }
-    }
-    size_t at = pos + shape.size();
-    if (at < text.size() && text[at] == '-') {
-        const size_t digits = ++at;
-        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
-            at++;
-        }
-        if (at == digits) {
-            return false;
-        }
-    }
-    if (text.compare(at, 4, ".png") != 0) {
-        return false;
-    }
-    *end = at + 4;
-    return true;
-}
-
-// The name in the line "Saved NAME" on standard output, once it is there.
-std::string WaitForSaved(OrvanelProcess* program) {
-    std::string name;
-    WaitUntil(
-        [&] {
-            const std::string out = program->Stdout();
-            const size_t at = out.find("Saved ");
-            size_t end = 0;
-            if (at == std::string::npos || !IsPictureName(out, at + 6, &end) || out.compare(end, 1, "\n") != 0) {
-                return false;
-            }
-            name = out.substr(at + 6, end - at - 6);
-            return true;
-        },
-        kTimeout);
-    return name;
 }
 
 }  // namespace
@@ -104,7 +56,7 @@ TEST(ScreenshotProgramTest, F12SavesTheFrameTheWindowShows) {
             },
             kTimeout, &shown));
         ASSERT_TRUE(program->SendKey("F12"));
-        const std::string name = WaitForSaved(program.get());
+        const std::string name = WaitForSaved(program.get(), kTimeout);
         ASSERT_FALSE(name.empty()) << program->Stdout();
         EXPECT_EQ(name.size(), std::string("orvanel-20261222-093000.png").size()) << name;
 
@@ -139,7 +91,7 @@ TEST(ScreenshotProgramTest, ATakenNameGetsANumberAndIsLeftAlone) {
         taken.insert(name);
     }
     ASSERT_TRUE(program->SendKey("F12"));
-    const std::string name = WaitForSaved(program.get());
+    const std::string name = WaitForSaved(program.get(), kTimeout);
     ASSERT_FALSE(name.empty()) << program->Stdout();
     const std::string first = name.substr(0, name.size() - 6) + ".png";  // without "-2"
     EXPECT_EQ("-2.png", name.substr(name.size() - 6)) << name;

@@ -323,6 +323,28 @@ bool OrvanelProcess::WindowSize(int* width, int* height) {
     return true;
 }
 
+bool OrvanelProcess::DrawingArea(int* x, int* y, int* width, int* height) {
+    Display* dpy = AsDisplay(display_);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (window_ == 0 || !XQueryTree(dpy, window_, &root, &parent, &children, &count)) {
+        return false;
+    }
+    const Window drawn = count == 1 ? children[0] : window_;
+    if (children != nullptr) {
+        XFree(children);
+    }
+    XWindowAttributes attrs;
+    if (count > 1 || !XGetWindowAttributes(dpy, drawn, &attrs)) {
+        return false;
+    }
+    *x = drawn == window_ ? 0 : attrs.x;
+    *y = drawn == window_ ? 0 : attrs.y;
+    *width = attrs.width;
+    *height = attrs.height;
+    return true;
+}
+
 bool OrvanelProcess::SendKey(const std::string& keysymName) {
     return SendKeys({keysymName});
 }

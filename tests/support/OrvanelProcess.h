@@ -52,6 +52,12 @@ public:
     bool WaitForWindow(double timeoutSeconds);
     std::string WindowTitle();
     bool WindowSize(int* width, int* height);
+    // Where the program's drawing is in its window: the rectangle of the
+    // window's one child when it has one, else the whole window (false for
+    // more children than one). Wine, with no window manager, draws a frame
+    // round a window itself and shows an OpenGL program's pixels in a child
+    // window inside that frame.
+    bool DrawingArea(int* x, int* y, int* width, int* height);
 
     // Types a key (an X keysym name such as "Escape" or "p"): press and release.
     bool SendKey(const std::string& keysymName);

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +23,8 @@
 #include "OrvanelProcess.h"
 #include "Png.h"
 #include "ProgramFile.h"
+#include "SavedPicture.h"
+#include "SceneDrawn.h"
 #include "Wait.h"
 
 namespace {
@@ -300,26 +304,23 @@ std::vector<std::uint8_t> Middle(const Image& image) {
     return middle;
 }
 
-// The picture once it has stood still for half a second: a paused program
-// draws a few frames after each event and then none.
-bool StandingPicture(OrvanelProcess* program, std::vector<std::uint8_t>* picture) {
+// A grab once its middle has stood still for half a second: a paused
+// program draws a few frames after each event and then none.
+bool StandingPicture(OrvanelProcess* program, Image* picture) {
     std::vector<std::uint8_t> last;
     double stillFor = 0;
-    Image image;
-    const bool still = WaitUntil(
+    return WaitUntil(
         [&] {
-            if (!program->Grab(&image)) {
+            if (!program->Grab(picture)) {
                 return false;
             }
-            std::vector<std::uint8_t> now = Middle(image);
+            std::vector<std::uint8_t> now = Middle(*picture);
             stillFor = now == last ? stillFor + 0.05 : 0;
             last = std::move(now);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             return stillFor >= 0.5;
         },
         kStartSeconds);
-    *picture = last;
-    return still;
 }
 
 }  // namespace
@@ -333,8 +334,9 @@ TEST(WineProgramTest, KeysAndABrokenEditChangeThePictureAsOnLinux) {
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(program->WaitForWindow(kStartSeconds));
     ASSERT_TRUE(program->WaitForStdout("Press 'R' key", kStartSeconds));
-    std::vector<std::uint8_t> first, changed, back;
-    ASSERT_TRUE(StandingPicture(program.get(), &first));
+    Image standing;
+    ASSERT_TRUE(StandingPicture(program.get(), &standing));
+    const std::vector<std::uint8_t> first = Middle(standing);
     for (const char* key : {"p", "w"}) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(program->SendKey(key));
@@ -355,8 +357,8 @@ TEST(WineProgramTest, KeysAndABrokenEditChangeThePictureAsOnLinux) {
     EXPECT_TRUE(WaitUntil([&] { return stderrHas("still drawing with the shaders loaded before"); }, kExitSeconds))
         << program->Stderr();
     EXPECT_TRUE(stderrHas("Shader compilation failed!")) << program->Stderr();
-    ASSERT_TRUE(StandingPicture(program.get(), &back));
-    EXPECT_TRUE(back == first) << "a broken edit keeps the picture";
+    ASSERT_TRUE(StandingPicture(program.get(), &standing));
+    EXPECT_TRUE(Middle(standing) == first) << "a broken edit keeps the picture";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << good;
     EXPECT_TRUE(program->WaitForStdout("Shaders reloaded from DurEdodu.glsl.", kExitSeconds)) << program->Stdout();
     Image image;
@@ -425,20 +427,31 @@ struct Difference {
 
 const int kChannelSlack = 16;
 
-Difference Compare(const RgbImage& a, const RgbImage& b) {
+// Two pictures' pixels, three bytes each.
+Difference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
     Difference d;
     long total = 0;
-    for (std::size_t p = 0; p + 2 < a.rgb.size() && p + 2 < b.rgb.size(); p += 3) {
+    for (std::size_t p = 0; p + 2 < a.size() && p + 2 < b.size(); p += 3) {
         int worst = 0;
         for (int c = 0; c < 3; c++) {
-            const int diff = std::abs(int(a.rgb[p + c]) - int(b.rgb[p + c]));
+            const int diff = std::abs(int(a[p + c]) - int(b[p + c]));
             worst = std::max(worst, diff);
             total += diff;
         }
         d.differing += worst > kChannelSlack ? 1 : 0;
     }
-    d.meanAbs = a.rgb.empty() ? 0 : static_cast<double>(total) / static_cast<double>(a.rgb.size());
+    d.meanAbs = a.empty() ? 0 : static_cast<double>(total) / static_cast<double>(a.size());
     return d;
+}
+
+// The slack the regression pictures allow between machines
+// (SnapshotRegressionTest): a channel may be off by kChannelSlack, 0.1 % of
+// the pixels may be off by more, the mean stays below 0.5.
+void ExpectTheSamePicture(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    const Difference d = Compare(a, b);
+    EXPECT_LE(d.differing, static_cast<int>(a.size() / 3 / 1000)) << d.differing << " pixels differ";
+    EXPECT_LT(d.meanAbs, 0.5);
 }
 
 // Runs a snapshot tool to its end; the PNG it wrote in its working directory.
@@ -458,12 +471,11 @@ bool Snapshot(const RunOptions& options, const std::string& out, RgbImage* image
 // The same state drawn by both snapshot tools. Both reach the same Mesa
 // llvmpipe (Wine's opengl32 hands the calls to the host's driver), which
 // draws one picture bit for bit on one machine: measured here, every pixel
-// matched in every state. The slack is the one the regression pictures
-// allow between machines (SnapshotRegressionTest): a channel may be off by
-// 16, 0.1 % of the pixels may be off by more, the mean stays below 0.5. A
-// lighting term, the mesh, the shading model, the panel or a lost frame
-// each move thousands of pixels. The file name is not ASCII, which the
-// Windows tool gets through its wide command line and writes with a wide path.
+// matched in every state. The slack is the regression pictures'
+// (ExpectTheSamePicture). A lighting term, the mesh, the shading model, the
+// panel or a lost frame each move thousands of pixels. The file name is not
+// ASCII, which the Windows tool gets through its wide command line and
+// writes with a wide path.
 TEST(WineProgramTest, SnapshotsMatchTheLinuxOnes) {
     const struct {
         const char* name;
@@ -486,9 +498,107 @@ TEST(WineProgramTest, SnapshotsMatchTheLinuxOnes) {
         ASSERT_EQ(onWine.height, 300);
         ASSERT_EQ(onLinux.width, onWine.width);
         ASSERT_EQ(onLinux.height, onWine.height);
-        const Difference d = Compare(onWine, onLinux);
-        const int pixels = onWine.width * onWine.height;
-        EXPECT_LE(d.differing, pixels / 1000) << d.differing << " pixels differ";
-        EXPECT_LT(d.meanAbs, 0.5);
+        ExpectTheSamePicture(onWine.rgb, onLinux.rgb);
     }
+}
+
+namespace {
+
+// The part of a grab that the program draws in (DrawingArea): on Linux the
+// whole window, under Wine the scene without the frame round it.
+bool Drawing(OrvanelProcess* program, const Image& grab, Image* drawing) {
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!program->DrawingArea(&x, &y, &width, &height) || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > grab.width || y + height > grab.height) {
+        return false;
+    }
+    drawing->width = width;
+    drawing->height = height;
+    drawing->rgb.clear();
+    for (int row = y; row < y + height; row++) {
+        const std::uint8_t* from = grab.At(x, row);
+        drawing->rgb.insert(drawing->rgb.end(), from, from + 3 * width);
+    }
+    return true;
+}
+
+// Starts Orvanel, waits for its key guide, for its scene (SceneDrawn) and
+// then for its picture to stand still (StandingPicture); *drawing is that
+// picture's Drawing. A failure, with what it printed, gives nullptr.
+std::unique_ptr<OrvanelProcess> StartStanding(const RunOptions& options, Image* drawing) {
+    auto program = OrvanelProcess::Start(options);
+    Image grab;
+    if (!program || !program->WaitForWindow(kStartSeconds) ||
+        !program->WaitForStdout("Press 'R' key", kStartSeconds) ||
+        !program->GrabWhen([&](const Image& i) { return Drawing(program.get(), i, drawing) && SceneDrawn(*drawing); },
+                           kStartSeconds, &grab) ||
+        !StandingPicture(program.get(), &grab) || !Drawing(program.get(), grab, drawing)) {
+        ADD_FAILURE() << options.executable << " showed no standing scene; it wrote:\n"
+                      << (program ? program->Stdout() + program->Stderr() : "");
+        return nullptr;
+    }
+    return program;
+}
+
+}  // namespace
+
+// Started paused with settings on its command line, Orvanel.exe shows the
+// picture the Linux program shows with them, both grabbed from their
+// windows the same way. Both draw with the same Mesa llvmpipe, which here
+// drew them alike to the bit, run after run; the slack is still the
+// regression pictures' (ExpectTheSamePicture), as for the snapshot tools,
+// since a driver is free to round an edge pixel otherwise from one context
+// to another. Each setting here lost on the way (the wide command line,
+// --set's parsing) moves far more than the 480 pixels it allows: measured,
+// leaving out lights=3 moved 28 818 pixels by more than 16, shading=phong
+// 9 836, angle=2 36 022 and ring.exponent=10 13 760. (A mesh setting would
+// not do: with Phong shading the spheres' resolution moves few pixels,
+// 402 for mesh.slices=32, within the slack.)
+TEST(WineProgramTest, SettingsGiveTheLinuxProgramsPicture) {
+    const std::vector<std::string> args = {"--set", "paused=on", "--set", "lights=3", "--set", "shading=phong",
+                                           "--set", "angle=2",   "--set", "ring.exponent=10"};
+    Image onWine, onLinux;
+    const struct {
+        RunOptions options;
+        Image* drawing;
+    } runs[] = {
+        {UnderWine(WindowsExecutable("Orvanel.exe"), args), &onWine},
+        {OnLinux(OrvanelExecutable(), args), &onLinux},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.options.executable);
+        auto program = StartStanding(run.options, run.drawing);
+        ASSERT_NE(program, nullptr);
+        int status = -1;
+        ASSERT_TRUE(EndWithEscape(program.get(), &status));
+        EXPECT_EQ(status, 0);
+    }
+    ASSERT_EQ(onWine.width, onLinux.width);
+    ASSERT_EQ(onWine.height, onLinux.height);
+    ExpectTheSamePicture(onWine.rgb, onLinux.rgb);
+}
+
+// F12 in Orvanel.exe: the line "Saved NAME" ends in CR LF, as Windows' C
+// runtime writes it, and the PNG of that name in its working directory is
+// the picture its window shows, pixel for pixel: the paused picture stands
+// still, and both are the same frame of the same driver, read back from the
+// back buffer and shown, with nothing in between that could round.
+TEST(WineProgramTest, F12SavesThePictureTheWindowShows) {
+    Image shown;
+    auto program = StartStanding(UnderWine(WindowsExecutable("Orvanel.exe"), {"--set", "paused=on"}), &shown);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->SendKey("F12"));
+    const std::string name = WaitForSaved(program.get(), kExitSeconds, "\r\n");
+    ASSERT_FALSE(name.empty()) << program->Stdout();
+    RgbImage saved;
+    ASSERT_TRUE(ReadPng(program->WorkDir() + "/" + name, &saved));
+    EXPECT_EQ(saved.width, shown.width);
+    EXPECT_EQ(saved.height, shown.height);
+    EXPECT_TRUE(saved.rgb == shown.rgb) << "the PNG is not the picture in the window; "
+                                        << Compare(saved.rgb, shown.rgb).differing << " pixels off by more than "
+                                        << kChannelSlack;
+    int status = -1;
+    ASSERT_TRUE(EndWithEscape(program.get(), &status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(WithoutCr(program->Stderr()), "");
 }
