@@ -15,7 +15,7 @@ endif()
 set(support ${CMAKE_CURRENT_LIST_DIR}/support)
 add_library(unitsupport STATIC ${support}/PlatformRuntime.h ${support}/PlatformRuntime.cpp
             ${support}/PlatformRuntime${system}.cpp ${support}/TempFolder.h ${support}/TempFolder.cpp
-            ${support}/SpecialFiles.h ${support}/SpecialFiles${system}.cpp)
+            ${support}/PipesAndDevices.h ${support}/PipesAndDevices${system}.cpp)
 target_include_directories(unitsupport PUBLIC ${support})
 target_link_libraries(unitsupport PUBLIC orvanel_options)
 # A fresh block table and a folder for the shader files of a case.

@@ -9,7 +9,7 @@
 
 #include "GlShaderMgr.h"
 #include "ShaderFileFixture.h"
-#include "SpecialFiles.h"
+#include "PipesAndDevices.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ TEST(GlShaderMgrTest, AFileThatCannotBeOpenedIsAFailure) {
 }
 
 // Only a regular file of sane size is read. What the system has beside
-// regular files (a named pipe, a device: SpecialFiles.h) is refused with one
+// regular files (a named pipe, a device: PipesAndDevices.h) is refused with one
 // line before anything is read, and so are a folder and a file over the
 // limit, however it is made.
 TEST(GlShaderMgrTest, OnlyARegularFileOfSaneSizeIsRead) {
@@ -168,9 +168,9 @@ TEST(GlShaderMgrTest, OnlyARegularFileOfSaneSizeIsRead) {
         // without a line feed, hold no begin line.
         {limit, "GlShaderMgr::LoadShaderSource: File contained no #beginglsl line!\n     Error on line 2 of @.\n"},
     };
-    const std::vector<SpecialFile> special = MakeSpecialFiles(files.Dir());
-    ASSERT_EQ(special.size(), 2u) << "a named pipe and a device";
-    for (const SpecialFile& file : special) {
+    const std::vector<PipeOrDevice> others = MakePipesAndDevices(files.Dir());
+    ASSERT_EQ(others.size(), 2u) << "a named pipe and a device";
+    for (const PipeOrDevice& file : others) {
         cases.push_back({file.path, prefix + "@ is " + file.kind + ", not a regular file; not read.\n"});
     }
     for (const auto& c : cases) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-struct SpecialFile {
+struct PipeOrDevice {
     std::string path;
     std::string kind;  // "a named pipe (FIFO)", "a character device", ...
 };
 
 // Makes them in the folder, or names them where the system keeps them. A
 // named pipe stays open until the suite ends.
-std::vector<SpecialFile> MakeSpecialFiles(const std::string& folder);
+std::vector<PipeOrDevice> MakePipesAndDevices(const std::string& folder);

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "SpecialFiles.h"
+#include "PipesAndDevices.h"
 
 // A pipe's client end and the NUL device open as files do; a read of the
 // pipe would wait for its server, and NUL reads as empty.
-std::vector<SpecialFile> MakeSpecialFiles(const std::string& /*folder*/) {
-    std::vector<SpecialFile> made;
+std::vector<PipeOrDevice> MakePipesAndDevices(const std::string& /*folder*/) {
+    std::vector<PipeOrDevice> made;
     const std::string pipe = "\\\\.\\pipe\\orvanel-shader-" + std::to_string(GetCurrentProcessId());
     const HANDLE server = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
                                            PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);

@@ -1,12 +1,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "SpecialFiles.h"
+#include "PipesAndDevices.h"
 
 // A named pipe without a writer would block the program in its first read,
 // /dev/zero would fill its memory without end.
-std::vector<SpecialFile> MakeSpecialFiles(const std::string& folder) {
-    std::vector<SpecialFile> made;
+std::vector<PipeOrDevice> MakePipesAndDevices(const std::string& folder) {
+    std::vector<PipeOrDevice> made;
     const std::string fifo = folder + "/fifo.glsl";
     if (mkfifo(fifo.c_str(), 0600) == 0) {
         made.push_back({fifo, "a named pipe (FIFO)"});
