@@ -263,15 +263,21 @@ void PlaceProbeOnClick(int width, int height) {
 }
 
 // The room the widgets leave at their right for the longest label of a
-// field, so that every label shows whole, in a light's node too.
+// field, so that every label shows whole, in a light's node too; the table
+// and the font never change, so it is measured once.
 float LabelRoom() {
+    static float room = 0.0f;
+    if (room > 0.0f) {
+        return room;
+    }
     float widest = 0.0f;
     for (const Setting& setting : SettingsTable()) {
         if (setting.type != SettingType::kSwitch && setting.type != SettingType::kChoice) {
             widest = std::max(widest, ImGui::CalcTextSize(setting.label).x);
         }
     }
-    return widest + ImGui::GetStyle().ItemInnerSpacing.x;
+    room = widest + ImGui::GetStyle().ItemInnerSpacing.x;
+    return room;
 }
 
 void Section(const char* section) {

@@ -845,12 +845,15 @@ test('Open puts a file\'s text in the editor, Apply applies it, Save downloads i
   await page.close();
 });
 
+// Whether the page shows its panel, and the line that says F1 brings it back.
+const panelSeen = (page) => page.evaluate(() => ({
+  panel: document.querySelector('#panel .lil-root').checkVisibility(),
+  line: document.getElementById('panel-hidden').checkVisibility(),
+}));
+
 test('F1 hides the panel and leaves a line saying how to bring it back', async () => {
   const { page } = await open('?paused=on');
-  const seen = () => page.evaluate(() => ({
-    panel: document.querySelector('#panel .lil-root').checkVisibility(),
-    line: document.getElementById('panel-hidden').checkVisibility(),
-  }));
+  const seen = () => panelSeen(page);
   assert.deepEqual(await seen(), { panel: true, line: false });
   await pressOnCanvas(page, 'F1');
   assert.deepEqual(await settled(seen, { panel: false, line: true }), { panel: false, line: true });
@@ -1288,10 +1291,7 @@ describe('the editor\'s keys and Start again', () => {
 
   test('Start again keeps the panel shown or hidden as F1 left it', async () => {
     const { page } = await open('?paused=on');
-    const seen = () => page.evaluate(() => ({
-      panel: document.querySelector('#panel .lil-root').checkVisibility(),
-      line: document.getElementById('panel-hidden').checkVisibility(),
-    }));
+    const seen = () => panelSeen(page);
     // Each round presses F1 once before Escape: the panel hidden, then shown again.
     for (const shown of [{ panel: false, line: true }, { panel: true, line: false }]) {
       await pressOnCanvas(page, 'F1');
