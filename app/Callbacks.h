@@ -17,3 +17,7 @@ void FramebufferSizeCallback(GLFWwindow* window, int width, int height);
 // The same for the window's framebuffer size now: after the panel is shown
 // or hidden.
 void FrameScene(GLFWwindow* window);
+// The framebuffer's size as last framed, which every frame is drawn at
+// until the next resize: known without asking the window system, which
+// on X is a round trip to the server.
+void FramedSize(int* width, int* height);

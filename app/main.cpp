@@ -104,13 +104,13 @@ int main(int argc, char** argv) {
         }
         if (pacer.DrawNow(SteadySeconds(), theScene.runAnimation)) {
             RenderScene();
+            int width = 0, height = 0;
+            FramedSize(&width, &height);
             if (theScene.probeOn) {
-                int width = 0, height = 0;
-                glfwGetFramebufferSize(window, &width, &height);
                 ExplainAfterFrame(width, height);
             }
             TakeRequestedScreenshot();
-            DrawPanel(window);
+            DrawPanel(window, width, height);
             glfwSwapBuffers(window);
         }
         glfwWaitEventsTimeout(pacer.WaitTimeout(SteadySeconds()));

@@ -56,15 +56,17 @@ void BM_WholeFrame(benchmark::State& state) {
         TogglePanel(benchWindow);
         FrameScene(benchWindow);
     }
+    int width = 0, height = 0;
+    FramedSize(&width, &height);
     for (int warm = 0; warm < 5; warm++) {  // the rebuild and the panel's first layout
         RenderScene();
-        DrawPanel(benchWindow);
+        DrawPanel(benchWindow, width, height);
         glfwSwapBuffers(benchWindow);
     }
     glFinish();
     for (auto _ : state) {
         RenderScene();
-        DrawPanel(benchWindow);
+        DrawPanel(benchWindow, width, height);
         glfwSwapBuffers(benchWindow);
         glFinish();
     }

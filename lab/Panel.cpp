@@ -422,14 +422,12 @@ bool PanelHoldsEscape() {
     return true;
 }
 
-void DrawPanel(GLFWwindow* window) {
+void DrawPanel(GLFWwindow* window, int width, int height) {
     if (!panel.shown) {
         return;
     }
     const double now = glfwGetTime();
     MeasureFrame(now);
-    int width = 0, height = 0;
-    glfwGetFramebufferSize(window, &width, &height);
     const bool quiet = panel.buildFrames == 0 && !ReadoutDue(now) && theLab.version == panel.builtVersion &&
                        !ImGui::IsAnyItemActive();
     if (quiet && CompositeCachedPanel(width, height)) {

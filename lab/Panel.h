@@ -30,8 +30,9 @@ bool PanelHoldsEscape();
 // ImGui builds a frame only in the few frames after an event of the window
 // (NotePanelInput), when the readout is due, while a field is edited or
 // after something it shows changed (theLab.version); every other frame lays
-// the pixels it drew last over the scene again.
-void DrawPanel(GLFWwindow* window);
+// the pixels it drew last over the scene again. The framebuffer is
+// width x height.
+void DrawPanel(GLFWwindow* window, int width, int height);
 
 // An event of the window arrived while the panel is shown: ImGui takes it
 // in over the next few frames.

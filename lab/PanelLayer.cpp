@@ -25,24 +25,29 @@ struct PanelCache {
     int width = 0, height = 0;             // the texture's size: the framebuffer's
     std::vector<unsigned char> signature;  // the draw data it holds
     float rect[4] = {0, 0, 0, 0};          // where the panel lies, in clip coordinates
+    float right = 0.0f;                    // the pixel column its right edge ends at
 };
 
 PanelCache cache;
 
 // The texture is the framebuffer's size and laid over it pixel for pixel:
-// each fragment fetches its own texel, with nothing to interpolate.
+// each fragment samples the middle of its own texel. With w = 1 nothing needs
+// a perspective divide, which llvmpipe would pay for at every pixel.
 const char kCompositeVertex[] =
     "#version 330 core\n"
     "uniform vec4 rect;\n"
+    "noperspective out vec2 place;\n"
     "void main() {\n"
     "    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));\n"
     "    gl_Position = vec4(mix(rect.xy, rect.zw, corner), 0.0, 1.0);\n"
+    "    place = 0.5 * gl_Position.xy + 0.5;\n"
     "}\n";
 const char kCompositeFragment[] =
     "#version 330 core\n"
     "uniform sampler2D panel;\n"
+    "noperspective in vec2 place;\n"
     "out vec4 color;\n"
-    "void main() { color = texelFetch(panel, ivec2(gl_FragCoord.xy), 0); }\n";
+    "void main() { color = texture(panel, place); }\n";
 
 // The texture at the framebuffer's size; a new size forgets what it held.
 void SizeCache(int width, int height) {
@@ -57,10 +62,16 @@ void SizeCache(int width, int height) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &lastFramebuffer);
     for (GLuint texture : {c.target, c.texture}) {
+        // The sampled copy is asked for in the window's own byte order,
+        // which Mesa takes as the texture's layout: the pixels then go
+        // to the window unswizzled.
+        const GLenum order = texture == c.texture ? GL_BGRA : GL_RGBA;
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, order, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.target, 0);
@@ -112,10 +123,9 @@ void RefreshCache(ImDrawData* data) {
     c.rect[1] = 1.0f - 2.0f * (y1 + 1.0f) / h;
     c.rect[2] = 2.0f * (x1 + 1.0f) / w - 1.0f;
     c.rect[3] = 1.0f - 2.0f * (y0 - 1.0f) / h;
+    c.right = x1 + 1.0f;
     GLint lastFramebuffer = 0;
-    GLfloat lastClear[4];
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &lastFramebuffer);
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, lastClear);
     glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
     const GLfloat clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     glClearBufferfv(GL_COLOR, 0, clear);
@@ -131,6 +141,10 @@ void RefreshCache(ImDrawData* data) {
 }
 
 // One quad over the panel's place, the texture blended as premultiplied.
+// Left of the scene's viewport the frame holds only the scene's clear
+// colour, transparent black, over which premultiplied pixels blend to
+// themselves: there the quad is drawn unblended, for less work at every
+// pixel. A popup reaching over the scene is blended.
 void Composite() {
     PanelCache& c = cache;
     GLint lastProgram = 0, lastTexture = 0, lastVertexArray = 0, lastPolygonMode[2] = {GL_FILL, GL_FILL};
@@ -151,8 +165,12 @@ void Composite() {
     glGetIntegerv(GL_BLEND_DST_ALPHA, &lastBlend[3]);
     const GLboolean blend = glIsEnabled(GL_BLEND), depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE);
 
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (c.right <= static_cast<float>(lastViewport[0])) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -170,7 +188,9 @@ void Composite() {
     glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(lastPolygonMode[0]));
     glBlendFuncSeparate(static_cast<GLenum>(lastBlend[0]), static_cast<GLenum>(lastBlend[1]),
                         static_cast<GLenum>(lastBlend[2]), static_cast<GLenum>(lastBlend[3]));
-    if (!blend) {
+    if (blend) {
+        glEnable(GL_BLEND);
+    } else {
         glDisable(GL_BLEND);
     }
     if (depth) {

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         if (theScene.probeOn) {
             ExplainAfterFrame(options.width, options.height);
         }
-        DrawPanel(window);
+        DrawPanel(window, options.width, options.height);
         if (frame < options.frames) {
             glfwSwapBuffers(window);
         }

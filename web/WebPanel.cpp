@@ -28,6 +28,6 @@ bool PanelWantsKeyboard() { return false; }
 
 bool PanelHoldsEscape() { return false; }
 
-void DrawPanel(GLFWwindow* /*window*/) {}
+void DrawPanel(GLFWwindow* /*window*/, int /*width*/, int /*height*/) {}
 
 void DestroyPanel() {}
