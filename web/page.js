@@ -11,8 +11,9 @@ import { callProgram } from './bridge.js';
 // first frame. A link can carry the editor's text too.
 
 // The panel's and the editor's packages, which the first picture does not
-// need: PageTools.js, which esbuild bundles into this script as a module
-// that runs only when first imported, after the first frame.
+// need: PageTools.js, imported after the first frame. The served page
+// fetches it then, as a module of its own; the single file's script holds
+// it bundled in (esbuild), as a module that runs only when first imported.
 let GUI, LogSlider, EditorView, keymap, forEachDiagnostic, setDiagnostics, editorExtensions;
 async function loadPanelAndEditor() {
   ({ GUI, LogSlider, EditorView, keymap, forEachDiagnostic, setDiagnostics, editorExtensions } =
