@@ -5,6 +5,13 @@
 # npm package the page uses. The page's styles are in the page already.
 # (cmake -P, with PAGE, SCRIPTS and OUT defined.)
 file(READ ${PAGE} page)
+# The served page's hints to fetch the program's files early: the single
+# file fetches nothing.
+string(REGEX REPLACE "<!-- The program's files[^>]*-->\n" "" page "${page}")
+string(REGEX REPLACE "<link rel=\"preload\"[^>]*>\n" "" page "${page}")
+if(page MATCHES "preload|orvanel\\.wasm|orvanel\\.data")
+  message(FATAL_ERROR "MakeSingleFile: ${PAGE} still names a file to fetch beside its scripts")
+endif()
 string(REGEX MATCHALL "<script src=\"[^\"]*\"></script>" tags "${page}")
 if(NOT tags)
   message(FATAL_ERROR "MakeSingleFile: ${PAGE} names no script")
