@@ -1239,6 +1239,41 @@ describe('the page\'s files', () => {
   });
 });
 
+// The program the first frame does not draw is built in the frame after
+// it; a switch to it in between (a key at the first frame) builds it then.
+describe('the program the start leaves waiting', () => {
+  // Presses the key from the page's first-frame hook, before the second
+  // frame: page.js makes Module, and orvanel.js declares it again.
+  const pressAtTheFirstFrame = (key) => `(() => {
+    let module;
+    Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set(value) {
+      if (value && value.orvanelFirstFrame && !value.pressesAtTheFirstFrame) {
+        value.pressesAtTheFirstFrame = true;
+        const firstFrame = value.orvanelFirstFrame;
+        value.orvanelFirstFrame = function () {
+          firstFrame.call(this);
+          window.pressedAtTheFirstFrame ??= window.orvanelCall('orvanel_press_key', '${key}');
+        };
+      }
+      module = value;
+    } });
+  })()`;
+
+  for (const [query, args, what] of [
+    ['?paused=on', ['--set', 'paused=on', '--keys', '1:P'], 'Phong, left waiting by a Gouraud start'],
+    // The link's Phong is built as the address applies, before the first frame.
+    ['?paused=on&shading=phong', ['--set', 'paused=on'], 'Gouraud, after a link\'s Phong'],
+  ]) {
+    test(`P at the first frame draws with ${what}, as the desktop does`, async () => {
+      const { page, messages } = await open(query, pressAtTheFirstFrame('P'));
+      assert.equal(await page.evaluate(() => window.pressedAtTheFirstFrame), '');
+      assertMatches(await shot(page), desktop(args), what);
+      assert.deepEqual(messages.filter((m) => m.type === 'error' || /ERROR/.test(m.text)), []);
+      await page.close();
+    });
+  }
+});
+
 // The editor's text carried in a link's fragment, and a fragment that is
 // no such text.
 describe('a shader in a link', () => {
