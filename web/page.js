@@ -89,7 +89,6 @@ window.Module = {
     applyQuery();
     followTheBox();
     enableControls(true);
-    canvas.focus();
   },
   orvanelFirstFrame() {
     window.orvanelFirstFrameAt ??= performance.now();  // since the navigation began
@@ -121,8 +120,10 @@ window.Module = {
 
 // The first picture first: the page says that it loads (the status line,
 // and the class "loading" on its body) until the program has drawn its
-// first frame, and only then, in a task of its own, makes what the picture
-// does not need: the panel and the editor. The page is ready after that.
+// first frame, and only then gives the canvas the focus (which lays the
+// page out at once, before the frame could start) and, in a task of its
+// own, makes what the picture does not need: the panel and the editor. The
+// page is ready after that.
 // The first frame after Start again draws the same program again: nothing
 // to make then.
 let madeAfterTheFirstFrame = false;
@@ -132,6 +133,7 @@ function startAfterTheFirstFrame() {
   document.body.classList.remove('loading');
   canvas.removeAttribute('aria-busy');
   status.textContent = kHowToUse;
+  canvas.focus();
   setTimeout(async () => {
     await loadPanelAndEditor();
     startPanel();
