@@ -311,8 +311,9 @@ void TakeEffect(SettingEffect effect) {
             SetWireframe(s.wireframeMode);
             s.sceneGlobal.Upload();
             break;
-        // The next frame draws with the other program; both already hold the
-        // projection and read the same uniform buffer.
+        // The next frame draws with the other program (built now if the
+        // page's start left it waiting); both hold the projection and read
+        // the same uniform buffer.
         case SettingEffect::kProgram:
             UseSelectedProgram();
             CheckGlErrors();

@@ -108,6 +108,12 @@ unsigned int BuildProgram(const phProgramBlocks& blocks) {
     return program;
 }
 
+// The same for the Gouraud or the Phong program, into its place in the scene.
+void BuildInPlace(bool gouraud) {
+    SceneState& s = theScene;
+    (gouraud ? s.programGouraud : s.programPhong) = BuildProgram(gouraud ? phGouraudBlocks : phPhongBlocks);
+}
+
 void DeletePrograms(unsigned int gouraud, unsigned int phong) {
     for (unsigned int program : {gouraud, phong}) {
         if (program != 0) {
@@ -132,6 +138,7 @@ bool ReadSharedLayout(unsigned int gouraud, unsigned int phong, phModuleState* l
 
 void DeleteProgramsAndShaders() {
     SceneState& s = theScene;
+    s.otherProgramWaits = false;
     DeletePrograms(s.programGouraud, s.programPhong);
     GlShaderMgr::DeleteAllShaders();
     s.programGouraud = 0;
@@ -154,8 +161,14 @@ void SetupScene() {
     CheckGlErrors();
 
     GlShaderMgr::LoadShaderSource(s.shaderFile.c_str());
-    s.programGouraud = BuildProgram(phGouraudBlocks);
-    s.programPhong = BuildProgram(phPhongBlocks);
+    if (s.startWithSelectedProgram) {
+        s.waitingIsGouraud = !s.useGouraud;
+        s.otherProgramWaits = true;
+        BuildInPlace(s.useGouraud);
+    } else {
+        s.programGouraud = BuildProgram(phGouraudBlocks);
+        s.programPhong = BuildProgram(phPhongBlocks);
+    }
 
     s.sceneGlobal.Upload();
     UseSelectedProgram();
@@ -178,9 +191,20 @@ void TeardownScene() {
     CheckGlErrors();
 }
 
+void BuildWaitingProgram() {
+    SceneState& s = theScene;
+    if (!s.otherProgramWaits) {
+        return;
+    }
+    s.otherProgramWaits = false;
+    BuildInPlace(s.waitingIsGouraud);
+    SendProjection();
+}
+
 void ForgetSceneObjects() {
     SceneState& s = theScene;
     s.built = false;
+    s.otherProgramWaits = false;
     s.theSphere.ForgetGlObjects();
     ForgetProbeOverlay();
 }
@@ -204,6 +228,9 @@ void SendProjection() {
 
 void UseSelectedProgram() {
     SceneState& s = theScene;
+    if (s.otherProgramWaits && s.waitingIsGouraud == s.useGouraud) {
+        BuildWaitingProgram();
+    }
     s.currentProgram = s.useGouraud ? s.programGouraud : s.programPhong;
     s.modelviewLoc = glGetUniformLocation(s.currentProgram, kModelviewUniform);
 }
@@ -233,6 +260,7 @@ bool ReloadShaders() {
     }
     phRegisterShaderProgram(gouraud);
     phRegisterShaderProgram(phong);
+    s.otherProgramWaits = false;
     DeletePrograms(s.programGouraud, s.programPhong);
     GlShaderMgr::KeepFreshTable();
     s.programGouraud = gouraud;

@@ -25,7 +25,13 @@ constexpr const char* kProjectionUniform = "projectionMatrix";
 constexpr const char* kModelviewUniform = "modelviewMatrix";
 
 // Run once by main with the context current, after the fixed OpenGL state.
+// It builds both programs, or with startWithSelectedProgram only the one
+// useGouraud selects.
 void SetupScene();
+// Builds the program SetupScene left waiting, from the shader file as
+// SetupScene read it, registers it with the lighting module and sends it
+// the projection; nothing when none waits.
+void BuildWaitingProgram();
 // Its mirror, run while the context is still current: deletes the two
 // programs, their shaders, the lighting module's uniform buffer and the
 // sphere's buffers and vertex array, and empties the block table. Nothing
@@ -52,8 +58,8 @@ void SetStartValues(SceneState& s);
 // and the scene draws on as before; the messages are on standard error.
 // True when it switched.
 bool ReloadShaders();
-// The current program follows useGouraud, and the model-view location is
-// looked up in it.
+// The current program follows useGouraud, built first if it still waits,
+// and the model-view location is looked up in it.
 void UseSelectedProgram();
 // Draws one frame; the main loop calls it before every buffer swap.
 void RenderScene();

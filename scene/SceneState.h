@@ -59,6 +59,13 @@ struct SceneState {
 
     unsigned int programGouraud = 0;
     unsigned int programPhong = 0;
+    // The page's start: SetupScene builds only the program useGouraud
+    // selects, and leaves the other waiting (otherProgramWaits) for
+    // BuildWaitingProgram, which the page runs after its first frame, or for
+    // the first switch to it (UseSelectedProgram). The desktop builds both.
+    bool startWithSelectedProgram = false;
+    bool otherProgramWaits = false;
+    bool waitingIsGouraud = false;
     unsigned int currentProgram = 0;
     int modelviewLoc = 0;
     // Both programs' projection, rebuilt for every framebuffer size and sent

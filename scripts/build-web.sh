@@ -3,7 +3,8 @@
 # build-emscripten/): index.html, the
 # program's orvanel.js, .wasm and .data (the shader file), and page.js, the
 # page's script bundled by esbuild from the npm packages pinned in
-# web/package-lock.json (installed into web/node_modules when missing or
+# web/package-lock.json, with PageTools.js, which it fetches after the first
+# frame (the packages installed into web/node_modules when missing or
 # older than the lock file). build-web/ is then a plain static site, and
 # orvanel.html beside it the whole page in one file, which opens from disk.
 set -euo pipefail

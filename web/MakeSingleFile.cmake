@@ -1,21 +1,24 @@
 # Writes the single file, orvanel.html: the page (PAGE) with each of its
-# scripts written into it in place of its <script src="NAME"></script>, the
-# program's orvanel.js from PROGRAM (built with its wasm and data inside),
-# every other script from the site (SITE). The page's styles are in the
-# page already, and its npm packages in the bundled page.js.
-# (cmake -P, with PAGE, SITE, PROGRAM and OUT defined.)
+# scripts written into it in place of its <script src="NAME"></script>,
+# from the single file's own scripts (SCRIPTS): the program's orvanel.js
+# built with its wasm and data inside, and the page.js that bundles every
+# npm package the page uses. The page's styles are in the page already.
+# (cmake -P, with PAGE, SCRIPTS and OUT defined.)
 file(READ ${PAGE} page)
+# The served page's hints to fetch the program's files early: the single
+# file fetches nothing.
+string(REGEX REPLACE "<!-- The program's files[^>]*-->\n" "" page "${page}")
+string(REGEX REPLACE "<link rel=\"preload\"[^>]*>\n" "" page "${page}")
+if(page MATCHES "preload|orvanel\\.wasm|orvanel\\.data")
+  message(FATAL_ERROR "MakeSingleFile: ${PAGE} still names a file to fetch beside its scripts")
+endif()
 string(REGEX MATCHALL "<script src=\"[^\"]*\"></script>" tags "${page}")
 if(NOT tags)
   message(FATAL_ERROR "MakeSingleFile: ${PAGE} names no script")
 endif()
 foreach(tag IN LISTS tags)
   string(REGEX REPLACE "<script src=\"([^\"]*)\"></script>" "\\1" name "${tag}")
-  if(name STREQUAL "orvanel.js")
-    set(script ${PROGRAM})
-  else()
-    set(script ${SITE}/${name})
-  endif()
+  set(script ${SCRIPTS}/${name})
   if(NOT EXISTS ${script})
     message(FATAL_ERROR "MakeSingleFile: ${script} is missing")
   endif()

@@ -3,7 +3,8 @@
 //
 // main opens the canvas's context through emscripten's GLFW, prints the
 // start-up report and the key guide (on the console and the page), sets the
-// fixed state, builds the scene and hands the frame to the browser's loop;
+// fixed state, builds the scene (with the program the first frame draws;
+// the other follows in the second) and hands the frame to the browser's loop;
 // the page hears when it starts, when the first frame is drawn and when it
 // stops, and when no context could be opened.
 // Escape stops the loop; the page says so, and can start the program again
@@ -68,6 +69,11 @@ void Frame() {
         stopped = true;
         TellPage("Stopped");
         return;
+    }
+    // The program the first frame did not need, built in the frame after it
+    // (a switch to it before then builds it at once).
+    if (drawnOnce) {
+        BuildWaitingProgram();
     }
     if (theLab.reloadRequested) {
         theLab.reloadRequested = false;
@@ -143,6 +149,8 @@ int main() {
         std::printf("Failed to initialize GLEW!.\n");
         return -1;
     }
+    // The first frame sooner: the scene starts with the one program it draws.
+    theScene.startWithSelectedProgram = true;
     StartProgram(window);
     TellPage("Started");
     emscripten_set_main_loop(Frame, 0, 0);

@@ -11,8 +11,9 @@ import { callProgram } from './bridge.js';
 // first frame. A link can carry the editor's text too.
 
 // The panel's and the editor's packages, which the first picture does not
-// need: PageTools.js, which esbuild bundles into this script as a module
-// that runs only when first imported, after the first frame.
+// need: PageTools.js, imported after the first frame. The served page
+// fetches it then, as a module of its own; the single file's script holds
+// it bundled in (esbuild), as a module that runs only when first imported.
 let GUI, LogSlider, EditorView, keymap, forEachDiagnostic, setDiagnostics, editorExtensions;
 async function loadPanelAndEditor() {
   ({ GUI, LogSlider, EditorView, keymap, forEachDiagnostic, setDiagnostics, editorExtensions } =
@@ -88,7 +89,6 @@ window.Module = {
     applyQuery();
     followTheBox();
     enableControls(true);
-    canvas.focus();
   },
   orvanelFirstFrame() {
     window.orvanelFirstFrameAt ??= performance.now();  // since the navigation began
@@ -120,8 +120,10 @@ window.Module = {
 
 // The first picture first: the page says that it loads (the status line,
 // and the class "loading" on its body) until the program has drawn its
-// first frame, and only then, in a task of its own, makes what the picture
-// does not need: the panel and the editor. The page is ready after that.
+// first frame, and only then gives the canvas the focus (which lays the
+// page out at once, before the frame could start) and, in a task of its
+// own, makes what the picture does not need: the panel and the editor. The
+// page is ready after that.
 // The first frame after Start again draws the same program again: nothing
 // to make then.
 let madeAfterTheFirstFrame = false;
@@ -131,6 +133,7 @@ function startAfterTheFirstFrame() {
   document.body.classList.remove('loading');
   canvas.removeAttribute('aria-busy');
   status.textContent = kHowToUse;
+  canvas.focus();
   setTimeout(async () => {
     await loadPanelAndEditor();
     startPanel();

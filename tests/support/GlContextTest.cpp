@@ -58,3 +58,16 @@ void GlContextTest::SetUp() {
     for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; i++) {
     }
 }
+
+std::vector<std::uint8_t> GlContextTest::LitFramePixels() {
+    int width = 0, height = 0;
+    glfwGetFramebufferSize(window_, &width, &height);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4));
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int lit = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60 ? 1 : 0;
+    }
+    EXPECT_GT(lit, width * height / 20) << "the scene is not drawn";
+    return pixels;
+}

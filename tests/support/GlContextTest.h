@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 struct GLFWwindow;
 
 class GlContextTest : public ::testing::Test {
@@ -13,6 +16,11 @@ protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     void SetUp() override;
+
+    // The window's framebuffer as drawn, RGBA from the bottom row up; a
+    // frame of the scene that lights less than a twentieth of it fails the
+    // test (two empty frames would compare equal).
+    static std::vector<std::uint8_t> LitFramePixels();
 
     static GLFWwindow* window_;
 };

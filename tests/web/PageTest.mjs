@@ -1208,6 +1208,72 @@ describe('the first picture first', () => {
   });
 });
 
+// What the served page fetches, and when: each file once, the program's
+// wasm and shader file at once beside the scripts (the page's preload
+// hints, which orvanel.js's own requests then use), and the panel's and the
+// editor's script only after the first frame.
+describe('the page\'s files', () => {
+  test('each is fetched once, the program\'s from the start, and the tools after the first frame', async () => {
+    const page = await browser.newPage();
+    await page.setViewport(kDesktop);
+    const messages = [];
+    page.on('console', (m) => messages.push({ type: m.type(), text: m.text() }));
+    const requests = [];
+    page.on('request', (request) => {
+      const url = new URL(request.url());
+      // The panel's font comes in a data: address of its own.
+      if (url.origin === origin) requests.push({ path: url.pathname, initiator: request.initiator()?.type });
+    });
+    await page.goto(`${origin}/index.html?paused=on`);
+    await page.waitForFunction('window.orvanelReady === true', { timeout: kTimeout });
+    const paths = requests.map((r) => r.path).sort();
+    assert.deepEqual(paths, ['/PageTools.js', '/index.html', '/orvanel.data', '/orvanel.js', '/orvanel.wasm', '/page.js']);
+    for (const path of ['/orvanel.wasm', '/orvanel.data']) {
+      assert.equal(requests.find((r) => r.path === path).initiator, 'parser', `${path} comes from a hint in the page`);
+    }
+    const toolsAsked = await page.evaluate(() => performance.getEntriesByType('resource')
+      .find((e) => new URL(e.name).pathname === '/PageTools.js').startTime - window.orvanelFirstFrameAt);
+    assert.ok(toolsAsked > 0, `PageTools.js was asked for ${-toolsAsked} ms before the first frame`);
+    assert.deepEqual(messages.filter((m) => m.type === 'error' || /preload/i.test(m.text)), []);
+    await page.close();
+  });
+});
+
+// The program the first frame does not draw is built in the frame after
+// it; a switch to it in between (a key at the first frame) builds it then.
+describe('the program the start leaves waiting', () => {
+  // Presses the key from the page's first-frame hook, before the second
+  // frame: page.js makes Module, and orvanel.js declares it again.
+  const pressAtTheFirstFrame = (key) => `(() => {
+    let module;
+    Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set(value) {
+      if (value && value.orvanelFirstFrame && !value.pressesAtTheFirstFrame) {
+        value.pressesAtTheFirstFrame = true;
+        const firstFrame = value.orvanelFirstFrame;
+        value.orvanelFirstFrame = function () {
+          firstFrame.call(this);
+          window.pressedAtTheFirstFrame ??= window.orvanelCall('orvanel_press_key', '${key}');
+        };
+      }
+      module = value;
+    } });
+  })()`;
+
+  for (const [query, args, what] of [
+    ['?paused=on', ['--set', 'paused=on', '--keys', '1:P'], 'Phong, left waiting by a Gouraud start'],
+    // The link's Phong is built as the address applies, before the first frame.
+    ['?paused=on&shading=phong', ['--set', 'paused=on'], 'Gouraud, after a link\'s Phong'],
+  ]) {
+    test(`P at the first frame draws with ${what}, as the desktop does`, async () => {
+      const { page, messages } = await open(query, pressAtTheFirstFrame('P'));
+      assert.equal(await page.evaluate(() => window.pressedAtTheFirstFrame), '');
+      assertMatches(await shot(page), desktop(args), what);
+      assert.deepEqual(messages.filter((m) => m.type === 'error' || /ERROR/.test(m.text)), []);
+      await page.close();
+    });
+  }
+});
+
 // The editor's text carried in a link's fragment, and a fragment that is
 // no such text.
 describe('a shader in a link', () => {

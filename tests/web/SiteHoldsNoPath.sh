@@ -11,7 +11,7 @@
 set -euo pipefail
 site=$1
 folder=$2
-files=("$site/index.html" "$site/page.js" "$site/orvanel.js" "$site/orvanel.wasm" "$site/orvanel.data"
+files=("$site/index.html" "$site/page.js" "$site/PageTools.js" "$site/orvanel.js" "$site/orvanel.wasm" "$site/orvanel.data"
        "$site/orvanel.html")
 for file in "${files[@]}"; do
     [ -f "$file" ] || { echo "$file is missing: build the page first (scripts/build-web.sh)"; exit 1; }
