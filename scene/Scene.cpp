@@ -166,8 +166,8 @@ void SetupScene() {
         s.otherProgramWaits = true;
         BuildInPlace(s.useGouraud);
     } else {
-        s.programGouraud = BuildProgram(phGouraudBlocks);
-        s.programPhong = BuildProgram(phPhongBlocks);
+        BuildInPlace(true);
+        BuildInPlace(false);
     }
 
     s.sceneGlobal.Upload();

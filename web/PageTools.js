@@ -1,7 +1,8 @@
 // What the page makes after its first frame: the lil-gui panel's packages
 // and its logarithmic slider, and the CodeMirror editor's, with the
-// editor's extensions. page.js imports this module when it makes them,
-// and esbuild, which bundles it into page.js, runs it only then.
+// editor's extensions. page.js imports this module when it makes them: the
+// served page fetches it then, as a module of its own; in the single file
+// esbuild bundles it into page.js, where it runs only then.
 import { EditorState } from '@codemirror/state';
 import { crosshairCursor, drawSelection, dropCursor, highlightActiveLine, highlightActiveLineGutter,
          highlightSpecialChars, keymap, lineNumbers, rectangularSelection } from '@codemirror/view';
