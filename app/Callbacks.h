@@ -3,7 +3,7 @@
 // the event wait between two frames, never during a frame.
 #pragma once
 
-#include "Framing.h"
+#include "scene/Framing.h"
 
 struct GLFWwindow;
 

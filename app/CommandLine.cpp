@@ -1,9 +1,9 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <functional>
 #include <string_view>
 
-#include "Presets.h"
+#include "lab/Presets.h"
 
 namespace {
 

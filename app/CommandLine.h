@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Settings.h"
+#include "lab/Settings.h"
 
 // What both programs start with: the window's size, the shader file and the
 // panel (the plain start unless an option says otherwise), and the settings

@@ -1,7 +1,7 @@
 // What every system shares of the watch: the stat poll and the settling.
 // Starting and reading the system's own notifications, and the stat itself,
 // are in FileWatch_posix.cpp and FileWatch_win32.cpp.
-#include "FileWatch.h"
+#include "app/FileWatch.h"
 
 bool FileWatch::Signature::operator==(const Signature& o) const {
     return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&

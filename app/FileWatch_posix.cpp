@@ -1,4 +1,4 @@
-#include "FileWatch.h"
+#include "app/FileWatch.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -9,14 +9,14 @@
 // whether the file changed, so a change that both report is acted on once.
 // Where the folder cannot be opened or read, the attributes alone are
 // looked at, as in the stat mode.
-#include "FileWatch.h"
+#include "app/FileWatch.h"
 
 #include <windows.h>
 
 #include <cstddef>
 #include <cstring>
 
-#include "WidePath.h"
+#include "platform/WidePath.h"
 
 namespace {
 

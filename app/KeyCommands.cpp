@@ -1,10 +1,10 @@
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 
-#include "Bindings.h"
-#include "Callbacks.h"
-#include "Lab.h"
-#include "Panel.h"
+#include "lab/Bindings.h"
+#include "app/Callbacks.h"
+#include "lab/Lab.h"
+#include "lab/Panel.h"
 
 void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
     // A press and every auto-repeat of a held key act alike; modifiers

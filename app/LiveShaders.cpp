@@ -1,17 +1,17 @@
-#include "LiveShaders.h"
+#include "app/LiveShaders.h"
 
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
 
-#include "Shell.h"
-#include "FileWatch.h"
-#include "FramePacer.h"
-#include "Lab.h"
-#include "LocalClock.h"
-#include "Messages.h"
-#include "Scene.h"
+#include "app/Shell.h"
+#include "app/FileWatch.h"
+#include "app/FramePacer.h"
+#include "lab/Lab.h"
+#include "platform/LocalClock.h"
+#include "gl/Messages.h"
+#include "scene/Scene.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "RedrawEvents.h"
+#include "app/RedrawEvents.h"
 
 #include <GLFW/glfw3.h>
 
-#include "Lab.h"
-#include "Panel.h"
+#include "lab/Lab.h"
+#include "lab/Panel.h"
 
 namespace {
 

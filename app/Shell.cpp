@@ -1,14 +1,14 @@
-#include "Shell.h"
+#include "app/Shell.h"
 
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
 
-#include "Callbacks.h"
-#include "Messages.h"
-#include "Scene.h"
-#include "Wireframe.h"
+#include "app/Callbacks.h"
+#include "gl/Messages.h"
+#include "scene/Scene.h"
+#include "gl/Wireframe.h"
 
 // GLEW must look every entry point up on a core context, and its start-up
 // leaves a GL_INVALID_ENUM there; that error is GLEW's, not ours.

@@ -1,9 +1,9 @@
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 
-#include "Callbacks.h"
-#include "Panel.h"
-#include "Scene.h"
+#include "app/Callbacks.h"
+#include "lab/Panel.h"
+#include "scene/Scene.h"
 
 namespace {
 

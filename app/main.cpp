@@ -7,27 +7,27 @@
 // options (CommandLine.h) choose the shader file and the window's size and
 // start it with settings of the lighting lab changed. While it runs, the
 // shader file is watched and reloaded when it changes (LiveShaders.h).
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
 #include <string>
 
-#include "Callbacks.h"
-#include "CommandLine.h"
-#include "Explain.h"
-#include "FramePacer.h"
-#include "Lab.h"
-#include "LiveShaders.h"
-#include "Messages.h"
-#include "Panel.h"
-#include "ProgramStart.h"
-#include "RedrawEvents.h"
-#include "Scene.h"
-#include "Screenshot.h"
-#include "Settings.h"
-#include "Shell.h"
-#include "Window.h"
+#include "app/Callbacks.h"
+#include "app/CommandLine.h"
+#include "lab/Explain.h"
+#include "app/FramePacer.h"
+#include "lab/Lab.h"
+#include "app/LiveShaders.h"
+#include "gl/Messages.h"
+#include "lab/Panel.h"
+#include "platform/ProgramStart.h"
+#include "app/RedrawEvents.h"
+#include "scene/Scene.h"
+#include "lab/Screenshot.h"
+#include "lab/Settings.h"
+#include "app/Shell.h"
+#include "app/Window.h"
 
 static void ErrorCallback(int /*error*/, const char* description) {
     std::fputs(description, stderr);

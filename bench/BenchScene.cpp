@@ -1,15 +1,15 @@
-#include "BenchScene.h"
+#include "bench/BenchScene.h"
 
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "Scene.h"
-#include "Shell.h"
-#include "Window.h"
+#include "scene/Scene.h"
+#include "app/Shell.h"
+#include "app/Window.h"
 
 GLFWwindow* benchWindow = nullptr;
 

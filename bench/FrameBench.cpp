@@ -6,7 +6,7 @@
 // the uploads and the checks cost. Then a whole frame with its swap, with and
 // without the lab's panel, and the host side of one frame alone: the light's
 // placement and encoding and the seven model-view matrices, without OpenGL.
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -16,14 +16,14 @@
 #include <memory>
 #include <vector>
 
-#include "BenchScene.h"
-#include "Callbacks.h"
-#include "Explain.h"
-#include "GlGeomSphere.h"
-#include "Panel.h"
-#include "Scene.h"
-#include "Shell.h"
-#include "Window.h"
+#include "bench/BenchScene.h"
+#include "app/Callbacks.h"
+#include "lab/Explain.h"
+#include "geometry/GlGeomSphere.h"
+#include "lab/Panel.h"
+#include "scene/Scene.h"
+#include "app/Shell.h"
+#include "app/Window.h"
 
 namespace {
 

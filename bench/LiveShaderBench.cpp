@@ -10,7 +10,7 @@
 // rest is ours, a row of its own: the watch and the loop, until the pass
 // that finds the change due (a closed write is due at once) has reloaded
 // and starts the frame.
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -23,11 +23,11 @@
 #include <string>
 #include <thread>
 
-#include "BenchScene.h"
-#include "FileWatch.h"
-#include "FramePacer.h"
-#include "LiveShaders.h"
-#include "Scene.h"
+#include "bench/BenchScene.h"
+#include "app/FileWatch.h"
+#include "app/FramePacer.h"
+#include "app/LiveShaders.h"
+#include "scene/Scene.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "GlShaderMgr.h"
+#include "shaders/GlShaderMgr.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "GlGeomSphere.h"
+#include "geometry/GlGeomSphere.h"
 
 namespace {
 

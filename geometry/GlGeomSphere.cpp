@@ -1,7 +1,7 @@
-#include "GlGeomSphere.h"
+#include "geometry/GlGeomSphere.h"
 
-#include "GlApi.h"
-#include "Wireframe.h"
+#include "gl/GlApi.h"
+#include "gl/Wireframe.h"
 
 #include <cassert>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "GlErrors.h"
+#include "gl/GlErrors.h"
 
-#include "GlApi.h"
+#include "gl/GlApi.h"
 
 namespace {
 

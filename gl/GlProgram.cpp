@@ -1,11 +1,11 @@
-#include "GlProgram.h"
+#include "gl/GlProgram.h"
 
-#include "GlApi.h"
+#include "gl/GlApi.h"
 
 #include <string>
 #include <vector>
 
-#include "Messages.h"
+#include "gl/Messages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Messages.h"
+#include "gl/Messages.h"
 
 #include <cstdio>
 

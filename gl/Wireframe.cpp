@@ -1,6 +1,6 @@
-#include "Wireframe.h"
+#include "gl/Wireframe.h"
 
-#include "GlApi.h"
+#include "gl/GlApi.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>

@@ -1,11 +1,11 @@
-#include "Bindings.h"
+#include "lab/Bindings.h"
 
 #include <GLFW/glfw3.h>
 
 #include <cassert>
 
-#include "Scene.h"
-#include "Settings.h"
+#include "scene/Scene.h"
+#include "lab/Settings.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "Explain.h"
+#include "lab/Explain.h"
 
-#include "GlApi.h"
+#include "gl/GlApi.h"
 
 #include <cstdio>
 
-#include "Framing.h"
-#include "Lab.h"
-#include "Probe.h"
-#include "ProbeOverlay.h"
-#include "Settings.h"
+#include "scene/Framing.h"
+#include "lab/Lab.h"
+#include "scene/Probe.h"
+#include "scene/ProbeOverlay.h"
+#include "lab/Settings.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "Probe.h"
+#include "scene/Probe.h"
 
 // Run after the scene is drawn and before anything is laid over it, with
 // the framebuffer's size: when the probe is on and was placed anew, or the

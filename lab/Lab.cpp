@@ -1,3 +1,3 @@
-#include "Lab.h"
+#include "lab/Lab.h"
 
 LabState theLab;

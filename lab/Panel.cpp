@@ -2,9 +2,9 @@
 // setting by its type, grouped by its section in the table's order, the
 // lights' settings under one header a light for the lights in use. Its
 // pixels reach the frame through the panel's layer (PanelLayer.h).
-#include "Panel.h"
+#include "lab/Panel.h"
 
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "Explain.h"
-#include "Framing.h"
-#include "Lab.h"
-#include "PanelLayer.h"
-#include "Presets.h"
-#include "ProbeOverlay.h"
-#include "Scene.h"
-#include "Settings.h"
+#include "lab/Explain.h"
+#include "scene/Framing.h"
+#include "lab/Lab.h"
+#include "lab/PanelLayer.h"
+#include "lab/Presets.h"
+#include "scene/ProbeOverlay.h"
+#include "scene/Scene.h"
+#include "lab/Settings.h"
 
 namespace {
 

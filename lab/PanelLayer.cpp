@@ -1,12 +1,12 @@
-#include "PanelLayer.h"
+#include "lab/PanelLayer.h"
 
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include <vector>
 
-#include "GlProgram.h"
+#include "gl/GlProgram.h"
 
 namespace {
 

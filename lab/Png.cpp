@@ -1,11 +1,11 @@
-#include "Png.h"
+#include "lab/Png.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 
-#include "Files.h"
+#include "platform/Files.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "Presets.h"
+#include "lab/Presets.h"
 
-#include "Settings.h"
+#include "lab/Settings.h"
 
 const std::vector<Preset>& Presets() {
     static const std::vector<Preset> presets = {

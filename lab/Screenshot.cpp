@@ -1,14 +1,14 @@
-#include "Screenshot.h"
+#include "lab/Screenshot.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
-#include "Files.h"
-#include "GlApi.h"
-#include "Lab.h"
-#include "LocalClock.h"
+#include "platform/Files.h"
+#include "gl/GlApi.h"
+#include "lab/Lab.h"
+#include "platform/LocalClock.h"
 
 namespace {
 

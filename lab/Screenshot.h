@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Png.h"
+#include "lab/Png.h"
 
 // The colour buffer being drawn (the back buffer), width x height pixels
 // from (x, y) up and to the right, as rows from the top.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "SceneState.h"
-#include "Settings.h"
+#include "scene/SceneState.h"
+#include "lab/Settings.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The settings table: how each setting reads and writes the scene state.
-#include "Settings.h"
+#include "lab/Settings.h"
 
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "GlApi.h"
-#include "GlErrors.h"
-#include "Lab.h"
-#include "Scene.h"
-#include "Wireframe.h"
+#include "gl/GlApi.h"
+#include "gl/GlErrors.h"
+#include "lab/Lab.h"
+#include "scene/Scene.h"
+#include "gl/Wireframe.h"
 
 namespace {
 

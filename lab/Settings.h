@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "SceneState.h"
+#include "scene/SceneState.h"
 
 struct SceneState;
 

@@ -1,7 +1,7 @@
-#include "DurEdodu.h"
+#include "lighting/DurEdodu.h"
 
-#include "GlApi.h"
-#include "Messages.h"
+#include "gl/GlApi.h"
+#include "gl/Messages.h"
 
 #include <algorithm>
 #include <cstdint>

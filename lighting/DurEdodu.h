@@ -6,7 +6,7 @@
 // works with whatever offsets the OpenGL implementation assigns.
 #pragma once
 
-#include "LinearR4.h"
+#include "math/LinearR4.h"
 
 // Mirrors uniform block "phGlobal" of DurEdodu.glsl, member for member.
 struct phGlobal {

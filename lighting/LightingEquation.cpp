@@ -1,4 +1,4 @@
-#include "LightingEquation.h"
+#include "lighting/LightingEquation.h"
 
 #include <algorithm>
 #include <cmath>

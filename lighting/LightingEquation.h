@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "DurEdodu.h"
+#include "lighting/DurEdodu.h"
 
 // One light's part in the equation at a point.
 struct LightTerm {

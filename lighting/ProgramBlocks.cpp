@@ -1,4 +1,4 @@
-#include "ProgramBlocks.h"
+#include "lighting/ProgramBlocks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LinearR4.h"
+#include "math/LinearR4.h"
 
 #include <cassert>
 #include <cmath>

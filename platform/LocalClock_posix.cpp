@@ -1,4 +1,4 @@
-#include "LocalClock.h"
+#include "platform/LocalClock.h"
 
 std::tm LocalTime(std::time_t moment) {
     std::tm local{};

@@ -1,4 +1,4 @@
-#include "LocalClock.h"
+#include "platform/LocalClock.h"
 
 // localtime_s is the C runtime's thread-safe twin of localtime_r, with its
 // arguments the other way round.

@@ -1,4 +1,4 @@
-#include "ProgramStart.h"
+#include "platform/ProgramStart.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "WidePath.h"
+#include "platform/WidePath.h"
 
 void SetUpStandardStreams() {
     std::setvbuf(stderr, nullptr, _IONBF, 0);

@@ -1,4 +1,4 @@
-#include "WidePath.h"
+#include "platform/WidePath.h"
 
 #include <windows.h>
 

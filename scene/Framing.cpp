@@ -1,9 +1,9 @@
-#include "Framing.h"
+#include "scene/Framing.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
 void OrthoExtents(int width, int height, double* xmax, double* ymax) {
     const double w = width == 0 ? 1.0 : static_cast<double>(width);

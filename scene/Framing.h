@@ -4,7 +4,7 @@
 // and the panel's sidebar both frame the scene by this one rule.
 #pragma once
 
-#include "LinearR4.h"
+#include "math/LinearR4.h"
 
 // The half-extents of the visible region for a picture's size; a zero size
 // counts as 1.

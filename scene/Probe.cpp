@@ -1,8 +1,8 @@
-#include "Probe.h"
+#include "scene/Probe.h"
 
 #include <cmath>
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "LightingEquation.h"
-#include "SceneState.h"
+#include "lighting/LightingEquation.h"
+#include "scene/SceneState.h"
 
 struct ProbePoint {
     bool hit = false;

@@ -1,15 +1,15 @@
-#include "ProbeOverlay.h"
+#include "scene/ProbeOverlay.h"
 
-#include "GlApi.h"
+#include "gl/GlApi.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "GlErrors.h"
-#include "GlProgram.h"
-#include "GlslTarget.h"
-#include "Scene.h"
+#include "gl/GlErrors.h"
+#include "gl/GlProgram.h"
+#include "shaders/GlslTarget.h"
+#include "scene/Scene.h"
 
 const float kProbeNormalColor[3] = {0.3f, 1.0f, 0.3f};
 const float kProbeViewColor[3] = {0.4f, 0.7f, 1.0f};

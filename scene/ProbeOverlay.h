@@ -6,8 +6,8 @@
 // is off nothing of it exists and it makes no call.
 #pragma once
 
-#include "LightingEquation.h"
-#include "Probe.h"
+#include "lighting/LightingEquation.h"
+#include "scene/Probe.h"
 
 // The colours of the arrows, for a legend: N, V and R or H; each light's L
 // and cone are drawn in the light's diffuse colour.

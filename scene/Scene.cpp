@@ -1,15 +1,15 @@
-#include "Scene.h"
+#include "scene/Scene.h"
 
-#include "GlApi.h"
+#include "gl/GlApi.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "GlErrors.h"
-#include "GlShaderMgr.h"
-#include "Messages.h"
-#include "ProbeOverlay.h"
-#include "ProgramBlocks.h"
+#include "gl/GlErrors.h"
+#include "shaders/GlShaderMgr.h"
+#include "gl/Messages.h"
+#include "scene/ProbeOverlay.h"
+#include "lighting/ProgramBlocks.h"
 
 SceneState theScene;
 

@@ -3,7 +3,7 @@
 // z axis. SetupScene builds it once; RenderScene draws one frame.
 #pragma once
 
-#include "SceneState.h"
+#include "scene/SceneState.h"
 
 // The eye stands on the positive z axis at this distance from the origin,
 // looking down the axis.

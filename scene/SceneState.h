@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "DurEdodu.h"
-#include "GlGeomSphere.h"
-#include "LinearR4.h"
+#include "lighting/DurEdodu.h"
+#include "geometry/GlGeomSphere.h"
+#include "math/LinearR4.h"
 
 // The start values that more than one place needs. Every other start value
 // is written once: the flags below as SceneState's own initial values, the

@@ -1,14 +1,14 @@
 // Compilation of block lists into shader objects, and linking of programs.
-#include "GlApi.h"
+#include "gl/GlApi.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "GlShaderMgr.h"
-#include "GlslTarget.h"
-#include "Messages.h"
-#include "ShaderLogLines.h"
+#include "shaders/GlShaderMgr.h"
+#include "shaders/GlslTarget.h"
+#include "gl/Messages.h"
+#include "shaders/ShaderLogLines.h"
 
 const unsigned int GlShaderMgr::kGlShaderTypes[3] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER,
                                                      GL_GEOMETRY_SHADER};

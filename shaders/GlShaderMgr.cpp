@@ -1,13 +1,13 @@
 // The block table and the code-block file loader. Nothing here touches
 // OpenGL; compilation and linking are in GlShaderCompile.cpp.
-#include "GlShaderMgr.h"
+#include "shaders/GlShaderMgr.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "Messages.h"
-#include "ShaderFileOpen.h"
+#include "gl/Messages.h"
+#include "shaders/ShaderFileOpen.h"
 
 std::deque<ShdrInfo> GlShaderMgr::table;
 std::unordered_map<std::string_view, std::size_t> GlShaderMgr::firstByName;

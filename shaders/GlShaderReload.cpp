@@ -1,8 +1,8 @@
 // The fresh table of a reload: filled beside the table in use, then kept or
 // dropped as one, with the shaders of the table that goes.
-#include "GlApi.h"
+#include "gl/GlApi.h"
 
-#include "GlShaderMgr.h"
+#include "shaders/GlShaderMgr.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "GlslTarget.h"
+#include "shaders/GlslTarget.h"
 
 #include <cstddef>
 

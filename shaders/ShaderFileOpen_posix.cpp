@@ -1,4 +1,4 @@
-#include "ShaderFileOpen.h"
+#include "shaders/ShaderFileOpen.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

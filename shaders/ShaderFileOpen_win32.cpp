@@ -1,11 +1,11 @@
-#include "ShaderFileOpen.h"
+#include "shaders/ShaderFileOpen.h"
 
 #include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
 
-#include "WidePath.h"
+#include "platform/WidePath.h"
 
 namespace {
 

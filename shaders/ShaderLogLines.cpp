@@ -1,9 +1,9 @@
-#include "ShaderLogLines.h"
+#include "shaders/ShaderLogLines.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "GlShaderMgr.h"
+#include "shaders/GlShaderMgr.h"
 
 namespace {
 

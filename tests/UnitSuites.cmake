@@ -16,12 +16,10 @@ set(support ${CMAKE_CURRENT_LIST_DIR}/support)
 add_library(unitsupport STATIC ${support}/PlatformRuntime.h ${support}/PlatformRuntime.cpp
             ${support}/PlatformRuntime${system}.cpp ${support}/TempFolder.h ${support}/TempFolder.cpp
             ${support}/PipesAndDevices.h ${support}/PipesAndDevices${system}.cpp)
-target_include_directories(unitsupport PUBLIC ${support})
 target_link_libraries(unitsupport PUBLIC orvanel_options)
 # A fresh block table and a folder for the shader files of a case.
 add_library(shaderfiles STATIC ${CMAKE_CURRENT_LIST_DIR}/shaders/ShaderFileFixture.cpp
             ${CMAKE_CURRENT_LIST_DIR}/shaders/ShaderFileFixture.h)
-target_include_directories(shaderfiles PUBLIC ${CMAKE_CURRENT_LIST_DIR}/shaders)
 target_link_libraries(shaderfiles PUBLIC orvanel_options shaders unitsupport GTest::gtest)
 
 orvanel_unit_suite(math_tests SOURCES math/LinearR4Test.cpp LIBS math unitsupport)

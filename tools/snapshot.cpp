@@ -11,7 +11,7 @@
 // reads its options with the program's own reader (CommandLine.h). Exit
 // status 0 when the PNG was written, 1 on a usage error, 2 when the window
 // or the file failed.
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
@@ -19,20 +19,20 @@
 #include <cstring>
 #include <string>
 
-#include "Bindings.h"
-#include "Callbacks.h"
-#include "CommandLine.h"
-#include "Explain.h"
-#include "LiveShaders.h"
-#include "Messages.h"
-#include "Panel.h"
-#include "Png.h"
-#include "ProgramStart.h"
-#include "Scene.h"
-#include "Screenshot.h"
-#include "Settings.h"
-#include "Shell.h"
-#include "Window.h"
+#include "lab/Bindings.h"
+#include "app/Callbacks.h"
+#include "app/CommandLine.h"
+#include "lab/Explain.h"
+#include "app/LiveShaders.h"
+#include "gl/Messages.h"
+#include "lab/Panel.h"
+#include "lab/Png.h"
+#include "platform/ProgramStart.h"
+#include "scene/Scene.h"
+#include "lab/Screenshot.h"
+#include "lab/Settings.h"
+#include "app/Shell.h"
+#include "app/Window.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 // web/bridge.js names each of them once, with what it takes and gives. A
 // text comes as its UTF-8 bytes in the heap and their count, whatever it
 // holds (a NUL too) and however long it is.
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
 
@@ -31,15 +31,15 @@
 #include <string>
 #include <string_view>
 
-#include "Bindings.h"
-#include "Callbacks.h"
-#include "Explain.h"
-#include "Lab.h"
-#include "Messages.h"
-#include "Presets.h"
-#include "Scene.h"
-#include "Settings.h"
-#include "Shell.h"
+#include "lab/Bindings.h"
+#include "app/Callbacks.h"
+#include "lab/Explain.h"
+#include "lab/Lab.h"
+#include "gl/Messages.h"
+#include "lab/Presets.h"
+#include "scene/Scene.h"
+#include "lab/Settings.h"
+#include "app/Shell.h"
 
 // What the page hears from the program, by the name of the page's hook
 // (Module.orvanelStarted for "Started"), if it has one: the loop's start,

@@ -3,7 +3,7 @@
 // browser, so none of the canvas's keys is ever the panel's.
 #include <emscripten.h>
 
-#include "Panel.h"
+#include "lab/Panel.h"
 
 EM_JS(void, ShowPagePanel, (int shown), {
     if (Module.orvanelShowPanel) Module.orvanelShowPanel(shown);

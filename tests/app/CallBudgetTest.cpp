@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ApiTrace.h"
-#include "OrvanelProcess.h"
-#include "Wait.h"
+#include "tests/support/ApiTrace.h"
+#include "tests/support/OrvanelProcess.h"
+#include "tests/support/Wait.h"
 
 namespace {
 

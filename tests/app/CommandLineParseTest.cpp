@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "Scene.h"
-#include "Window.h"
+#include "app/CommandLine.h"
+#include "scene/Scene.h"
+#include "app/Window.h"
 
 namespace {
 

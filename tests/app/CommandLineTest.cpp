@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "OrvanelProcess.h"
-#include "Png.h"
-#include "SnapshotRun.h"
+#include "tests/support/OrvanelProcess.h"
+#include "lab/Png.h"
+#include "tests/support/SnapshotRun.h"
 
 namespace {
 

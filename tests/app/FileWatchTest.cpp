@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "FileWatch.h"
+#include "app/FileWatch.h"
 
 namespace {
 

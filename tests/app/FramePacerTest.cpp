@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "FramePacer.h"
+#include "app/FramePacer.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "OrvanelProcess.h"
-#include "SceneDrawn.h"
-#include "Wait.h"
+#include "tests/support/OrvanelProcess.h"
+#include "tests/support/SceneDrawn.h"
+#include "tests/support/Wait.h"
 
 namespace {
 

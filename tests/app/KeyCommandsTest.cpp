@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "Bindings.h"
-#include "Callbacks.h"
-#include "Scene.h"
-#include "Settings.h"
+#include "lab/Bindings.h"
+#include "app/Callbacks.h"
+#include "scene/Scene.h"
+#include "lab/Settings.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <functional>
 #include <string>
 
-#include "OrvanelProcess.h"
-#include "ProgramFile.h"
-#include "SceneDrawn.h"
-#include "StartPaused.h"
-#include "Wait.h"
+#include "tests/support/OrvanelProcess.h"
+#include "tests/support/ProgramFile.h"
+#include "tests/support/SceneDrawn.h"
+#include "tests/support/StartPaused.h"
+#include "tests/support/Wait.h"
 
 namespace {
 

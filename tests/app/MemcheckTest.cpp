@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "OrvanelProcess.h"
-#include "ProgramFile.h"
-#include "SceneDrawn.h"
-#include "Wait.h"
+#include "tests/support/OrvanelProcess.h"
+#include "tests/support/ProgramFile.h"
+#include "tests/support/SceneDrawn.h"
+#include "tests/support/Wait.h"
 
 namespace {
 

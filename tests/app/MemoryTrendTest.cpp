@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "MemoryTrend.h"
+#include "tests/support/MemoryTrend.h"
 
 namespace {
 

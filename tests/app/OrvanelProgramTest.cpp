@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "OrvanelProcess.h"
+#include "tests/support/OrvanelProcess.h"
 
 namespace {
 

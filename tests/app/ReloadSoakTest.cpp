@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "ApiTrace.h"
-#include "MemoryTrend.h"
-#include "OrvanelProcess.h"
-#include "ProgramFile.h"
-#include "SceneDrawn.h"
-#include "Wait.h"
+#include "tests/support/ApiTrace.h"
+#include "tests/support/MemoryTrend.h"
+#include "tests/support/OrvanelProcess.h"
+#include "tests/support/ProgramFile.h"
+#include "tests/support/SceneDrawn.h"
+#include "tests/support/Wait.h"
 
 namespace {
 

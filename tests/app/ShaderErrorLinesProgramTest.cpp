@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "OrvanelProcess.h"
-#include "Wait.h"
+#include "tests/support/OrvanelProcess.h"
+#include "tests/support/Wait.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "MemoryTrend.h"
-#include "OrvanelProcess.h"
-#include "SceneDrawn.h"
+#include "tests/support/MemoryTrend.h"
+#include "tests/support/OrvanelProcess.h"
+#include "tests/support/SceneDrawn.h"
 
 namespace {
 

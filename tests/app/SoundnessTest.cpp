@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "OrvanelProcess.h"
-#include "SceneDrawn.h"
+#include "tests/support/OrvanelProcess.h"
+#include "tests/support/SceneDrawn.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "ApiTrace.h"
-#include "OrvanelProcess.h"
-#include "SceneDrawn.h"
-#include "Wait.h"
+#include "tests/support/ApiTrace.h"
+#include "tests/support/OrvanelProcess.h"
+#include "tests/support/SceneDrawn.h"
+#include "tests/support/Wait.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "Callbacks.h"
-#include "LinearR4.h"
+#include "app/Callbacks.h"
+#include "math/LinearR4.h"
 
 TEST(ViewportTest, ExtentsKeepTheSquareInViewWithRoundSpheres) {
     const struct {

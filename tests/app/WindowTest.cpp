@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Window.h"
+#include "app/Window.h"
 
 TEST(WindowTest, IsContextUsable) {
     const struct {

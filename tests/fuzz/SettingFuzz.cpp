@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Settings.h"
+#include "lab/Settings.h"
 
 namespace {
 

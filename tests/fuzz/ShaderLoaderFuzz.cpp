@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "GlShaderMgr.h"
+#include "shaders/GlShaderMgr.h"
 
 namespace {
 

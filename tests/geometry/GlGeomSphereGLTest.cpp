@@ -1,16 +1,16 @@
 // The sphere's OpenGL objects against the real driver: buffer sizes and
 // contents, the vertex array's layout, lazy rebuilds under the same names,
 // the draw, an unmappable buffer, and the objects' end.
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "GlContextTest.h"
-#include "GlGeomSphere.h"
-#include "GlewHook.h"
+#include "tests/support/GlContextTest.h"
+#include "geometry/GlGeomSphere.h"
+#include "tests/support/GlewHook.h"
 
 namespace {
 

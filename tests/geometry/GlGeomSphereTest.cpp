@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "GlGeomSphere.h"
-#include "PlatformRuntime.h"
+#include "geometry/GlGeomSphere.h"
+#include "tests/support/PlatformRuntime.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // CheckGlErrors against the real driver's error queue.
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "GlContextTest.h"
-#include "GlErrors.h"
+#include "tests/support/GlContextTest.h"
+#include "gl/GlErrors.h"
 
 class GlErrorsGLTest : public GlContextTest {};
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GlErrors.h"
+#include "gl/GlErrors.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 // texture and that over the frame. Beside the scene the sums are the same;
 // over it they are rounded to 8 bits at other steps, and three roundings
 // can differ by up to 3 (they differed by 1 here).
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <gtest/gtest.h>
@@ -21,8 +21,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "GlContextTest.h"
-#include "PanelLayer.h"
+#include "tests/support/GlContextTest.h"
+#include "lab/PanelLayer.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "Presets.h"
-#include "Scene.h"
-#include "Settings.h"
+#include "lab/Presets.h"
+#include "scene/Scene.h"
+#include "lab/Settings.h"
 
 TEST(PresetsTest, EveryPresetAppliesFromTheStartState) {
     std::set<std::string> names;

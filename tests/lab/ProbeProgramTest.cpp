@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "OrvanelProcess.h"
-#include "StartPaused.h"
-#include "Wait.h"
+#include "tests/support/OrvanelProcess.h"
+#include "tests/support/StartPaused.h"
+#include "tests/support/Wait.h"
 
 namespace {
 

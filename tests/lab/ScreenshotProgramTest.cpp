@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "OrvanelProcess.h"
-#include "Png.h"
-#include "SavedPicture.h"
-#include "SceneDrawn.h"
-#include "StartPaused.h"
-#include "Wait.h"
+#include "tests/support/OrvanelProcess.h"
+#include "lab/Png.h"
+#include "tests/support/SavedPicture.h"
+#include "tests/support/SceneDrawn.h"
+#include "tests/support/StartPaused.h"
+#include "tests/support/Wait.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "PlatformRuntime.h"
-#include "Scene.h"
-#include "Settings.h"
+#include "tests/support/PlatformRuntime.h"
+#include "scene/Scene.h"
+#include "lab/Settings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Registration and uploads against the real driver, with the programs built
 // from the real shader file and a few test programs of our own.
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "DurEdodu.h"
-#include "GlContextTest.h"
-#include "GlShaderMgr.h"
-#include "GlewHook.h"
-#include "LightingPrograms.h"
+#include "lighting/DurEdodu.h"
+#include "tests/support/GlContextTest.h"
+#include "shaders/GlShaderMgr.h"
+#include "tests/support/GlewHook.h"
+#include "tests/lighting/LightingPrograms.h"
 
 namespace {
 

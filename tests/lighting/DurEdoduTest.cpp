@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "DurEdodu.h"
+#include "lighting/DurEdodu.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "LightingPrograms.h"
+#include "tests/lighting/LightingPrograms.h"
 
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <gtest/gtest.h>
 
-#include "DurEdodu.h"
-#include "GlShaderMgr.h"
-#include "OrvanelProcess.h"
-#include "ProgramBlocks.h"
+#include "lighting/DurEdodu.h"
+#include "shaders/GlShaderMgr.h"
+#include "tests/support/OrvanelProcess.h"
+#include "lighting/ProgramBlocks.h"
 
 LightingPrograms BuildLightingPrograms() {
     LightingPrograms p;

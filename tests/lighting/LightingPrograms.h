@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "GlContextTest.h"
+#include "tests/support/GlContextTest.h"
 
 struct LightingPrograms {
     unsigned int gouraud = 0;

@@ -15,7 +15,7 @@
 // rounding of each side. Pixels farther than 0.9 from the centre of the
 // sphere's outline are not compared, nor those near triangle edges at the
 // silhouette.
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,13 +24,13 @@
 #include <string>
 #include <vector>
 
-#include "DurEdodu.h"
-#include "GlContextTest.h"
-#include "GlGeomSphere.h"
-#include "GlShaderMgr.h"
-#include "LightingEquation.h"
-#include "LightingPrograms.h"
-#include "OffscreenTarget.h"
+#include "lighting/DurEdodu.h"
+#include "tests/support/GlContextTest.h"
+#include "geometry/GlGeomSphere.h"
+#include "shaders/GlShaderMgr.h"
+#include "lighting/LightingEquation.h"
+#include "tests/lighting/LightingPrograms.h"
+#include "tests/support/OffscreenTarget.h"
 
 namespace {
 

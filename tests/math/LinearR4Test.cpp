@@ -7,8 +7,8 @@
 #include <cstring>
 #include <limits>
 
-#include "LinearR4.h"
-#include "PlatformRuntime.h"
+#include "math/LinearR4.h"
+#include "tests/support/PlatformRuntime.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Files.h"
-#include "TempFolder.h"
+#include "platform/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

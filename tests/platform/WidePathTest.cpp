@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "WidePath.h"
+#include "platform/WidePath.h"
 
 TEST(WidePathTest, TextCrossesBothWays) {
     const struct {

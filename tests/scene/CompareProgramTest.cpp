@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "SnapshotRun.h"
+#include "tests/support/SnapshotRun.h"
 
 namespace {
 

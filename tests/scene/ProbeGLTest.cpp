@@ -8,7 +8,7 @@
 // below the two sides differed by at most 0.51 units of 255. The tolerance
 // is the shading tests' 2 units (single against double precision, and the
 // rounding to 8 bits on each side), which covers that with room to spare.
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "GlContextTest.h"
-#include "OffscreenTarget.h"
-#include "OrvanelProcess.h"
-#include "Explain.h"
-#include "Probe.h"
-#include "Scene.h"
-#include "Settings.h"
-#include "Shell.h"
+#include "tests/support/GlContextTest.h"
+#include "tests/support/OffscreenTarget.h"
+#include "tests/support/OrvanelProcess.h"
+#include "lab/Explain.h"
+#include "scene/Probe.h"
+#include "scene/Scene.h"
+#include "lab/Settings.h"
+#include "app/Shell.h"
 
 namespace {
 

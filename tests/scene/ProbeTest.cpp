@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "Probe.h"
-#include "Scene.h"
+#include "scene/Probe.h"
+#include "scene/Scene.h"
 
 namespace {
 

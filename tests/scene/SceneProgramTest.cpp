@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "OrvanelProcess.h"
-#include "StartPaused.h"
+#include "tests/support/OrvanelProcess.h"
+#include "tests/support/StartPaused.h"
 
 namespace {
 

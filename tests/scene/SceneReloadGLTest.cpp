@@ -2,7 +2,7 @@
 // programs and deletes the old ones; a failed one deletes what it made and
 // leaves the scene drawing as before; a uniform block that gains a member is
 // learned again, with a buffer of its own, and the frame comes out the same.
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "Callbacks.h"
-#include "DurEdodu.h"
-#include "GlContextTest.h"
-#include "GlShaderMgr.h"
-#include "GlewHook.h"
-#include "ProgramFile.h"
-#include "Scene.h"
-#include "Shell.h"
+#include "app/Callbacks.h"
+#include "lighting/DurEdodu.h"
+#include "tests/support/GlContextTest.h"
+#include "shaders/GlShaderMgr.h"
+#include "tests/support/GlewHook.h"
+#include "tests/support/ProgramFile.h"
+#include "scene/Scene.h"
+#include "app/Shell.h"
 
 namespace {
 

@@ -4,19 +4,19 @@
 // the projection; either way the other program then draws the picture it
 // draws when both were built at the start. A teardown or a reload leaves
 // nothing waiting.
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "GlContextTest.h"
-#include "GlErrors.h"
-#include "GlewHook.h"
-#include "OrvanelProcess.h"
-#include "Scene.h"
-#include "Shell.h"
+#include "tests/support/GlContextTest.h"
+#include "gl/GlErrors.h"
+#include "tests/support/GlewHook.h"
+#include "tests/support/OrvanelProcess.h"
+#include "scene/Scene.h"
+#include "app/Shell.h"
 
 namespace {
 

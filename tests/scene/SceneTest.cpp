@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "PlatformRuntime.h"
-#include "Scene.h"
+#include "tests/support/PlatformRuntime.h"
+#include "scene/Scene.h"
 
 TEST(SceneTest, TheLightStepsAndWraps) {
     const struct {

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "OrvanelProcess.h"
-#include "Png.h"
+#include "tests/support/OrvanelProcess.h"
+#include "lab/Png.h"
 
 namespace {
 

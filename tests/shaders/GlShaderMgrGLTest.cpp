@@ -1,20 +1,20 @@
 // Compilation and linking against the real driver. Counting wrappers around
 // GLEW's entry points show how often the driver was asked to compile, and
 // which objects were made; replacing them shows the allocation failures.
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "GlContextTest.h"
-#include "GlShaderMgr.h"
-#include "GlewHook.h"
-#include "Messages.h"
-#include "ProgramBlocks.h"
-#include "ProgramFile.h"
-#include "ShaderFileFixture.h"
+#include "tests/support/GlContextTest.h"
+#include "shaders/GlShaderMgr.h"
+#include "tests/support/GlewHook.h"
+#include "gl/Messages.h"
+#include "lighting/ProgramBlocks.h"
+#include "tests/support/ProgramFile.h"
+#include "tests/shaders/ShaderFileFixture.h"
 
 namespace {
 

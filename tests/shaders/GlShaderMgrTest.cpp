@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "GlShaderMgr.h"
-#include "ShaderFileFixture.h"
-#include "PipesAndDevices.h"
+#include "shaders/GlShaderMgr.h"
+#include "tests/shaders/ShaderFileFixture.h"
+#include "tests/support/PipesAndDevices.h"
 
 namespace {
 

@@ -2,18 +2,18 @@
 // step): on its own, case by case, and on the real driver, which takes GLSL
 // ES 3.00 as well: the real file's programs build from it, and a compiler
 // error names the same line as in the file as written.
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "DurEdodu.h"
-#include "GlContextTest.h"
-#include "GlShaderMgr.h"
-#include "GlslTarget.h"
-#include "ProgramBlocks.h"
-#include "ProgramFile.h"
-#include "ShaderFileFixture.h"
+#include "lighting/DurEdodu.h"
+#include "tests/support/GlContextTest.h"
+#include "shaders/GlShaderMgr.h"
+#include "shaders/GlslTarget.h"
+#include "lighting/ProgramBlocks.h"
+#include "tests/support/ProgramFile.h"
+#include "tests/shaders/ShaderFileFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ShaderFileFixture.h"
+#include "tests/shaders/ShaderFileFixture.h"
 
 #include <fstream>
 

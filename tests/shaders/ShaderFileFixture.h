@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "GlShaderMgr.h"
-#include "TempFolder.h"
+#include "shaders/GlShaderMgr.h"
+#include "tests/support/TempFolder.h"
 
 class ShaderFileFixture {
 public:

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "GlShaderMgr.h"
-#include "ShaderLogLines.h"
+#include "shaders/GlShaderMgr.h"
+#include "shaders/ShaderLogLines.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ApiTrace.h"
+#include "tests/support/ApiTrace.h"
 
 #include <cstdio>
 #include <regex>

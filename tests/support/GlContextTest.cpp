@@ -1,12 +1,12 @@
-#include "GlContextTest.h"
+#include "tests/support/GlContextTest.h"
 
-#include "GlApi.h"
+#include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "Window.h"
+#include "app/Window.h"
 
 GLFWwindow* GlContextTest::window_ = nullptr;
 

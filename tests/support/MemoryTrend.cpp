@@ -1,4 +1,4 @@
-#include "MemoryTrend.h"
+#include "tests/support/MemoryTrend.h"
 
 #include <algorithm>
 #include <cstddef>

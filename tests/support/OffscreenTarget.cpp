@@ -1,6 +1,6 @@
-#include "OffscreenTarget.h"
+#include "tests/support/OffscreenTarget.h"
 
-#include "GlApi.h"
+#include "gl/GlApi.h"
 
 OffscreenTarget::OffscreenTarget(int width, int height) {
     glGenFramebuffers(1, &fbo_);

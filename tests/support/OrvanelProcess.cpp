@@ -1,4 +1,4 @@
-#include "OrvanelProcess.h"
+#include "tests/support/OrvanelProcess.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -18,7 +18,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Wait.h"
+#include "tests/support/Wait.h"
 
 extern char** environ;
 

@@ -1,7 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "PipesAndDevices.h"
+#include "tests/support/PipesAndDevices.h"
 
 // A named pipe without a writer would block the program in its first read,
 // /dev/zero would fill its memory without end.

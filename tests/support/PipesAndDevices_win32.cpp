@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "PipesAndDevices.h"
+#include "tests/support/PipesAndDevices.h"
 
 // A pipe's client end and the NUL device open as files do; a read of the
 // pipe would wait for its server, and NUL reads as empty.

@@ -1,5 +1,5 @@
 #include <cmath>
 
-#include "PlatformRuntime.h"
+#include "tests/support/PlatformRuntime.h"
 
 double LibraryCos(double x) { return std::cos(x); }

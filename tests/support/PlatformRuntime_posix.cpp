@@ -1,4 +1,4 @@
-#include "PlatformRuntime.h"
+#include "tests/support/PlatformRuntime.h"
 
 std::string AssertionPattern(const std::string& where, const std::string& expression) {
     return where + ".*" + expression;

@@ -1,9 +1,9 @@
-#include "ProgramFile.h"
+#include "tests/support/ProgramFile.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "OrvanelProcess.h"
+#include "tests/support/OrvanelProcess.h"
 
 std::string ProgramFile() {
     std::ifstream in(ProgramShaderFile(), std::ios::binary);

@@ -1,8 +1,8 @@
-#include "SavedPicture.h"
+#include "tests/support/SavedPicture.h"
 
 #include <cctype>
 
-#include "Wait.h"
+#include "tests/support/Wait.h"
 
 bool IsPictureName(const std::string& text, std::size_t pos, std::size_t* end) {
     const std::string shape = "orvanel-dddddddd-dddddd";

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "OrvanelProcess.h"
+#include "tests/support/OrvanelProcess.h"
 
 // Whether text at pos is orvanel-YYYYMMDD-HHMMSS, then optionally -N, then
 // .png; *end is where it ends.

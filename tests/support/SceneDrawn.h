@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "OrvanelProcess.h"
+#include "tests/support/OrvanelProcess.h"
 
 // The first ring sphere's centre pixel: 136 pixels right of the window's
 // centre in an 800 x 600 window.

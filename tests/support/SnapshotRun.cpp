@@ -1,6 +1,6 @@
-#include "SnapshotRun.h"
+#include "tests/support/SnapshotRun.h"
 
-#include "OrvanelProcess.h"
+#include "tests/support/OrvanelProcess.h"
 
 bool RunSnapshot(const std::vector<std::string>& args, RgbImage* image) {
     RunOptions options;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Png.h"
+#include "lab/Png.h"
 
 // Runs orvanel-snapshot with the arguments and --out shot.png; true when
 // it ended with 0 and its PNG reads back into *image.

@@ -1,4 +1,4 @@
-#include "StartPaused.h"
+#include "tests/support/StartPaused.h"
 
 #include <gtest/gtest.h>
 

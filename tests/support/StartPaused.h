@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "OrvanelProcess.h"
-#include "SceneDrawn.h"
+#include "tests/support/OrvanelProcess.h"
+#include "tests/support/SceneDrawn.h"
 
 // Starts the program with --set paused=on and then args, and waits for its
 // window; with the program's own shader file in its working directory, for

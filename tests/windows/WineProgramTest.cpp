@@ -20,12 +20,12 @@
 #include <thread>
 #include <vector>
 
-#include "OrvanelProcess.h"
-#include "Png.h"
-#include "ProgramFile.h"
-#include "SavedPicture.h"
-#include "SceneDrawn.h"
-#include "Wait.h"
+#include "tests/support/OrvanelProcess.h"
+#include "lab/Png.h"
+#include "tests/support/ProgramFile.h"
+#include "tests/support/SavedPicture.h"
+#include "tests/support/SceneDrawn.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
