@@ -1,11 +1,10 @@
 // Runs the built Orvanel as a user would: in a fresh temporary working
 // directory, with the shader file a test chooses (or none), capturing its
-// standard output, standard error and exit status. Through the X server it
-// finds the program's window, types real keys into it (XTest), asks it to
-// close through its close control (WM_DELETE_WINDOW) and reads its pixels.
+// standard output, standard error and exit status. Its window is driven
+// through the X server (X11Window.h): real keys and clicks, the close
+// control, its pixels.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -13,6 +12,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "tests/support/X11Window.h"
 
 // What the working directory holds as DurEdodu.glsl.
 enum class ShaderFile { kNone, kProgramCopy, kText };
@@ -24,14 +25,6 @@ struct RunOptions {
     std::string shaderText;  // for ShaderFile::kText
     // Environment changes for the program; an empty value unsets the variable.
     std::vector<std::pair<std::string, std::string>> env;
-};
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;  // rows from the top, three bytes a pixel
-
-    const std::uint8_t* At(int x, int y) const { return &rgb[3 * (y * width + x)]; }
 };
 
 // Where the built program, the snapshot tool and the shader file are.
@@ -50,49 +43,51 @@ public:
 
     // The program's top-level window, once it is mapped and viewable.
     bool WaitForWindow(double timeoutSeconds);
-    std::string WindowTitle();
-    bool WindowSize(int* width, int* height);
+    std::string WindowTitle() { return window_.Title(); }
+    bool WindowSize(int* width, int* height) { return window_.Size(width, height); }
     // Where the program's drawing is in its window: the rectangle of the
     // window's one child when it has one, else the whole window (false for
     // more children than one). Wine, with no window manager, draws a frame
     // round a window itself and shows an OpenGL program's pixels in a child
     // window inside that frame.
-    bool DrawingArea(int* x, int* y, int* width, int* height);
+    bool DrawingArea(int* x, int* y, int* width, int* height) { return window_.DrawingArea(x, y, width, height); }
 
     // Types a key (an X keysym name such as "Escape" or "p"): press and release.
-    bool SendKey(const std::string& keysymName);
+    bool SendKey(const std::string& keysymName) { return window_.SendKeys({keysymName}); }
     // Presses (down) or releases a key and leaves it so, as a held modifier.
-    bool HoldKey(const std::string& keysymName, bool down);
+    bool HoldKey(const std::string& keysymName, bool down) { return window_.HoldKey(keysymName, down); }
     // Types the keys in one burst, without waiting for the server between them.
-    bool SendKeys(const std::vector<std::string>& keysymNames);
+    bool SendKeys(const std::vector<std::string>& keysymNames) { return window_.SendKeys(keysymNames); }
     // Clicks the left mouse button at (x, y) of the window, as a hand would:
     // the pointer moves there, then the button goes down and up.
-    bool Click(int x, int y) { return Pointer(x, y, true); }
+    bool Click(int x, int y) { return window_.Pointer(x, y, true); }
     // Moves the pointer to (x, y) of the window.
-    bool MovePointer(int x, int y) { return Pointer(x, y, false); }
+    bool MovePointer(int x, int y) { return window_.Pointer(x, y, false); }
     // Presses or releases the first button where the pointer is, as a hand
     // holds it for a drag.
-    bool HoldButton(bool down);
+    bool HoldButton(bool down) { return window_.HoldButton(down); }
     // Keeps the pointer moving over the window, round a circle of the radius
     // about (x, y), as a hand on a mouse would (some 250 motions a second),
     // from a thread and a display connection of its own, until
     // StopPointerMotion, which returns how many motions were sent.
-    bool StartPointerMotion(int x, int y, int radius);
-    long StopPointerMotion();
+    bool StartPointerMotion(int x, int y, int radius) { return window_.StartPointerMotion(x, y, radius); }
+    long StopPointerMotion() { return window_.StopPointerMotion(); }
     // Paints a rectangle of the window in a colour, as any client may: the
     // program is not told, and only its next frame paints over it.
-    bool Scribble(int x, int y, int width, int height, std::uint32_t rgb);
+    bool Scribble(int x, int y, int width, int height, std::uint32_t rgb) {
+        return window_.Scribble(x, y, width, height, rgb);
+    }
     // Lays a window of another client over the program's whole window, or
     // takes it away again, which exposes what it covered.
-    bool Cover(bool covered);
+    bool Cover(bool covered) { return window_.Cover(covered); }
     // The program's resident memory in kB, from /proc; -1 when unknown.
     long ResidentKb() const { return StatusKb("VmRSS:"); }
     // The most it has held so far.
     long PeakResidentKb() const { return StatusKb("VmHWM:"); }
-    bool RequestClose();
+    bool RequestClose() { return window_.RequestClose(); }
     // Resizes the window, as a user dragging its border would.
-    bool Resize(int width, int height);
-    bool Grab(Image* image);
+    bool Resize(int width, int height) { return window_.Resize(width, height); }
+    bool Grab(Image* image) { return window_.Grab(image); }
     // Grabs until the picture satisfies the condition; false on time-out.
     template <typename Condition>
     bool GrabWhen(Condition condition, double timeoutSeconds, Image* image);
@@ -111,7 +106,6 @@ public:
 
 private:
     long StatusKb(const char* field) const;
-    bool Pointer(int x, int y, bool click);
     bool WaitFor(bool (*poll)(void*), void* context, double timeoutSeconds);
     OrvanelProcess() = default;
     bool Launch(const RunOptions& options);
@@ -127,12 +121,7 @@ private:
     std::string stderr_;
     std::thread stdoutReader_;
     std::thread stderrReader_;
-    void* display_ = nullptr;  // Display*, opened on first use
-    unsigned long window_ = 0;
-    unsigned long cover_ = 0;  // the covering window, made on first use
-    std::thread motion_;
-    std::atomic<bool> moving_{false};
-    std::atomic<long> motions_{0};
+    X11Window window_;
 };
 
 template <typename Condition>
