@@ -34,17 +34,6 @@ std::string Edited(std::string text, const std::string& from, const std::string&
     return text;
 }
 
-// The objects a reload makes, seen through GLEW's entry points.
-std::vector<GLuint> madeShaders, madePrograms;
-GLuint GLAPIENTRY RecordCreateShader(GLenum type) {
-    madeShaders.push_back(GlewHook<glCreateShader>::Real()(type));
-    return madeShaders.back();
-}
-GLuint GLAPIENTRY RecordCreateProgram() {
-    madePrograms.push_back(GlewHook<glCreateProgram>::Real()());
-    return madePrograms.back();
-}
-
 }  // namespace
 
 class SceneReloadGLTest : public GlContextTest {
@@ -70,14 +59,11 @@ protected:
 
     void SetUp() override {
         GlContextTest::SetUp();
-        createShader_.emplace(RecordCreateShader);
-        createProgram_.emplace(RecordCreateProgram);
-        madeShaders.clear();
-        madePrograms.clear();
+        // The objects a reload makes, seen through GLEW's entry points.
+        made_.emplace();
     }
     void TearDown() override {
-        createShader_.reset();
-        createProgram_.reset();
+        made_.reset();
         Write(ProgramFile());
         ASSERT_TRUE(Reload(nullptr));
     }
@@ -110,8 +96,7 @@ protected:
     }
 
     static std::string folder_, path_;
-    std::optional<GlewHook<glCreateShader>> createShader_;
-    std::optional<GlewHook<glCreateProgram>> createProgram_;
+    std::optional<CreationRecorder> made_;
 };
 
 std::string SceneReloadGLTest::folder_, SceneReloadGLTest::path_;
@@ -123,9 +108,9 @@ TEST_F(SceneReloadGLTest, AReloadSwitchesToNewProgramsAndDeletesTheOld) {
     std::string err;
     ASSERT_TRUE(Reload(&err)) << err;
     EXPECT_EQ("", err);
-    ASSERT_EQ(2u, madePrograms.size());
-    EXPECT_EQ(madePrograms[0], theScene.programGouraud);
-    EXPECT_EQ(madePrograms[1], theScene.programPhong);
+    ASSERT_EQ(2u, made_->Programs().size());
+    EXPECT_EQ(made_->Programs()[0], theScene.programGouraud);
+    EXPECT_EQ(made_->Programs()[1], theScene.programPhong);
     EXPECT_EQ(theScene.programGouraud, theScene.currentProgram);
     EXPECT_EQ(glGetUniformLocation(theScene.currentProgram, kModelviewUniform), theScene.modelviewLoc);
     EXPECT_FALSE(glIsProgram(oldGouraud) || glIsProgram(oldPhong)) << "the old programs are deleted";
@@ -163,16 +148,15 @@ TEST_F(SceneReloadGLTest, AFailedReloadDeletesWhatItMadeAndKeepsTheScene) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        madeShaders.clear();
-        madePrograms.clear();
+        made_->Clear();
         Write(c.file);
         std::string err;
         EXPECT_FALSE(Reload(&err));
         EXPECT_NE(std::string::npos, err.find(c.message)) << err;
-        for (GLuint shader : madeShaders) {
+        for (GLuint shader : made_->Shaders()) {
             EXPECT_FALSE(glIsShader(shader)) << "shader " << shader;
         }
-        for (GLuint program : madePrograms) {
+        for (GLuint program : made_->Programs()) {
             EXPECT_FALSE(glIsProgram(program)) << "program " << program;
         }
         EXPECT_EQ(kept.programGouraud, theScene.programGouraud);

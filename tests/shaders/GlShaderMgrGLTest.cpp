@@ -64,19 +64,10 @@ const char kBlocks[] =
     "void main() { color = vec4(0.5); }\n";  // left open at the end of the file
 
 int compiles = 0;
-std::vector<GLuint> created;
 
 void GLAPIENTRY CountingCompileShader(GLuint shader) {
     compiles++;
     GlewHook<glCompileShader>::Real()(shader);
-}
-GLuint GLAPIENTRY RecordingCreateShader(GLenum type) {
-    created.push_back(GlewHook<glCreateShader>::Real()(type));
-    return created.back();
-}
-GLuint GLAPIENTRY RecordingCreateProgram() {
-    created.push_back(GlewHook<glCreateProgram>::Real()());
-    return created.back();
 }
 GLuint GLAPIENTRY FailingCreateShader(GLenum) { return 0; }
 GLuint GLAPIENTRY FailingCreateProgram() { return 0; }
@@ -94,15 +85,12 @@ protected:
         ASSERT_EQ(std::string::npos, err.find("Invalid")) << err;
         ASSERT_NE(GlShaderMgr::BlockTable().size(), GlShaderMgr::FindShdrInfo("fsOpen"));
         compileShader_.emplace(CountingCompileShader);
-        createShader_.emplace(RecordingCreateShader);
-        createProgram_.emplace(RecordingCreateProgram);
+        created_.emplace();
         compiles = 0;
-        created.clear();
     }
     void TearDown() override {
         compileShader_.reset();
-        createShader_.reset();
-        createProgram_.reset();
+        created_.reset();
         files_.reset();
     }
 
@@ -124,8 +112,7 @@ protected:
 
     std::unique_ptr<ShaderFileFixture> files_;
     std::optional<GlewHook<glCompileShader>> compileShader_;
-    std::optional<GlewHook<glCreateShader>> createShader_;
-    std::optional<GlewHook<glCreateProgram>> createProgram_;
+    std::optional<CreationRecorder> created_;
 };
 
 TEST_F(GlShaderMgrGLTest, ASingleTypedBlockIsCompiledOnce) {
@@ -207,7 +194,7 @@ TEST_F(GlShaderMgrGLTest, RefusedListsAreReportedBeforeCompiling) {
         EXPECT_EQ(0u, shader) << c.name;
     }
     EXPECT_EQ(0, compiles);
-    EXPECT_TRUE(created.empty());
+    EXPECT_TRUE(created_->Made().empty());
     EXPECT_EQ(records, GlShaderMgr::BlockTable().size());
 }
 
@@ -221,8 +208,8 @@ TEST_F(GlShaderMgrGLTest, ACompileErrorPrintsTheLogThenTheBlockNames) {
     EXPECT_EQ(head, err.substr(0, head.size()));
     EXPECT_EQ(tail, err.substr(err.size() - tail.size()));
     EXPECT_NE(std::string::npos, err.find("error")) << "the driver's info log: " << err;
-    ASSERT_EQ(1u, created.size());
-    EXPECT_FALSE(glIsShader(created[0])) << "the failed shader is deleted";
+    ASSERT_EQ(1u, created_->Made().size());
+    EXPECT_FALSE(glIsShader(created_->Made()[0])) << "the failed shader is deleted";
 
     // A failed single block keeps no shader and compiles again when asked again.
     Compile({"vsBroken"}, &shader);
@@ -257,7 +244,7 @@ TEST_F(GlShaderMgrGLTest, Linking) {
     Compile({"fs"}, &fs);
     Compile({"fsNeedsLib"}, &fsNeedsLib);
     ASSERT_TRUE(vs && vsAlone && fs && fsNeedsLib);
-    created.clear();
+    created_->Clear();
 
     const char kInvalid[] = "GlShaderMgr::check_ok_to_link: Shader is not valid or did not compile. \n";
     const char kSameType[] = "GlShaderMgr::check_ok_to_link: Cannot link with two shaders of the same type!\n";
@@ -277,7 +264,7 @@ TEST_F(GlShaderMgrGLTest, Linking) {
         EXPECT_EQ(c.message, Link(c.shaders, &program)) << c.name;
         EXPECT_EQ(0u, program) << c.name;
     }
-    EXPECT_TRUE(created.empty()) << "no program is made for a refused list";
+    EXPECT_TRUE(created_->Made().empty()) << "no program is made for a refused list";
 
     GLuint program = 0;
     EXPECT_EQ("", Link({fs, vs}, &program));
@@ -287,15 +274,15 @@ TEST_F(GlShaderMgrGLTest, Linking) {
     EXPECT_EQ(2, attached);
 
     // fsNeedsLib declares shade() but nothing defines it.
-    created.clear();
+    created_->Clear();
     const std::string err = Link({vs, fsNeedsLib}, &program);
     EXPECT_EQ(0u, program);
     const std::string head = "GlShaderMgr linking: Shader program link failed!\n";
     ASSERT_GT(err.size(), head.size() + 1) << err;
     EXPECT_EQ(head, err.substr(0, head.size()));
     EXPECT_EQ('\n', err.back());
-    ASSERT_EQ(1u, created.size());
-    EXPECT_FALSE(glIsProgram(created[0])) << "the failed program is deleted";
+    ASSERT_EQ(1u, created_->Made().size());
+    EXPECT_FALSE(glIsProgram(created_->Made()[0])) << "the failed program is deleted";
 
     GlewHook<glCreateProgram> failing(FailingCreateProgram);
     EXPECT_EQ("GlShaderMgr linking: Not a shader program! Possibly an allocation error.\n",

@@ -14,7 +14,10 @@
 // innermost hook, so that a wrapper never calls itself.
 #pragma once
 
+#include "gl/GlApi.h"
+
 #include <type_traits>
+#include <vector>
 
 template <auto& Entry>
 class GlewHook {
@@ -40,4 +43,44 @@ private:
     Function before_;
     Function realBefore_;
     static inline Function real_ = nullptr;
+};
+
+// The shaders and programs made through glCreateShader and glCreateProgram
+// while it lives, in the order made: what the code under test created, for
+// a test to follow or to look for after a teardown. One at a time.
+class CreationRecorder {
+public:
+    CreationRecorder() : shaderHook_(RecordShader), programHook_(RecordProgram) { current_ = this; }
+    ~CreationRecorder() { current_ = nullptr; }
+    CreationRecorder(const CreationRecorder&) = delete;
+    CreationRecorder& operator=(const CreationRecorder&) = delete;
+
+    const std::vector<GLuint>& Shaders() const { return shaders_; }
+    const std::vector<GLuint>& Programs() const { return programs_; }
+    // Both kinds in the order made.
+    const std::vector<GLuint>& Made() const { return made_; }
+    void Clear() {
+        shaders_.clear();
+        programs_.clear();
+        made_.clear();
+    }
+
+private:
+    static GLuint GLAPIENTRY RecordShader(GLenum type) {
+        const GLuint shader = GlewHook<glCreateShader>::Real()(type);
+        current_->shaders_.push_back(shader);
+        current_->made_.push_back(shader);
+        return shader;
+    }
+    static GLuint GLAPIENTRY RecordProgram() {
+        const GLuint program = GlewHook<glCreateProgram>::Real()();
+        current_->programs_.push_back(program);
+        current_->made_.push_back(program);
+        return program;
+    }
+
+    static inline CreationRecorder* current_ = nullptr;
+    std::vector<GLuint> shaders_, programs_, made_;
+    GlewHook<glCreateShader> shaderHook_;
+    GlewHook<glCreateProgram> programHook_;
 };
