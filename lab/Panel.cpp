@@ -31,10 +31,6 @@ namespace {
 
 const double kReadoutPeriod = 0.25;  // seconds between two refreshes of the readout
 
-// The sidebar: the panel's window 330 pixels wide, 8 pixels from the
-// window's edges and from the scene; never more than half the window.
-const int kPanelMargin = 8;
-const int kPanelWidth = 330;
 
 struct PanelState {
     bool created = false;
@@ -404,7 +400,7 @@ void TogglePanel(GLFWwindow* window) {
 bool PanelShown() { return panel.shown; }
 
 int PanelSidebarWidth(int framebufferWidth) {
-    return panel.shown ? std::min(kPanelWidth + 2 * kPanelMargin, framebufferWidth / 2) : 0;
+    return panel.shown ? std::min(kPanelSidebar, framebufferWidth / 2) : 0;
 }
 
 // ImGui's WantCaptureKeyboard is worked out when a frame begins, so right

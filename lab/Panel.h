@@ -14,6 +14,14 @@ struct GLFWwindow;
 void TogglePanel(GLFWwindow* window);
 bool PanelShown();
 
+// The sidebar: the panel's window kPanelWidth pixels wide, kPanelMargin
+// pixels from the window's edges and from the scene, so that the scene's
+// part starts kPanelSidebar pixels from the left; never more than half the
+// window.
+constexpr int kPanelMargin = 8;
+constexpr int kPanelWidth = 330;
+constexpr int kPanelSidebar = kPanelWidth + 2 * kPanelMargin;
+
 // The width of the window's left part that the shown panel takes, as a
 // sidebar, for a framebuffer this wide; 0 while it is hidden. The scene is
 // framed in the rest.

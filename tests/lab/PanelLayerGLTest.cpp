@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "tests/support/GlContextTest.h"
+#include "lab/Panel.h"
 #include "lab/PanelLayer.h"
 
 namespace {
 
 const int kWidth = 800, kHeight = 600;
-const int kSidebar = 346;  // the scene's viewport starts here
 const int kTolerance = 3;
 
 using Pixels = std::vector<unsigned char>;  // RGB, bottom row first
@@ -48,11 +48,11 @@ void DrawFrameBeneath() {
     const GLfloat clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     glClearBufferfv(GL_COLOR, 0, clear);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(kSidebar, 0, kWidth - kSidebar, kHeight);
+    glScissor(kPanelSidebar, 0, kWidth - kPanelSidebar, kHeight);
     const GLfloat scene[4] = {0.9f, 0.55f, 0.2f, 1.0f};
     glClearBufferfv(GL_COLOR, 0, scene);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(kSidebar, 0, kWidth - kSidebar, kHeight);
+    glViewport(kPanelSidebar, 0, kWidth - kPanelSidebar, kHeight);
 }
 
 int LargestDifference(const Pixels& a, const Pixels& b) {

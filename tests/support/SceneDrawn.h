@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "lab/Panel.h"
 #include "tests/support/OrvanelProcess.h"
 
 // The first ring sphere's centre pixel: 136 pixels right of the window's
@@ -15,9 +16,7 @@ inline const std::uint8_t* RingPixel(const Image& i) { return i.At(i.width / 2 +
 inline bool SceneDrawn(const Image& i) { return i.width > 0 && RingPixel(i)[0] > 60; }
 
 // With the panel shown, the scene is framed in the window's part right of
-// the panel's sidebar, 346 pixels wide (its window 330 pixels wide, 8 from
-// the edges and from the scene).
-constexpr int kPanelSidebar = 346;
+// the panel's sidebar, kPanelSidebar pixels wide (lab/Panel.h).
 
 // The pixel that shows the point (x, y) units from the eye axis, y up: the
 // shorter side of the scene's part of the window spans 11 units.
