@@ -16,7 +16,6 @@
 #include "tests/support/MemoryTrend.h"
 #include "tests/support/OrvanelProcess.h"
 #include "tests/support/ProgramFile.h"
-#include "tests/support/SceneDrawn.h"
 #include "tests/support/Wait.h"
 
 namespace {
@@ -45,14 +44,8 @@ long Name(const std::string& args, const std::string& prefix) {
 }  // namespace
 
 TEST(ReloadSoakTest, EveryReloadLeavesOneSetOfShadersAndProgramsAndNoMemory) {
-    RunOptions options;
-    options.args = {"--set", "paused=on"};
-    options.env = {{"LD_PRELOAD", GLXTRACE}, {"TRACE_FILE", ""}};
-    auto program = OrvanelProcess::Start(options);
+    auto program = StartTraced({"--set", "paused=on"}, kTimeout);
     ASSERT_NE(program, nullptr);
-    ASSERT_TRUE(program->WaitForWindow(kTimeout));
-    Image image;
-    ASSERT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &image));
 
     const std::string path = program->WorkDir() + "/DurEdodu.glsl";
     const std::string good = ProgramFile();

@@ -13,7 +13,6 @@
 
 #include "tests/support/ApiTrace.h"
 #include "tests/support/OrvanelProcess.h"
-#include "tests/support/SceneDrawn.h"
 #include "tests/support/Wait.h"
 
 namespace {
@@ -87,15 +86,10 @@ std::map<std::string, std::set<long>> Alive(const std::vector<Call>& calls, int*
 }  // namespace
 
 TEST(TeardownTraceTest, EveryObjectMadeIsDeletedBeforeTheContextGoes) {
-    RunOptions options;
     // The probe, on the red sphere, brings its arrows' layer.
-    options.args = {"--set", "paused=on", "--set", "probe=536,280"};
-    options.env = {{"LD_PRELOAD", GLXTRACE}, {"TRACE_FILE", ""}};
-    auto program = OrvanelProcess::Start(options);
+    auto program = StartTraced({"--set", "paused=on", "--set", "probe=536,280"}, kTimeout);
     ASSERT_NE(program, nullptr);
-    ASSERT_TRUE(program->WaitForWindow(kTimeout));
     Image image;
-    ASSERT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &image));
     const struct {
         const char* key;
         const char* printed;  // on standard output once it has acted; null for none

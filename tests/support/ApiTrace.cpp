@@ -1,7 +1,11 @@
 #include "tests/support/ApiTrace.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <regex>
+
+#include "tests/support/SceneDrawn.h"
 
 std::vector<Call> Dump(const std::string& trace) {
     std::vector<Call> calls;
@@ -22,4 +26,19 @@ std::vector<Call> Dump(const std::string& trace) {
     }
     pclose(pipe);
     return calls;
+}
+
+std::unique_ptr<OrvanelProcess> StartTraced(const std::vector<std::string>& args, double timeoutSeconds) {
+    RunOptions options;
+    options.args = args;
+    options.env = {{"LD_PRELOAD", GLXTRACE}, {"TRACE_FILE", ""}};
+    auto program = OrvanelProcess::Start(options);
+    Image image;
+    if (program == nullptr || !program->WaitForWindow(timeoutSeconds) ||
+        !program->GrabWhen(SceneDrawn, timeoutSeconds, &image)) {
+        ADD_FAILURE() << "the traced program showed no scene; it wrote:\n"
+                      << (program ? program->Stdout() + program->Stderr() : "");
+        return nullptr;
+    }
+    return program;
 }
