@@ -32,14 +32,6 @@ const int kTolerance = 3;
 
 using Pixels = std::vector<unsigned char>;  // RGB, bottom row first
 
-Pixels ReadFrame() {
-    Pixels pixels(static_cast<size_t>(kWidth) * kHeight * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
 // The frame as the scene leaves it: the whole window cleared to transparent
 // black, then the viewport right of the sidebar, filled with one colour.
 void DrawFrameBeneath() {
@@ -86,6 +78,11 @@ const PanelWindow kWindows[] = {
 
 class PanelLayerGLTest : public GlContextTest {
 protected:
+    static Pixels ReadFrame() {
+        glReadBuffer(GL_BACK);
+        return ReadRgb(kWidth, kHeight);
+    }
+
     void SetUp() override {
         GlContextTest::SetUp();
         ImGui::CreateContext();

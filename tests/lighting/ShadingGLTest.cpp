@@ -275,9 +275,7 @@ protected:
         glClearBufferfv(GL_COLOR, 0, black);
         glClearBufferfv(GL_DEPTH, 0, &depth);
         sphere_.Render();
-        std::vector<unsigned char> pixels(4 * kSize * kSize);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return ReadRgba(kSize, kSize);
     }
 
     // Compares every 8th pixel of the sphere's inner disc with the reference;
@@ -389,8 +387,7 @@ TEST_F(ShadingGLTest, ExtremeValuesGiveFinitePixelsAndNoError) {
         for (const Case& c : cases) {
             const std::string what = std::string(c.name) + (program == programs_.gouraud ? ", Gouraud" : ", Phong");
             Draw(program, c);
-            std::vector<float> pixels(4 * kSize * kSize);
-            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_FLOAT, pixels.data());
+            const std::vector<float> pixels = ReadRgbaFloats(kSize, kSize);
             EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError()) << what;
             int bad = 0, covered = 0;
             for (size_t k = 0; k < pixels.size(); k++) {

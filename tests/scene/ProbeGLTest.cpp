@@ -104,8 +104,7 @@ TEST_F(ProbeGLTest, TheProbesTotalIsThePixelThePhongProgramDraws) {
         state.change(theScene);
         theScene.sceneGlobal.Upload();
         RenderScene();
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize) * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        const std::vector<std::uint8_t> pixels = ReadRgba(kSize, kSize);
         int compared = 0;
         for (int k = 0; k < 6; k++) {
             // The sphere's centre and four points at 0.6 of its radius.

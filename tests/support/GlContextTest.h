@@ -22,5 +22,13 @@ protected:
     // test (two empty frames would compare equal).
     static std::vector<std::uint8_t> LitFramePixels();
 
+    // The width x height block at the bottom left of what the current read
+    // buffer holds, rows from the bottom up, packed tight: RGBA bytes, RGBA
+    // floats (as the driver wrote them, before any rounding to bytes), or
+    // RGB bytes.
+    static std::vector<std::uint8_t> ReadRgba(int width, int height);
+    static std::vector<float> ReadRgbaFloats(int width, int height);
+    static std::vector<std::uint8_t> ReadRgb(int width, int height);
+
     static GLFWwindow* window_;
 };
