@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 std::string Read(const std::string& path) {
@@ -39,9 +41,10 @@ bool IsLink(const std::string& path) {
 }  // namespace
 
 TEST(BuildKeepsEditsTest, AFileSavedOverTheLinkSurvivesTheNextBuild) {
-    char folder[] = "/tmp/orvanel-build-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    const std::string tree = std::string(folder) + "/build";
+    const TempFolder temp("orvanel-build");
+    ASSERT_TRUE(temp.Made());
+    const std::string folder = temp.Path();
+    const std::string tree = temp.Utf8("build");
     const std::string shaderFile = tree + "/DurEdodu.glsl";
     const std::string configure = "cmake -S '" ORVANEL_SOURCE_DIR "' -B '" + tree +
                                   "' -DORVANEL_TESTS=OFF -DORVANEL_SANITIZE=OFF";

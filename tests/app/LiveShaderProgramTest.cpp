@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "tests/support/ProgramFile.h"
 #include "tests/support/SceneDrawn.h"
 #include "tests/support/StartPaused.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/Wait.h"
 
 namespace {
@@ -206,9 +206,9 @@ TEST(LiveShaderProgramTest, FilesThatAreNotToBeReadCostOneLine) {
     for (const auto& c : cases) {
         for (bool atStart : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (atStart ? " at start-up" : " as a reload"));
-            char folder[] = "/tmp/orvanel-badfile-XXXXXX";
-            ASSERT_NE(nullptr, mkdtemp(folder));
-            const std::string path = std::string(folder) + "/shaders.glsl";
+            const TempFolder folder("orvanel-badfile");
+            ASSERT_TRUE(folder.Made());
+            const std::string path = folder.Utf8("shaders.glsl");
             if (atStart) {
                 ASSERT_TRUE(c.make(path));
             } else {
@@ -239,8 +239,6 @@ TEST(LiveShaderProgramTest, FilesThatAreNotToBeReadCostOneLine) {
             int status = -1;
             EXPECT_TRUE(program->WaitForExit(kTimeout, &status));
             EXPECT_EQ(0, status);
-            std::error_code ec;
-            std::filesystem::remove_all(folder, ec);
         }
     }
 }

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@
 #include "shaders/GlShaderMgr.h"
 #include "tests/support/GlewHook.h"
 #include "tests/support/ProgramFile.h"
+#include "tests/support/TempFolder.h"
 #include "scene/Scene.h"
 #include "app/Shell.h"
 
@@ -44,12 +44,11 @@ protected:
             return;
         }
         // A folder of this process's own: CTest runs each test in a process of its own, side by side.
-        char folder[] = "/tmp/orvanel-scene-reload-XXXXXX";
-        if (mkdtemp(folder) == nullptr) {
+        folder_ = std::make_unique<TempFolder>("orvanel-scene-reload");
+        if (!folder_->Made()) {
             return;
         }
-        folder_ = folder;
-        path_ = folder_ + "/DurEdodu.glsl";
+        path_ = folder_->Utf8("DurEdodu.glsl");
         Write(ProgramFile());
         theScene.shaderFile = path_;
         SetFixedGlState();
@@ -90,16 +89,17 @@ protected:
     }
 
     static void TearDownTestSuite() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        folder_.reset();
         GlContextTest::TearDownTestSuite();
     }
 
-    static std::string folder_, path_;
+    static std::unique_ptr<TempFolder> folder_;
+    static std::string path_;
     std::optional<CreationRecorder> made_;
 };
 
-std::string SceneReloadGLTest::folder_, SceneReloadGLTest::path_;
+std::unique_ptr<TempFolder> SceneReloadGLTest::folder_;
+std::string SceneReloadGLTest::path_;
 
 TEST_F(SceneReloadGLTest, AReloadSwitchesToNewProgramsAndDeletesTheOld) {
     const std::vector<std::uint8_t> before = Frame();

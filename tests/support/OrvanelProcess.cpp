@@ -30,11 +30,11 @@ std::unique_ptr<OrvanelProcess> OrvanelProcess::Start(const RunOptions& options)
 }
 
 bool OrvanelProcess::Launch(const RunOptions& options) {
-    char dirTemplate[] = "/tmp/orvanel-test-XXXXXX";
-    if (mkdtemp(dirTemplate) == nullptr) {
+    folder_ = std::make_unique<TempFolder>("orvanel-test");
+    if (!folder_->Made()) {
         return false;
     }
-    workDir_ = dirTemplate;
+    workDir_ = folder_->Path();
     const std::string shaderPath = workDir_ + "/DurEdodu.glsl";
     if (options.shaderFile == ShaderFile::kProgramCopy) {
         std::error_code ec;
@@ -133,10 +133,7 @@ OrvanelProcess::~OrvanelProcess() {
     if (stderrReader_.joinable()) {
         stderrReader_.join();
     }
-    if (!workDir_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(workDir_, ec);
-    }
+    // The working folder goes with folder_, after the program and its pipes.
 }
 
 bool OrvanelProcess::Reap(bool block) {

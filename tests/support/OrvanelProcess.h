@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
 #include "tests/support/X11Window.h"
 
 // What the working directory holds as DurEdodu.glsl.
@@ -112,6 +113,7 @@ private:
     bool Reap(bool block);
     void ReadPipe(int fd, std::string* sink);
 
+    std::unique_ptr<TempFolder> folder_;
     std::string workDir_;
     int pid_ = -1;
     bool exited_ = false;
