@@ -166,10 +166,7 @@ TEST(CommandLineTest, SizeShapesTheWindowAndShaderNamesTheFile) {
         ASSERT_TRUE(program->WindowSize(&width, &height));
         EXPECT_EQ(1024, width);
         EXPECT_EQ(700, height);
-        ASSERT_TRUE(program->SendKey("Escape"));
-        int status = -1;
-        ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-        EXPECT_EQ(0, status);
+        EXPECT_TRUE(program->EndsOnEscape(kTimeout));
         EXPECT_EQ("", program->Stderr());
     }
     {
@@ -194,10 +191,7 @@ TEST(CommandLineTest, SizeShapesTheWindowAndShaderNamesTheFile) {
         options.args = {"--shader", "elsewhere/mine.glsl"};
         auto program = OrvanelProcess::Start(options);
         ASSERT_TRUE(program->WaitForWindow(kTimeout));
-        ASSERT_TRUE(program->SendKey("Escape"));
-        int status = -1;
-        ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-        EXPECT_EQ(0, status);
+        EXPECT_TRUE(program->EndsOnEscape(kTimeout));
         EXPECT_EQ("GlShaderMgr::LoadShaderSource: Failed to open shader source file elsewhere/mine.glsl.",
                   FirstLine(program->Stderr()));
     }

@@ -157,10 +157,7 @@ TEST(LiveShaderProgramTest, EditsShowAtOnceAndABrokenEditKeepsThePicture) {
         }
         shown = image;
     }
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
 }
 
 TEST(LiveShaderProgramTest, StartingWithoutTheFileThenMakingItShowsTheScene) {
@@ -173,10 +170,7 @@ TEST(LiveShaderProgramTest, StartingWithoutTheFileThenMakingItShowsTheScene) {
     WriteByRename(program->WorkDir() + "/DurEdodu.glsl", ProgramFile());
     EXPECT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &image));
     EXPECT_TRUE(WaitUntil([&] { return Count(program->Stdout(), kReloaded) == 1; }, kTimeout));
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
 }
 
 // A named pipe with no writer, a link to /dev/zero, a folder and a file over
@@ -235,10 +229,7 @@ TEST(LiveShaderProgramTest, FilesThatAreNotToBeReadCostOneLine) {
             }
             EXPECT_LT(program->PeakResidentKb(), kMemoryLimitKb);
             // It still takes keys: nothing blocks its loop.
-            ASSERT_TRUE(program->SendKey("Escape"));
-            int status = -1;
-            EXPECT_TRUE(program->WaitForExit(kTimeout, &status));
-            EXPECT_EQ(0, status);
+            EXPECT_TRUE(program->EndsOnEscape(kTimeout));
         }
     }
 }

@@ -143,10 +143,7 @@ TEST(MemcheckTest, ASessionHasNoInvalidAccessAndLeaksNothingOfItsOwn) {
     ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width == 600; }, kTimeout, &image));
     ASSERT_TRUE(program->Resize(800, 600));
     ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width == 800; }, kTimeout, &image));
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
 
     ExpectCleanLog(program.get());
 }
@@ -181,9 +178,6 @@ TEST(MemcheckTest, ReloadsHaveNoInvalidAccessAndLeakNothingOfTheirOwn) {
     ASSERT_TRUE(wait("Shaders reloaded from", 1, false));
     ASSERT_TRUE(program->SendKey("F5"));
     ASSERT_TRUE(wait("Shaders reloaded from", 2, false));
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     ExpectCleanLog(program.get());
 }

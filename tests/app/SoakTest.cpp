@@ -92,9 +92,6 @@ TEST(SoakTest, ResidentMemoryDoesNotGrowWithRebuilds) {
         << "resident memory grew by " << growth << " kB per rebuild (bound " << kSoakBoundKbPerRebuild
         << "); readings every " << kPressesPerReading << " rebuilds (kB): " << recorded;
 
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     EXPECT_EQ("", program->Stderr());
 }

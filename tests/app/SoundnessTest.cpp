@@ -32,13 +32,6 @@ void NextFrame(OrvanelProcess& program) {
     program.GrabWhen([&](const Image& i) { return i.rgb != first.rgb; }, 0.2, &next);
 }
 
-void EscapeWithStatus0(OrvanelProcess& program) {
-    ASSERT_TRUE(program.SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program.WaitForExit(kTimeout, &status)) << "no answer to Escape";
-    EXPECT_EQ(0, status);
-}
-
 }  // namespace
 
 TEST(SoundnessTest, AScriptedSessionRaisesNoOpenGLError) {
@@ -55,7 +48,7 @@ TEST(SoundnessTest, AScriptedSessionRaisesNoOpenGLError) {
             ASSERT_TRUE(program->Resize(round == 0 ? 600 : 1000, round == 0 ? 800 : 500));
         }
     }
-    EscapeWithStatus0(*program);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     EXPECT_EQ(std::string::npos, program->Stdout().find("OpenGL ERROR")) << program->Stdout();
     EXPECT_EQ("", program->Stderr()) << "Mesa reports its errors on standard error";
 }
@@ -80,6 +73,6 @@ TEST(SoundnessTest, ABurstOf5000KeyEventsLeavesItResponsive) {
     ASSERT_TRUE(program->Grab(&first));
     EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return i.rgb != first.rgb; }, kTimeout, &next))
         << "the picture froze";
-    EscapeWithStatus0(*program);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     EXPECT_EQ("", program->Stderr());
 }

@@ -251,10 +251,7 @@ TEST(PanelProgramTest, F1ShowsThePanelBesideTheSceneAndF1AgainGivesTheWindowBack
     ASSERT_TRUE(program->SendKey("F1"));
     EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return i.rgb == plain.rgb; }, kTimeout, &again))
         << "hidden again, the picture is not the one before";
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     EXPECT_EQ("", program->Stderr());
 }
 
@@ -291,10 +288,7 @@ TEST(PanelProgramTest, AClickOnABoxChangesTheSceneAndItsKeyTicksItAgain) {
         },
         kTimeout, &keyed))
         << "after S the box and the scene are not as they were ticked";
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     EXPECT_EQ("", program->Stderr());
 }
 
@@ -360,10 +354,7 @@ TEST(PanelProgramTest, WhileAFieldIsEditedTheKeysAreItsAlone) {
     ASSERT_TRUE(Settled(program.get(), &after));
     EXPECT_FALSE(SameScene(after, start))
         << "specular is on again: the first S was taken from the field";
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
 }
 
 // A user types 0.05 into the first light's linear attenuation, copies the
@@ -421,10 +412,7 @@ TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
               copied);
     Image firstScene;
     ASSERT_TRUE(Settled(first.get(), &firstScene));
-    ASSERT_TRUE(first->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(first->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(first->EndsOnEscape(kTimeout));
 
     // Exactly those arguments, as a user pastes them.
     std::vector<std::string> args = Words(copied);
@@ -445,9 +433,7 @@ TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
     std::string again;
     ASSERT_TRUE(WaitForCopiedLine(second.get(), &again)) << second->Stdout();
     EXPECT_EQ(copied, again);
-    ASSERT_TRUE(second->SendKey("Escape"));
-    ASSERT_TRUE(second->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(second->EndsOnEscape(kTimeout));
     EXPECT_EQ("", first->Stderr());
     EXPECT_EQ("", second->Stderr());
 }
@@ -474,10 +460,7 @@ TEST(PanelProgramTest, EightLightsOpenLeaveEverySphereWhole) {
     Image shown;
     ASSERT_TRUE(Settled(program.get(), &shown));
     EXPECT_TRUE(FramedBesidePanel(shown, {"--set", "paused=on", "--set", "lights=8"}));
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     EXPECT_EQ("", program->Stderr());
 }
 
@@ -512,10 +495,7 @@ TEST(PanelProgramTest, EscapeInAColourPickerClosesThePickerNotTheProgram) {
     ASSERT_TRUE(program->Running()) << "Escape ended the program";
     EXPECT_TRUE(closed.rgb == unfolded.rgb) << "the picture is not the one before the picker opened";
 
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status)) << "with the picker closed, Escape ends the program";
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     EXPECT_EQ("", program->Stderr());
 }
 
@@ -543,9 +523,6 @@ TEST(PanelProgramTest, TheDividerFollowsThePointerWhileHeld) {
     ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return divider(i, there) == 204; }, kTimeout, &released))
         << "the divider let go is not where it was left";
     EXPECT_EQ(std::string::npos, program->Stdout().find("Probe at")) << "the press placed a probe";
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     EXPECT_EQ("", program->Stderr());
 }

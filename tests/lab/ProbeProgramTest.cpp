@@ -62,10 +62,7 @@ bool Lit(const Image& i, int x0, int y0, int x1, int y1) {
 }
 
 void Quit(OrvanelProcess* program) {
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     EXPECT_EQ("", program->Stderr());
 }
 

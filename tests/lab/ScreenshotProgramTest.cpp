@@ -72,10 +72,7 @@ TEST(ScreenshotProgramTest, F12SavesTheFrameTheWindowShows) {
         EXPECT_TRUE(same) << "the PNG is not the picture in the window";
         EXPECT_EQ("", program->Stderr());
 
-        ASSERT_TRUE(program->SendKey("Escape"));
-        int status = -1;
-        ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-        EXPECT_EQ(0, status);
+        EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     }
 }
 
@@ -133,10 +130,7 @@ TEST(ScreenshotProgramTest, AnUnwritableFolderCostsOneLineAndTheProgramGoesOn) {
     ASSERT_TRUE(program->Grab(&before));
     ASSERT_TRUE(program->SendKey("w"));
     EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return i.rgb != before.rgb; }, kTimeout, &after));
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     err = program->Stderr();
     EXPECT_EQ(start, err.rfind(prefix)) << "more than the one line:\n" << err;
     EXPECT_EQ(std::string::npos, program->Stdout().find("Saved"));

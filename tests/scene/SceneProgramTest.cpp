@@ -297,10 +297,7 @@ TEST(SceneProgramTest, WithoutTheShaderFileItReportsEachFailureAndKeepsRunning) 
     EXPECT_TRUE(WaitUntilOutput(*program, expected)) << program->Stderr();
     // Still drawing and answering keys: M rebuilds the sphere, Escape ends it.
     ASSERT_TRUE(program->SendKey("m"));
-    ASSERT_TRUE(program->SendKey("Escape"));
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     EXPECT_EQ(expected, program->Stderr());
     EXPECT_NE(std::string::npos, program->Stdout().find("OpenGL ERROR: "))
         << "the frames' error checks report drawing without a program";

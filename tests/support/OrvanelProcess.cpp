@@ -165,6 +165,22 @@ bool OrvanelProcess::WaitForExit(double timeoutSeconds, int* status) {
     return true;
 }
 
+::testing::AssertionResult OrvanelProcess::EndsOnEscape(double timeoutSeconds) {
+    if (!SendKey("Escape")) {
+        return ::testing::AssertionFailure() << "Escape could not be typed into the window";
+    }
+    int status = -1;
+    if (!WaitForExit(timeoutSeconds, &status)) {
+        return ::testing::AssertionFailure() << "still running " << timeoutSeconds << " s after Escape; it wrote:\n"
+                                             << Stdout() << Stderr();
+    }
+    if (status != 0) {
+        return ::testing::AssertionFailure() << "ended on Escape with status " << status << "; it wrote:\n"
+                                             << Stdout() << Stderr();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 std::string OrvanelProcess::Stdout() {
     std::lock_guard<std::mutex> lock(outputMutex_);
     return stdout_;

@@ -5,6 +5,8 @@
 // control, its pixels.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -96,6 +98,10 @@ public:
     // True once the program has ended; *status is its exit status (0 to 255),
     // or 128 + the signal that ended it.
     bool WaitForExit(double timeoutSeconds, int* status);
+    // The clean end a user sees: Escape typed into the window, and the
+    // program gone within the time-out with status 0. A failure says how it
+    // ended (or that it did not) and what it wrote.
+    ::testing::AssertionResult EndsOnEscape(double timeoutSeconds);
 
     // What the program has written so far; its pipes are read as it writes.
     std::string Stdout();
