@@ -3,6 +3,8 @@
 // notices, and the look at the file, are each system's (FolderNotices.h).
 #include "platform/FileWatch.h"
 
+#include <utility>
+
 #include "platform/FolderNotices.h"
 
 bool FileLook::operator==(const FileLook& o) const {
@@ -15,6 +17,9 @@ FileWatch::FileWatch(const std::string& path, Method method) : path_(path), last
         notices_ = StartFolderNotices(path);
     }
 }
+
+FileWatch::FileWatch(const std::string& path, std::unique_ptr<FolderNotices> notices)
+    : path_(path), notices_(std::move(notices)), last_(LookAtFile(path)) {}
 
 FileWatch::~FileWatch() = default;
 

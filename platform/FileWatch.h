@@ -85,6 +85,10 @@ public:
     // through the system's notifications where they can be had, or with
     // stat when asked.
     explicit FileWatch(const std::string& path, Method method = Method::kBest);
+    // Starts watching the path with the notices given (null: stat alone):
+    // the system's own are one kind (StartFolderNotices), and any other
+    // kind is acted on as theirs are.
+    FileWatch(const std::string& path, std::unique_ptr<FolderNotices> notices);
     ~FileWatch();
     FileWatch(const FileWatch&) = delete;
     FileWatch& operator=(const FileWatch&) = delete;

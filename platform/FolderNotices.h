@@ -1,6 +1,6 @@
 // What each system brings to the file watch (FileWatch.h), which settles
 // and looks the same way everywhere: a look at the file, and the notices of
-// changes in its folder. Only the watch includes this.
+// changes in its folder. Only the watch and its tests include this.
 #pragma once
 
 #include <memory>
