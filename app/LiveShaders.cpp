@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/Shell.h"
-#include "app/FileWatch.h"
+#include "platform/FileWatch.h"
 #include "app/FramePacer.h"
 #include "lab/Lab.h"
 #include "platform/LocalClock.h"

@@ -24,7 +24,7 @@
 #include <thread>
 
 #include "bench/BenchScene.h"
-#include "app/FileWatch.h"
+#include "platform/FileWatch.h"
 #include "app/FramePacer.h"
 #include "app/LiveShaders.h"
 #include "scene/Scene.h"
@@ -46,7 +46,7 @@ void BM_LiveShaderPass(benchmark::State& state) {
     const std::string path = "/tmp/orvanel-bench-watch.glsl";
     std::ofstream(path) << "x";
     FileWatch watch(path);
-    if (!watch.UsesInotify()) {
+    if (!watch.UsesNotifications()) {
         state.SetLabel("stat");
     }
     for (auto _ : state) {

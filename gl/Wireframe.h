@@ -3,6 +3,7 @@
 // has no such call; where the browser offers the WEBGL_polygon_mode
 // extension, it does the same, and elsewhere the request is kept for the
 // geometry, which then draws its edges as lines (WireframeAsEdges).
+// Each target has its file (Wireframe_desktop.cpp, Wireframe_web.cpp).
 #pragma once
 
 // Both faces filled (false) or drawn as lines (true).

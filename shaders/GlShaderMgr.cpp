@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "gl/Messages.h"
-#include "shaders/ShaderFileOpen.h"
+#include "platform/RegularFile.h"
 
 std::deque<ShdrInfo> GlShaderMgr::table;
 std::unordered_map<std::string_view, std::size_t> GlShaderMgr::firstByName;
@@ -67,10 +67,10 @@ bool FirstWordStartsWith(const Line& line, const char* marker, std::size_t lengt
 void PrintError(const std::string& text) { ReportMessage(text); }
 
 // Opens the file for reading when it is a regular file of at most
-// GlShaderMgr::kMaxFileBytes (ShaderFileOpen.h). A refused file gets one
+// GlShaderMgr::kMaxFileBytes (RegularFile.h). A refused file gets one
 // line and null; *size is the file's size when it opened.
 std::FILE* OpenRegularFile(const char* fileName, std::size_t* size) {
-    const OpenedSource opened = OpenSourceFile(fileName);
+    const OpenedFile opened = OpenIfRegular(fileName);
     if (opened.file == nullptr && opened.notRegular == nullptr) {
         PrintError(std::string("GlShaderMgr::LoadShaderSource: Failed to open shader source file ") +
                    fileName + ".\n");

@@ -59,13 +59,3 @@ std::string ToGlslEs300(const std::string& text) {
     }
     return changed ? out : text;
 }
-
-const std::string& SourceForDriver(const std::string& blockText, std::string* scratch) {
-#if defined(__EMSCRIPTEN__)
-    *scratch = ToGlslEs300(blockText);
-    return *scratch;
-#else
-    (void)scratch;
-    return blockText;
-#endif
-}

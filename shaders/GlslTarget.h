@@ -1,7 +1,8 @@
 // The shading language the driver takes. Desktop OpenGL 3.3 takes the shader
 // file as written; WebGL 2 takes GLSL ES 3.00 only. One file serves both:
 // the web build's compile step rewrites each block's version line, and this
-// is the one place where the two builds differ in what they compile.
+// is the one place where the two builds differ in what they compile: each
+// has its own SourceForDriver (GlslTarget_desktop.cpp, GlslTarget_web.cpp).
 #pragma once
 
 #include <string>

@@ -19,11 +19,13 @@
 // settled for 100 ms, so that an editor's several writes make one reload. A
 // file caught half-written is just a failed reload, and the next event
 // reloads again.
+//
+// The settling and the looks are the same on every system (FileWatch.cpp);
+// each system brings only its notices and its look (FolderNotices.h).
 #pragma once
 
 #include <memory>
 #include <string>
-#include <vector>
 
 // The settling rule on its own: every event moves the due time on; the
 // change is due in the first call at least kSettleSeconds after the last,
@@ -55,6 +57,24 @@ private:
     double due_ = 0.0;
 };
 
+// What a look at the file sees; a file that is not there is all zeros. A
+// system without inodes leaves them zero and puts in changedNs what stands
+// in for one (Windows: the time of creation, new with a file renamed onto
+// the name).
+struct FileLook {
+    bool exists = false;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modifiedNs = 0;
+    long long changedNs = 0;
+
+    bool operator==(const FileLook& o) const;
+    bool operator!=(const FileLook& o) const { return !(*this == o); }
+};
+
+class FolderNotices;
+
 class FileWatch {
 public:
     static constexpr double kStatInterval = 0.25;
@@ -65,6 +85,10 @@ public:
     // through the system's notifications where they can be had, or with
     // stat when asked.
     explicit FileWatch(const std::string& path, Method method = Method::kBest);
+    // Starts watching the path with the notices given (null: stat alone):
+    // the system's own are one kind (StartFolderNotices), and any other
+    // kind is acted on as theirs are.
+    FileWatch(const std::string& path, std::unique_ptr<FolderNotices> notices);
     ~FileWatch();
     FileWatch(const FileWatch&) = delete;
     FileWatch& operator=(const FileWatch&) = delete;
@@ -73,44 +97,17 @@ public:
     // change has settled and is due for acting on. Makes no OpenGL call.
     bool ChangeDue(double now);
 
-    // Whether inotify does the watching (else stat, every kStatInterval).
-    bool UsesInotify() const { return inotify_ >= 0; }
-    // Whether the system's notifications do: inotify, or on Windows the
-    // folder's changes.
-    bool UsesNotifications() const { return inotify_ >= 0 || folderChanges_ != nullptr; }
+    // Whether the system's notifications do the watching (inotify, or on
+    // Windows the folder's changes); else stat, every kStatInterval.
+    bool UsesNotifications() const { return notices_ != nullptr; }
 
 private:
-    // What stat says of the file; a file that is not there is all zeros.
-    struct Signature {
-        bool exists = false;
-        unsigned long long device = 0;
-        unsigned long long inode = 0;
-        long long size = 0;
-        long long modifiedNs = 0;
-        long long changedNs = 0;
-        bool operator==(const Signature& o) const;
-    };
-
-    Signature Stat() const;
-    void ReadEvents(double now);
     void StatPoll(double now);
-    void StopInotify();
-
-    // A folder inotify watches, and the name in it that is the file.
-    struct Watched {
-        int descriptor = -1;
-        std::string name;
-    };
-
-    // Windows' pending read of the folder's changes (FileWatch_win32.cpp;
-    // never made elsewhere).
-    struct FolderChanges;
+    void HearNotices(double now);
 
     std::string path_;
-    std::vector<Watched> watched_;
-    int inotify_ = -1;
-    std::unique_ptr<FolderChanges> folderChanges_;
+    std::unique_ptr<FolderNotices> notices_;
     ChangeSettler settler_;
-    Signature last_;
+    FileLook last_;
     double nextStat_ = 0.0;
 };

@@ -1,10 +1,11 @@
-#include "shaders/ShaderFileOpen.h"
+#include "platform/RegularFile.h"
 
 #include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
 
+#include "platform/FileKinds.h"
 #include "platform/WidePath.h"
 
 namespace {
@@ -15,26 +16,26 @@ const char* KindOfHandle(HANDLE handle) {
         case FILE_TYPE_DISK: {
             BY_HANDLE_FILE_INFORMATION info;
             if (!GetFileInformationByHandle(handle, &info)) {
-                return "of an unknown kind";
+                return kKindUnknown;
             }
-            return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "a directory" : nullptr;
+            return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? kKindDirectory : nullptr;
         }
         case FILE_TYPE_PIPE:
             return "a named pipe";
         case FILE_TYPE_CHAR:
-            return "a character device";
+            return kKindCharacterDevice;
         default:
-            return "of an unknown kind";
+            return kKindUnknown;
     }
 }
 
 }  // namespace
 
-OpenedSource OpenSourceFile(const char* fileName) {
-    OpenedSource opened;
+OpenedFile OpenIfRegular(const std::string& path) {
+    OpenedFile opened;
     // Backup semantics let a folder open too, so that it is named as one; an
     // editor may write or replace the file while it is open here.
-    const HANDLE handle = CreateFileW(WidePath(fileName).c_str(), GENERIC_READ,
+    const HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FileWatch.h"
+#include "platform/FileWatch.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST(FileWatchTest, EveryWayTheFileChangesIsDueOnceAtItsTime) {
                 }
                 ASSERT_EQ(0, symlink("../source/s.glsl", folder.Path("build/s.glsl").c_str()));
                 FileWatch watch(folder.Path(linked ? "build/s.glsl" : "source/s.glsl"), method);
-                EXPECT_EQ(method == FileWatch::Method::kBest, watch.UsesInotify());
+                EXPECT_EQ(method == FileWatch::Method::kBest, watch.UsesNotifications());
                 EXPECT_FALSE(watch.ChangeDue(10.0));
                 c.change(folder, "source/s.glsl");
                 const Due due = method == FileWatch::Method::kStat && c.inotify != Due::kNever ? Due::kSettled
@@ -154,12 +154,12 @@ TEST(FileWatchTest, AFolderThatGoesAwayLeavesTheWatchOnStat) {
     const std::string file = dir + "/s.glsl";
     std::ofstream(file) << "x";
     FileWatch watch(file);
-    ASSERT_TRUE(watch.UsesInotify());
+    ASSERT_TRUE(watch.UsesNotifications());
     std::remove(file.c_str());
     ASSERT_EQ(0, rmdir(dir.c_str()));
     watch.ChangeDue(1.0);
     EXPECT_TRUE(watch.ChangeDue(1.11));
-    EXPECT_FALSE(watch.UsesInotify());
+    EXPECT_FALSE(watch.UsesNotifications());
     // The folder and the file come back: stat sees it.
     ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
     std::ofstream(file) << "back";

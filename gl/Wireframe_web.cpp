@@ -1,8 +1,8 @@
+// The browser's wireframe: WebGL 2 has no glPolygonMode, so the
+// WEBGL_polygon_mode extension is asked for, and where the browser lacks it
+// the meshes draw their edges themselves.
 #include "gl/Wireframe.h"
 
-#include "gl/GlApi.h"
-
-#if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 
 // The extension's call on the current WebGL context; 0 when the browser
@@ -31,11 +31,3 @@ void SetWireframe(bool lines) {
 }
 
 bool WireframeAsEdges() { return edges; }
-
-#else
-
-void SetWireframe(bool lines) { glPolygonMode(GL_FRONT_AND_BACK, lines ? GL_LINE : GL_FILL); }
-
-bool WireframeAsEdges() { return false; }
-
-#endif

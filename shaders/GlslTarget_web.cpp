@@ -1,0 +1,7 @@
+// WebGL 2 compiles GLSL ES 3.00 only: every block is rewritten first.
+#include "shaders/GlslTarget.h"
+
+const std::string& SourceForDriver(const std::string& blockText, std::string* scratch) {
+    *scratch = ToGlslEs300(blockText);
+    return *scratch;
+}
