@@ -21,6 +21,7 @@
 #include "lab/Explain.h"
 #include "scene/Framing.h"
 #include "lab/Lab.h"
+#include "lab/NumberText.h"
 #include "lab/PanelLayer.h"
 #include "lab/Presets.h"
 #include "scene/ProbeOverlay.h"
@@ -72,6 +73,12 @@ void CreatePanel(GLFWwindow* window) {
     panel.created = true;
 }
 
+// ImGui edits floats. A field it changed holds what was typed, or where a
+// slider stopped, as the float's shortest text: as a double it is that
+// text's number (0.07), not the float's (0.070000000298...), which the
+// command line would print. A field it left keeps its double as it was.
+double Edited(float f, double stored) { return f == static_cast<float>(stored) ? stored : TypedDouble(f); }
+
 void Widget(const Setting& setting) {
     SettingValue value = CurrentValue(setting);
     float f[3] = {static_cast<float>(value.v[0]), static_cast<float>(value.v[1]), static_cast<float>(value.v[2])};
@@ -109,7 +116,7 @@ void Widget(const Setting& setting) {
             changed = ImGui::SliderFloat(setting.label, &f[0], static_cast<float>(setting.min),
                                          static_cast<float>(setting.max), "%.3f",
                                          setting.logarithmic ? ImGuiSliderFlags_Logarithmic : 0);
-            value.v[0] = f[0];
+            value.v[0] = Edited(f[0], value.v[0]);
             break;
         case SettingType::kColor:
             changed = ImGui::ColorEdit3(setting.label, f, ImGuiColorEditFlags_Float);
@@ -132,7 +139,7 @@ void Widget(const Setting& setting) {
     }
     if (setting.type == SettingType::kColor || setting.type == SettingType::kTriple) {
         for (int i = 0; i < 3; i++) {
-            value.v[i] = f[i];
+            value.v[i] = Edited(f[i], value.v[i]);
         }
     }
     if (!inEffect) {

@@ -2,43 +2,19 @@
 // a value, the checks a written value must pass, and the command line that
 // starts a run again.
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "scene/SceneState.h"
+#include "lab/NumberText.h"
 #include "lab/Settings.h"
 
 namespace {
 
-// Whether a number is written without an exponent: those not far from 1.
-bool Plain(double x) { return x == 0.0 || (std::fabs(x) >= 1e-4 && std::fabs(x) < 1e15); }
-
-// The first of x's %.1g ... %.17g texts that the test accepts, in *text;
-// numbers not far from 1 skip the forms with an exponent. False, with the
-// %.17g text, when the test accepts none.
-template <typename Accepts>
-bool Shortest(double x, Accepts accepts, std::string* text) {
-    char written[40];
-    for (int digits = 1; digits <= 17; digits++) {
-        std::snprintf(written, sizeof written, "%.*g", digits, x);
-        if ((!Plain(x) || std::strchr(written, 'e') == nullptr) && accepts(written)) {
-            *text = written;
-            return true;
-        }
-    }
-    *text = written;
-    return false;
-}
-
 // The shortest text that reads back as exactly the same double.
-std::string Number(double x) {
-    std::string text;
-    Shortest(x, [x](const char* written) { return std::strtod(written, nullptr) == x; }, &text);
-    return text;
-}
+std::string Number(double x) { return ShortestText(x); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -213,22 +189,53 @@ std::string FormatStoredValue(const Setting& setting, const SceneState& state) {
     std::string text;
     for (int i = 0; i < setting.Count(); i++) {
         const double x = stored.v[i];
-        // What --set would read from the text, stored and read back again.
-        const auto readsBack = [&](const char* written) {
+        // What --set stores for the text, read back again; false for text
+        // it refuses.
+        const auto storedFor = [&](const std::string& written, double* back) {
             SettingValue tried = stored;
             double& y = tried.v[i];
             if (!ReadNumber(written, integer, &y) || y < setting.min || y > setting.max) {
                 return false;
             }
             setting.set(scratch, setting.light, tried);
-            return setting.get(scratch, setting.light).v[i] == x;
+            *back = setting.get(scratch, setting.light).v[i];
+            return true;
         };
+        const auto readsBack = [&](const std::string& written) {
+            double back = 0.0;
+            return storedFor(written, &back) && back == x;
+        };
+        // Kept in single precision, the float's shortest text stores it
+        // again; kept as a double, only the double's does.
         std::string number;
-        if (!Shortest(x, readsBack, &number)) {
+        const bool fits = std::fabs(x) <= std::numeric_limits<float>::max();
+        if (fits && readsBack(ShortestText(static_cast<float>(x)))) {
+            number = ShortestText(static_cast<float>(x));
+        } else if (readsBack(ShortestText(x))) {
+            number = ShortestText(x);
+        } else {
             // No text stores it again exactly (a cosine kept in single
             // precision and read back as an angle near the end of its range
             // may be such a value): the nearest number --set takes.
             number = Number(x < setting.min ? setting.min : x > setting.max ? setting.max : x);
+        }
+        // A value kept through a function of it (the cut-off as its cosine)
+        // reads back as neither the float nor the double typed: 25.5 comes
+        // back as 25.500002. Fewer decimals may store the same, and the
+        // fewest that do are what was typed.
+        double back = 0.0;
+        const double typed = std::strtod(number.c_str(), nullptr);
+        const bool through = storedFor(number, &back) && back != typed &&
+                             back != static_cast<double>(static_cast<float>(typed));
+        const std::size_t point = number.find('.');
+        if (through && point != std::string::npos && number.find('e') == std::string::npos) {
+            const int decimals = static_cast<int>(number.size() - point - 1);
+            for (int d = 0; d < decimals; d++) {
+                if (readsBack(FixedText(x, d))) {
+                    number = FixedText(x, d);
+                    break;
+                }
+            }
         }
         text += (i == 0 ? "" : ",") + number;
     }

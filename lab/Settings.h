@@ -76,10 +76,10 @@ const Setting* FindSetting(std::string_view name);
 bool ParseSettingValue(const Setting& setting, std::string_view text, SettingValue* value,
                        std::string* why);
 std::string FormatSettingValue(const Setting& setting, const SettingValue& value);
-// The value the state holds, each number as the shortest text (%.1g to
-// %.17g) that --set reads and stores back as exactly that value: a setting
-// kept in single precision or through a cosine prints as it was typed
-// (0.05, 30), not as the double read back from it.
+// The value the state holds, each number as the shortest text that --set
+// reads and stores back as exactly that value: a setting kept in single
+// precision or through a cosine prints as it was typed (0.05, 30), not as
+// the double read back from it.
 std::string FormatStoredValue(const Setting& setting, const SceneState& state);
 // What the setting accepts: "on|off", "phong|gouraud" (a choice's words from
 // the second, its start's last), "1..8", "R,G,B each 0..1".

@@ -25,6 +25,8 @@ bench_pkgs=(libbenchmark-dev)
 web_pkgs=(emscripten chromium python3)
 windows_pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
               binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine)
+# {fmt}'s headers: every build writes its numbers with them.
+run_pkgs+=(libfmt-dev); web_pkgs+=(libfmt-dev); windows_pkgs+=(libfmt-dev)
 # npm comes with the image's node on some machines; Debian's is a package of its own.
 command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 

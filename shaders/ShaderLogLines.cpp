@@ -63,6 +63,15 @@ bool ReadLogError(std::string_view logLine, long* joinedLine, std::string* messa
 }
 
 std::vector<std::string> ErrorsAtFileLines(std::string_view log, const std::vector<const ShdrInfo*>& blocks) {
+    // The joined line each block starts on, counted once: every line of a
+    // block ends with a line feed, so the next block starts on a line of its
+    // own. The last entry is the line after the last block.
+    std::vector<long> starts(1, 1);
+    starts.reserve(blocks.size() + 1);
+    for (const ShdrInfo* block : blocks) {
+        const long lines = static_cast<long>(std::count(block->sourceText.begin(), block->sourceText.end(), '\n'));
+        starts.push_back(starts.back() + lines);
+    }
     std::vector<std::string> placed;
     while (!log.empty()) {
         const std::size_t feed = log.find('\n');
@@ -73,19 +82,17 @@ std::vector<std::string> ErrorsAtFileLines(std::string_view log, const std::vect
         if (!ReadLogError(logLine, &joined, &message) || joined < 1) {
             continue;
         }
-        // Every line of a block ends with a line feed, so the next block
-        // starts on a line of its own.
-        long first = 1;
-        for (const ShdrInfo* block : blocks) {
-            const long lines = static_cast<long>(std::count(block->sourceText.begin(), block->sourceText.end(), '\n'));
-            if (joined < first + lines) {
-                if (!block->fileName.empty() && block->firstLine > 0) {
-                    placed.push_back(block->fileName + ":" + std::to_string(block->firstLine + joined - first) +
-                                     ": " + message);
-                }
-                break;
-            }
-            first += lines;
+        // The block whose first line is the last one at or before the
+        // error's; an empty block starts where the next does and holds none.
+        const auto after = std::upper_bound(starts.begin(), starts.end(), joined);
+        if (after == starts.end()) {
+            continue;  // past the last block
+        }
+        const std::size_t k = static_cast<std::size_t>(after - starts.begin()) - 1;
+        const ShdrInfo* block = blocks[k];
+        if (!block->fileName.empty() && block->firstLine > 0) {
+            placed.push_back(block->fileName + ":" + std::to_string(block->firstLine + joined - starts[k]) + ": " +
+                             message);
         }
     }
     return placed;

@@ -35,6 +35,7 @@
 #include "app/Callbacks.h"
 #include "lab/Explain.h"
 #include "lab/Lab.h"
+#include "lab/NumberText.h"
 #include "gl/Messages.h"
 #include "lab/Presets.h"
 #include "scene/Scene.h"
@@ -123,14 +124,6 @@ std::string Words(const Setting& setting) {
     return words;
 }
 
-// Seventeen digits read back as the same double; std::to_string keeps six
-// decimals, which would end the angle's slider short of 2 pi.
-std::string JsonNumber(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", x);
-    return text;
-}
-
 }  // namespace
 
 int main() {
@@ -170,7 +163,7 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_settings() {
         }
         reply += "{\"name\":" + Quoted(s.name) + ",\"label\":" + Quoted(s.label) + ",\"section\":" +
                  Quoted(s.section) + ",\"type\":" + Quoted(SettingTypeName(s.type)) +
-                 ",\"min\":" + JsonNumber(s.min) + ",\"max\":" + JsonNumber(s.max) +
+                 ",\"min\":" + ShortestText(s.min) + ",\"max\":" + ShortestText(s.max) +
                  ",\"logarithmic\":" + (s.logarithmic ? "true" : "false") + ",\"words\":[" +
                  Words(s) + "],\"count\":" + std::to_string(s.Count()) +
                  ",\"light\":" + std::to_string(s.light) +

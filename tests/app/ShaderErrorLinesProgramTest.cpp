@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -17,9 +18,9 @@ namespace {
 const double kTimeout = 60.0;
 const char kStillDrawing[] = "Orvanel: DurEdodu.glsl has errors; still drawing with the shaders loaded before.\n";
 
-// The program's file with an undeclared name on line 257, in the lighting
-// block that both programs compile.
-std::string FileWithErrorOnLine257() {
+// The program's file with line 257, in the lighting block that both
+// programs compile, replaced by the lines given.
+std::string FileWithLine257As(const std::string& lines) {
     std::ifstream in(ProgramShaderFile(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -30,25 +31,40 @@ std::string FileWithErrorOnLine257() {
     }
     const std::string was = "        float NdotL = dot(N, l);\n";
     EXPECT_EQ(was, file.substr(at, was.size())) << "the shader file has moved; pick the line anew";
-    return file.replace(at, was.size(), "        float NdotL = dot(N, lx);\n");
+    return file.replace(at, was.size(), lines);
+}
+
+// With an undeclared name on line 257.
+std::string FileWithErrorOnLine257() { return FileWithLine257As("        float NdotL = dot(N, lx);\n"); }
+
+// Replaces the shader file in the program's working directory at once, as
+// an editor's save does.
+bool SaveShaderFile(OrvanelProcess* program, const std::string& text) {
+    const std::string path = program->WorkDir() + "/DurEdodu.glsl";
+    std::ofstream(path + ".new", std::ios::binary) << text;
+    return std::rename((path + ".new").c_str(), path.c_str()) == 0;
+}
+
+// Started paused, its window drawn, so that the watch has started.
+std::unique_ptr<OrvanelProcess> StartDrawn() {
+    RunOptions options;
+    options.args = {"--set", "paused=on"};
+    auto program = OrvanelProcess::Start(options);
+    Image image;
+    if (!program || !program->WaitForWindow(kTimeout) ||
+        !program->GrabWhen([](const Image& i) { return i.width > 0 && i.At(i.width / 2 + 136, i.height / 2)[0] > 60; },
+                           kTimeout, &image)) {
+        return nullptr;
+    }
+    return program;
 }
 
 }  // namespace
 
 TEST(ShaderErrorLinesProgramTest, AReloadNamesTheErrorAtTheFilesLine) {
-    RunOptions options;
-    options.args = {"--set", "paused=on"};
-    auto program = OrvanelProcess::Start(options);
+    auto program = StartDrawn();
     ASSERT_NE(program, nullptr);
-    ASSERT_TRUE(program->WaitForWindow(kTimeout));
-    // The watch starts before the first frame.
-    Image image;
-    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return i.width > 0 && i.At(i.width / 2 + 136, i.height / 2)[0] > 60; },
-                                  kTimeout, &image));
-
-    const std::string path = program->WorkDir() + "/DurEdodu.glsl";
-    std::ofstream(path + ".new", std::ios::binary) << FileWithErrorOnLine257();
-    ASSERT_EQ(0, std::rename((path + ".new").c_str(), path.c_str()));
+    ASSERT_TRUE(SaveShaderFile(program.get(), FileWithErrorOnLine257()));
     ASSERT_TRUE(WaitUntil([&] { return program->Stderr().find(kStillDrawing) != std::string::npos; }, kTimeout))
         << program->Stderr();
     const std::string err = program->Stderr();
@@ -82,4 +98,44 @@ TEST(ShaderErrorLinesProgramTest, APlainStartPrintsTheDriversLogOnly) {
     const std::string err = program->Stderr();
     EXPECT_NE(std::string::npos, err.find("GlShaderMgr compilation::Shader compilation failed!\n")) << err;
     EXPECT_EQ(std::string::npos, err.find("DurEdodu.glsl:257:")) << err;
+}
+
+// A text wrong on every one of thousands of lines, saved over the file: each
+// program's errors all come back at their own lines of the file, in order,
+// after the driver's log.
+TEST(ShaderErrorLinesProgramTest, AReloadWithThousandsOfErrorsNamesEachAtItsLine) {
+    const int kErrors = 20000;
+    std::string lines;
+    for (int i = 0; i < kErrors; i++) {
+        lines += "        lx" + std::to_string(i) + ";\n";
+    }
+    lines += "        float NdotL = dot(N, l);\n";
+    auto program = StartDrawn();
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(SaveShaderFile(program.get(), FileWithLine257As(lines)));
+    // Some 4 MB of messages: the time-out is for a loaded machine.
+    ASSERT_TRUE(WaitUntil([&] { return program->Stderr().find(kStillDrawing) != std::string::npos; }, 4 * kTimeout))
+        << program->Stderr().substr(0, 2000);
+    const std::string err = program->Stderr();
+    for (const char* heading : {"   Above errors from compiling: vertexShader_PhongGouraud, calcPhongLighting.\n",
+                                "   Above errors from compiling: fragmentShader_PhongPhong, calcPhongLighting, "
+                                "applyTextureMap.\n"}) {
+        std::size_t at = err.find(heading);
+        ASSERT_NE(std::string::npos, at) << heading;
+        int placed = 0;
+        for (int i = 0; i < kErrors; i++, placed++) {
+            const std::string line = "\nDurEdodu.glsl:" + std::to_string(257 + i) + ": error: `lx" +
+                                     std::to_string(i) + "' undeclared\n";
+            at = err.find(line, at);
+            if (at == std::string::npos) {
+                ADD_FAILURE() << heading << "no line, or one out of order: " << line;
+                break;
+            }
+        }
+        EXPECT_EQ(kErrors, placed) << heading;
+    }
+    ASSERT_TRUE(program->RequestClose());
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
 }

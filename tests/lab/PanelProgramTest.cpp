@@ -438,6 +438,55 @@ TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
     EXPECT_EQ("", second->Stderr());
 }
 
+// ImGui edits floats: values typed into its fields come back on the copied
+// command line as typed, not as the doubles of the floats (0.07 as
+// 0.07000000029802322), and a colour's fields left alone as they were.
+TEST(PanelProgramTest, TypedValuesAreCopiedAsTyped) {
+    // Lights, the fourth header, unfolds to the number of lights and the
+    // global ambient colour, whose red field is the first of its three;
+    // Motion, the second, unfolds to Paused, Angle and Step and moves
+    // Lights down by its three rows.
+    const int motionY = kShadingHeaderY + 23, lightsY = kShadingHeaderY + 3 * 23;
+    const int ambientY = lightsY + 2 * 23, redX = 40, redX0 = 16, redX1 = 64;
+    const int stepY = motionY + 3 * 23, stepX = 150;
+    const int copyX = 230, copyY = kButtonsY + 3 * 23 + 2 * 23 + 17;
+    auto program = StartPaused({"--panel"});
+    ASSERT_NE(program, nullptr);
+    Image before, editing, typed, entered;
+    ASSERT_TRUE(Settled(program.get(), &before));
+    ASSERT_TRUE(ClickAndSee(program.get(), 60, lightsY, 8, lightsY + 15, kPanelRight, lightsY + 60));
+    ASSERT_TRUE(Settled(program.get(), &before));
+
+    // Types the keys into the field that Ctrl and a click at (x, y) open,
+    // and holds Return until the field has closed (ImGui reads the keys
+    // held in each frame).
+    const auto typeInto = [&](int x, int y, int x0, int x1, const std::vector<std::string>& keys) {
+        const auto fieldChanged = [&](const Image& from) {
+            return [&](const Image& i) { return !SameIn(i, from, x0, y - 8, x1, y + 8); };
+        };
+        Image start;
+        return Settled(program.get(), &start) &&
+               CtrlClickIntoField(program.get(), x, y, x0, y - 8, x1, y + 8, &editing) &&
+               program->SendKeys(keys) && program->GrabWhen(fieldChanged(editing), kTimeout, &typed) &&
+               program->HoldKey("Return", true) &&
+               program->GrabWhen(fieldChanged(typed), kTimeout, &entered) &&
+               program->HoldKey("Return", false);
+    };
+    ASSERT_TRUE(typeInto(redX, ambientY, redX0, redX1, {"0", "period", "9"})) << "the red field took no value";
+    ASSERT_TRUE(ClickAndSee(program.get(), 60, motionY, 8, motionY + 15, kPanelRight, motionY + 60));
+    ASSERT_TRUE(typeInto(stepX, stepY, 16, 200, {"0", "period", "0", "7"})) << "the step field took no value";
+
+    ASSERT_TRUE(program->Click(copyX, copyY));
+    std::string copied;
+    ASSERT_TRUE(WaitForCopiedLine(program.get(), &copied)) << program->Stdout();
+    EXPECT_EQ("Orvanel --panel --set paused=on --set step=0.07 --set global.ambient=0.9,0.2,0.2", copied);
+    ASSERT_TRUE(program->SendKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("", program->Stderr());
+}
+
 // With all eight lights' nodes open the panel runs far past the window's
 // bottom: it scrolls, and the scene beside it is still framed whole.
 TEST(PanelProgramTest, EightLightsOpenLeaveEverySphereWhole) {

@@ -12,6 +12,7 @@
 
 #include "tests/support/PlatformRuntime.h"
 #include "scene/Scene.h"
+#include "lab/NumberText.h"
 #include "lab/Settings.h"
 
 namespace {
@@ -135,6 +136,13 @@ TEST_F(SettingsTest, AStoredValuePrintsAsTheShortestTextThatStoresItAgain) {
         {"light2.cutoff", Value(0), "0"},
         {"light2.cutoff", Value(90), "90"},
         {"light2.cutoff", Value(12.25f), "12.25"},
+        {"light2.cutoff", Value(25.5), "25.5"},
+        {"light2.cutoff", Value(0.1), "0.1"},
+        {"light2.cutoff", Value(89.99), "89.99"},
+        // A panel's float field, kept as the double of the float's text.
+        {"step", Value(TypedDouble(0.07f)), "0.07"},
+        {"light1.diffuse", Value(TypedDouble(0.9f), 0.2, TypedDouble(0.3f)), "0.9,0.2,0.3"},
+        {"light1.attenuation", Value(1, TypedDouble(0.07f), 0), "1,0.07,0"},
         // Kept as doubles: as many digits as the double needs.
         {"light2.diffuse", Value(0.1, 0.2, 0.3), "0.1,0.2,0.3"},
         {"light2.diffuse", Value(0, 0, 1), "0,0,1"},

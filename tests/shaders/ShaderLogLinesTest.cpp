@@ -76,3 +76,57 @@ TEST(ShaderLogLinesTest, AJoinedLineMapsToItsBlocksFileLine) {
         EXPECT_EQ(k.placed, ErrorsAtFileLines(k.log, blocks)) << k.log;
     }
 }
+
+// Blocks without lines take none of the joined text: a line at their place
+// belongs to the next block with lines, and a named block whose first line
+// is unknown places nothing.
+TEST(ShaderLogLinesTest, EmptyBlocksAndBlocksWithoutAFirstLineAreSkipped) {
+    const ShdrInfo empty = Block("DurEdodu.glsl", 5, 0), a = Block("DurEdodu.glsl", 10, 2),
+                   alsoEmpty = Block("DurEdodu.glsl", 40, 0), unplaced = Block("DurEdodu.glsl", 0, 2),
+                   b = Block("DurEdodu.glsl", 60, 1);
+    const std::vector<const ShdrInfo*> blocks = {&empty, &a, &alsoEmpty, &unplaced, &b};
+    const struct {
+        const char* log;
+        std::vector<std::string> placed;
+    } cases[] = {
+        {"0:1(1): error: first line", {"DurEdodu.glsl:10: error: first line"}},
+        {"0:2(1): error: end of a", {"DurEdodu.glsl:11: error: end of a"}},
+        {"0:3(1): error: unplaced", {}},
+        {"0:4(1): error: unplaced too", {}},
+        {"0:5(1): error: the last line", {"DurEdodu.glsl:60: error: the last line"}},
+        {"0:6(1): error: past the end", {}},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(k.placed, ErrorsAtFileLines(k.log, blocks)) << k.log;
+    }
+    EXPECT_TRUE(ErrorsAtFileLines("0:1(1): error: no blocks", {}).empty());
+}
+
+// A long log over many blocks: every error lands where counting the blocks'
+// lines by hand puts it, in the log's order, the out-of-range ones left out.
+TEST(ShaderLogLinesTest, ManyErrorsOverManyBlocksEachLandOnTheirLine) {
+    std::vector<ShdrInfo> owned;
+    for (int k = 0; k < 300; k++) {
+        owned.push_back(Block(k % 7 == 3 ? "" : "DurEdodu.glsl", 1000 * (k + 1), k % 5));
+    }
+    std::vector<const ShdrInfo*> blocks;
+    std::vector<std::string> atLine(1);  // what each joined line maps to; "" for none
+    for (const ShdrInfo& block : owned) {
+        blocks.push_back(&block);
+        for (int i = 0; i < static_cast<int>(block.sourceText.size() / 5); i++) {
+            atLine.push_back(block.fileName.empty() ? "" : block.fileName + ":" + std::to_string(block.firstLine + i));
+        }
+    }
+    const long joinedLines = static_cast<long>(atLine.size()) - 1;
+    std::string log;
+    std::vector<std::string> expected;
+    for (long line = joinedLines + 3; line >= 0; line--) {  // backwards: the order is the log's
+        const std::string message = "error: e" + std::to_string(line);
+        log += "0:" + std::to_string(line) + "(2): " + message + "\n";
+        if (line >= 1 && line <= joinedLines && !atLine[line].empty()) {
+            expected.push_back(atLine[line] + ": " + message);
+        }
+    }
+    ASSERT_GT(expected.size(), 300u);
+    EXPECT_EQ(expected, ErrorsAtFileLines(log, blocks));
+}
