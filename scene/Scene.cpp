@@ -313,8 +313,7 @@ void AimSpot(const MatrixR4& view, phLight* light) {
     }
     VectorR3 centre(0.0, 0.0, 0.0);
     view.TransformPoint(centre);
-    light->SpotDirection.Set(centre.x - light->Position.x, centre.y - light->Position.y,
-                             centre.z - light->Position.z);
+    light->SpotDirection = Sub(centre, light->Position);
     light->SpotDirection.Normalize();
 }
 
