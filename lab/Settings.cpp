@@ -55,6 +55,15 @@ Setting Number(const char* name, SettingType type, double min, double max,
     return s;
 }
 
+// A number kept outside the scene state.
+Setting ViewNumber(const char* name, SettingType type, double min, double max,
+                   SettingValue (*get)(const ViewValues&), void (*set)(ViewValues&, const SettingValue&)) {
+    Setting s = Number(name, type, min, max, nullptr, nullptr);
+    s.getView = get;
+    s.setView = set;
+    return s;
+}
+
 Setting Labelled(Setting s, const char* section, const char* label) {
     s.section = section;
     s.label = label;
@@ -254,20 +263,22 @@ std::vector<Setting> BuildTable() {
         [](const SceneState& s, int) { return One(s.compareAt); },
         [](SceneState& s, int, const SettingValue& v) { s.compareAt = v.v[0]; }), "Explain", "Divider"));
     // The probe's pixel, in a window of up to 16384 pixels a side.
-    table.push_back(Labelled(Number(
+    table.push_back(Labelled(ViewNumber(
         "probe", SettingType::kPoint, 0, 16384,
-        [](const SceneState& s, int) {
+        [](const ViewValues& views) {
+            const ProbePlace& p = views.probe;
             SettingValue v;
-            v.v[0] = s.probeOn ? 1.0 : 0.0;
-            v.v[1] = s.probeOn ? s.probeX : 0;
-            v.v[2] = s.probeOn ? s.probeY : 0;
+            v.v[0] = p.on ? 1.0 : 0.0;
+            v.v[1] = p.on ? p.x : 0;
+            v.v[2] = p.on ? p.y : 0;
             return v;
         },
-        [](SceneState& s, int, const SettingValue& v) {
-            s.probeOn = On(v);
-            s.probePlacings += s.probeOn ? 1 : 0;
-            s.probeX = s.probeOn ? static_cast<int>(v.v[1]) : 0;
-            s.probeY = s.probeOn ? static_cast<int>(v.v[2]) : 0;
+        [](ViewValues& views, const SettingValue& v) {
+            ProbePlace& p = views.probe;
+            p.on = On(v);
+            p.placings += p.on ? 1 : 0;
+            p.x = p.on ? static_cast<int>(v.v[1]) : 0;
+            p.y = p.on ? static_cast<int>(v.v[2]) : 0;
         }), "Explain", "Probe"));
     return table;
 }
@@ -282,6 +293,12 @@ const SceneState& StartState() {
     }
     return start;
 }
+
+// The view values as the program starts: each layer's own start.
+const ViewValues kStartViews;
+
+// The view values back into the layers that keep them.
+void KeepViewValues(const ViewValues& views) { theLab.probe = views.probe; }
 
 SettingValue Clamped(const Setting& setting, SettingValue value) {
     for (int i = 0; i < setting.Count(); i++) {
@@ -354,12 +371,32 @@ const Setting* FindSetting(std::string_view name) {
     return nullptr;
 }
 
-SettingValue CurrentValue(const Setting& setting) { return setting.get(theScene, setting.light); }
+SettingValue ValueIn(const Setting& setting, const SceneState& state, const ViewValues& views) {
+    return setting.getView != nullptr ? setting.getView(views) : setting.get(state, setting.light);
+}
 
-SettingValue StartValue(const Setting& setting) { return setting.get(StartState(), setting.light); }
+void StoreIn(const Setting& setting, SceneState* state, ViewValues* views, const SettingValue& value) {
+    if (setting.setView != nullptr) {
+        setting.setView(*views, value);
+    } else {
+        setting.set(*state, setting.light, value);
+    }
+}
+
+ViewValues ProgramViewValues() {
+    ViewValues views;
+    views.probe = theLab.probe;
+    return views;
+}
+
+SettingValue CurrentValue(const Setting& setting) { return ValueIn(setting, theScene, ProgramViewValues()); }
+
+SettingValue StartValue(const Setting& setting) { return ValueIn(setting, StartState(), kStartViews); }
 
 void ChangeSetting(const Setting& setting, const SettingValue& value) {
-    setting.set(theScene, setting.light, Clamped(setting, value));
+    ViewValues views = ProgramViewValues();
+    StoreIn(setting, &theScene, &views, Clamped(setting, value));
+    KeepViewValues(views);
     TakeEffect(setting.effect);
     theLab.version++;
 }
@@ -401,7 +438,7 @@ std::vector<std::string> SettingsArguments() {
     std::vector<std::string> args;
     for (const Setting& setting : SettingsTable()) {
         const std::string now = FormatStoredValue(setting, theScene);
-        if (now != FormatStoredValue(setting, StartState())) {
+        if (now != FormatStoredValue(setting, StartState(), kStartViews)) {
             args.push_back("--set");
             args.push_back(setting.name + "=" + now);
         }

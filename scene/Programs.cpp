@@ -12,6 +12,8 @@
 #include "scene/Scene.h"
 #include "shaders/GlShaderMgr.h"
 
+ProgramStart theProgramStart;
+
 namespace {
 
 // Compiles and links one shading program from its two block lists; 0 when
@@ -60,7 +62,7 @@ bool ReadSharedLayout(unsigned int gouraud, unsigned int phong, phModuleState* l
 
 void DeleteProgramsAndShaders() {
     SceneState& s = theScene;
-    s.otherProgramWaits = false;
+    theProgramStart.otherProgramWaits = false;
     DeletePrograms(s.programGouraud, s.programPhong);
     GlShaderMgr::DeleteAllShaders();
     s.programGouraud = 0;
@@ -79,9 +81,9 @@ void SetupScene() {
     CheckGlErrors();
 
     GlShaderMgr::LoadShaderSource(s.shaderFile.c_str());
-    if (s.startWithSelectedProgram) {
-        s.waitingIsGouraud = !s.useGouraud;
-        s.otherProgramWaits = true;
+    if (theProgramStart.startWithSelectedProgram) {
+        theProgramStart.waitingIsGouraud = !s.useGouraud;
+        theProgramStart.otherProgramWaits = true;
         BuildInPlace(s.useGouraud);
     } else {
         BuildInPlace(true);
@@ -110,19 +112,19 @@ void TeardownScene() {
 }
 
 void BuildWaitingProgram() {
-    SceneState& s = theScene;
-    if (!s.otherProgramWaits) {
+    ProgramStart& start = theProgramStart;
+    if (!start.otherProgramWaits) {
         return;
     }
-    s.otherProgramWaits = false;
-    BuildInPlace(s.waitingIsGouraud);
+    start.otherProgramWaits = false;
+    BuildInPlace(start.waitingIsGouraud);
     SendProjection();
 }
 
 void ForgetSceneObjects() {
     SceneState& s = theScene;
     s.built = false;
-    s.otherProgramWaits = false;
+    theProgramStart.otherProgramWaits = false;
     s.theSphere.ForgetGlObjects();
     ForgetProbeOverlay();
 }
@@ -146,7 +148,7 @@ void SendProjection() {
 
 void UseSelectedProgram() {
     SceneState& s = theScene;
-    if (s.otherProgramWaits && s.waitingIsGouraud == s.useGouraud) {
+    if (theProgramStart.otherProgramWaits && theProgramStart.waitingIsGouraud == s.useGouraud) {
         BuildWaitingProgram();
     }
     s.currentProgram = s.useGouraud ? s.programGouraud : s.programPhong;
@@ -178,7 +180,7 @@ bool ReloadShaders() {
     }
     phRegisterShaderProgram(gouraud);
     phRegisterShaderProgram(phong);
-    s.otherProgramWaits = false;
+    theProgramStart.otherProgramWaits = false;
     DeletePrograms(s.programGouraud, s.programPhong);
     GlShaderMgr::KeepFreshTable();
     s.programGouraud = gouraud;

@@ -7,6 +7,20 @@
 
 #include "math/LinearR4.h"
 
+// How the start builds the programs, and what it leaves waiting. The
+// desktop builds both. The page, for a sooner first frame, sets
+// startWithSelectedProgram before its start: SetupScene then builds only the
+// program useGouraud selects and leaves the other waiting for
+// BuildWaitingProgram, which the page runs after its first frame, or for the
+// first switch to it (UseSelectedProgram).
+struct ProgramStart {
+    bool startWithSelectedProgram = false;
+    bool otherProgramWaits = false;
+    bool waitingIsGouraud = false;
+};
+
+extern ProgramStart theProgramStart;
+
 // Run once by main with the context current, after the fixed OpenGL state.
 // It builds both programs, or with startWithSelectedProgram only the one
 // useGouraud selects.

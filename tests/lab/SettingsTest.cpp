@@ -29,10 +29,16 @@ void Set(const char* assignment) {
     ASSERT_TRUE(ApplyAssignment(assignment, &error)) << assignment << ": " << error;
 }
 
+// The program's state as it starts: the scene's and the values kept beside it.
+void StartAfresh() {
+    SetStartValues(theScene);
+    theLab.probe = ProbePlace();
+}
+
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetStartValues(theScene); }
-    void TearDown() override { SetStartValues(theScene); }
+    void SetUp() override { StartAfresh(); }
+    void TearDown() override { StartAfresh(); }
 };
 
 }  // namespace
@@ -77,7 +83,7 @@ TEST_F(SettingsTest, EachChangeLandsInItsField) {
                  if (r.material.SpecularExponent != 256.0f) return false;
              }
              return true; }},
-        {"probe=536,300", [](const SceneState& s) { return s.probeOn && s.probeX == 536 && s.probeY == 300; }},
+        {"probe=536,300", [](const SceneState&) { const ProbePlace& p = theLab.probe; return p.on && p.x == 536 && p.y == 300; }},
         {"compare=halfway", [](const SceneState& s) { return s.compare == 2; }},
         {"global.ambient=0.1,0.2,0.3", [](const SceneState& s) {
              return s.sceneGlobal.GlobalAmbientColor.x == 0.1 && s.sceneGlobal.GlobalAmbientColor.z == 0.3; }},
@@ -87,10 +93,10 @@ TEST_F(SettingsTest, EachChangeLandsInItsField) {
         {"sphere6.ambient=0,1,0", [](const SceneState& s) {
              return s.ring[5].material.AmbientColor.y == 1 && s.ring[5].material.DiffuseColor.y == 0; }},
         {"compare.at=0.25", [](const SceneState& s) { return s.compareAt == 0.25; }},
-        {"probe=0,16384", [](const SceneState& s) { return s.probeOn && s.probeX == 0 && s.probeY == 16384; }},
+        {"probe=0,16384", [](const SceneState&) { const ProbePlace& p = theLab.probe; return p.on && p.x == 0 && p.y == 16384; }},
     };
     for (const auto& c : cases) {
-        SetStartValues(theScene);
+        StartAfresh();
         ASSERT_FALSE(c.landed(s)) << c.assignment << " holds already at the start";
         Set(c.assignment);
         EXPECT_TRUE(c.landed(s)) << c.assignment;
@@ -156,13 +162,13 @@ TEST_F(SettingsTest, AStoredValuePrintsAsTheShortestTextThatStoresItAgain) {
         {"compare", Value(0), "off"},
     };
     for (const auto& c : cases) {
-        SetStartValues(theScene);
+        StartAfresh();
         const Setting& setting = *FindSetting(c.name);
         ChangeSetting(setting, c.value);
         const SettingValue stored = CurrentValue(setting);
         EXPECT_EQ(c.text, FormatStoredValue(setting, theScene)) << c.name;
         // What --set reads from the text is stored as the same value again.
-        SetStartValues(theScene);
+        StartAfresh();
         Set((std::string(c.name) + "=" + c.text).c_str());
         for (int i = 0; i < 3; i++) {
             EXPECT_EQ(stored.v[i], CurrentValue(setting).v[i]) << c.name << "=" << c.text;
@@ -246,10 +252,11 @@ TEST_F(SettingsTest, ArgumentsNameOnlyWhatDiffersAndRestoreTheState) {
     Set("light2.cutoff=30");
     Set("angle=0.1");
     Set("paused=on");
+    Set("probe=536,300");
     const std::vector<std::string> args = SettingsArguments();
     const std::vector<std::string> expected = {
         "--set", "paused=on", "--set", "angle=0.1", "--set", "lights=3", "--set", "light1.attenuation=1,0.05,0",
-        "--set", "light2.diffuse=0.25,0.5,1", "--set", "light2.cutoff=30"};
+        "--set", "light2.diffuse=0.25,0.5,1", "--set", "light2.cutoff=30", "--set", "probe=536,300"};
     EXPECT_EQ(expected, args);
 
     // Every value prints as text that --set stores as the same value, and

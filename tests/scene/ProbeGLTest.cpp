@@ -148,7 +148,7 @@ TEST_F(ProbeGLTest, EachPlacingPrintsABlockAndARemovedProbeShowsNone) {
     };
     const auto frame = [&] {
         RenderScene();
-        if (theScene.probeOn) {
+        if (theLab.probe.on) {
             ExplainAfterFrame(kSize, kSize);
         }
     };
