@@ -186,7 +186,7 @@ void BM_CompareFrame(benchmark::State& state) {
         return;
     }
     theScene.theSphere.Remesh(16, 16);
-    theScene.compare = static_cast<int>(state.range(0));
+    theComparison.mode = static_cast<int>(state.range(0));
     theScene.useGouraud = state.range(1) == 0;
     UseSelectedProgram();
     RenderScene();
@@ -195,7 +195,7 @@ void BM_CompareFrame(benchmark::State& state) {
         RenderScene();
         glFinish();
     }
-    theScene.compare = 0;
+    theComparison.mode = 0;
     theScene.useGouraud = true;
     UseSelectedProgram();
 }

@@ -251,17 +251,20 @@ std::vector<Setting> BuildTable() {
     exponent.logarithmic = true;
     table.push_back(Labelled(exponent, "Ring", "Specular exponent"));
     AddSpheres(&table, std::make_integer_sequence<int, 6>());
-    Setting compare = Switch(
-        "compare", [](const SceneState& s, int) { return One(s.compare); },
-        [](SceneState& s, int, const SettingValue& v) { s.compare = static_cast<int>(v.v[0]); });
-    compare.type = SettingType::kChoice;
-    compare.words = {"off", "shading", "halfway", "localviewer"};
-    compare.max = 3.0;
+    // One word for each way of comparing, in the table's order.
+    Setting compare = ViewNumber(
+        "compare", SettingType::kChoice, 0, static_cast<double>(CompareModeCount() - 1),
+        [](const ViewValues& views) { return One(views.comparison.mode); },
+        [](ViewValues& views, const SettingValue& v) { views.comparison.mode = static_cast<int>(v.v[0]); });
+    compare.words.clear();
+    for (std::size_t i = 0; i < CompareModeCount(); i++) {
+        compare.words.push_back(CompareModes()[i].word);
+    }
     table.push_back(Labelled(compare, "Explain", "Compare"));
-    table.push_back(Labelled(Number(
+    table.push_back(Labelled(ViewNumber(
         "compare.at", SettingType::kReal, 0.05, 0.95,
-        [](const SceneState& s, int) { return One(s.compareAt); },
-        [](SceneState& s, int, const SettingValue& v) { s.compareAt = v.v[0]; }), "Explain", "Divider"));
+        [](const ViewValues& views) { return One(views.comparison.at); },
+        [](ViewValues& views, const SettingValue& v) { views.comparison.at = v.v[0]; }), "Explain", "Divider"));
     // The probe's pixel, in a window of up to 16384 pixels a side.
     table.push_back(Labelled(ViewNumber(
         "probe", SettingType::kPoint, 0, 16384,
@@ -298,7 +301,10 @@ const SceneState& StartState() {
 const ViewValues kStartViews;
 
 // The view values back into the layers that keep them.
-void KeepViewValues(const ViewValues& views) { theLab.probe = views.probe; }
+void KeepViewValues(const ViewValues& views) {
+    theComparison = views.comparison;
+    theLab.probe = views.probe;
+}
 
 SettingValue Clamped(const Setting& setting, SettingValue value) {
     for (int i = 0; i < setting.Count(); i++) {
@@ -385,6 +391,7 @@ void StoreIn(const Setting& setting, SceneState* state, ViewValues* views, const
 
 ViewValues ProgramViewValues() {
     ViewValues views;
+    views.comparison = theComparison;
     views.probe = theLab.probe;
     return views;
 }

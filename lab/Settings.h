@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "lab/Lab.h"
+#include "scene/Compare.h"
 #include "scene/SceneState.h"
 
 // The values the settings edit beside the scene state, each kept by its own
-// layer: the probe's place by the lab.
+// layer: the comparison by the scene, which draws it, and the probe's place
+// by the lab.
 struct ViewValues {
+    Comparison comparison;
     ProbePlace probe;
 };
 

@@ -7,14 +7,42 @@
 #include <cmath>
 
 #include "gl/GlErrors.h"
+#include "scene/Compare.h"
 #include "scene/ProbeOverlay.h"
 #include "scene/Scene.h"
 
 namespace {
 
-void SendModelview(const MatrixR4& modelview) {
+// The program a side draws with and its model-view location.
+struct SideProgram {
+    unsigned int program = 0;
+    int modelviewLoc = 0;
+};
+
+// The state's own program is the current one; the other is looked up in
+// it, built first if the page's start left it waiting.
+SideProgram ProgramFor(const SceneState& s, const SceneView& view) {
+    if (view.useGouraud == s.useGouraud) {
+        return {s.currentProgram, s.modelviewLoc};
+    }
+    if (theProgramStart.otherProgramWaits && theProgramStart.waitingIsGouraud == view.useGouraud) {
+        BuildWaitingProgram();
+    }
+    const unsigned int program = view.useGouraud ? s.programGouraud : s.programPhong;
+    return {program, glGetUniformLocation(program, kModelviewUniform)};
+}
+
+bool SameGlobal(const phGlobal& a, const phGlobal& b) {
+    return a.GlobalAmbientColor.x == b.GlobalAmbientColor.x && a.GlobalAmbientColor.y == b.GlobalAmbientColor.y &&
+           a.GlobalAmbientColor.z == b.GlobalAmbientColor.z && a.NumLights == b.NumLights &&
+           a.LocalViewer == b.LocalViewer && a.EnableEmissive == b.EnableEmissive &&
+           a.EnableDiffuse == b.EnableDiffuse && a.EnableAmbient == b.EnableAmbient &&
+           a.EnableSpecular == b.EnableSpecular && a.UseHalfwayVector == b.UseHalfwayVector;
+}
+
+void SendModelview(int location, const MatrixR4& modelview) {
     modelview.ToFloatArray(theScene.matEntries);
-    glUniformMatrix4fv(theScene.modelviewLoc, 1, GL_FALSE, theScene.matEntries);
+    glUniformMatrix4fv(location, 1, GL_FALSE, theScene.matEntries);
 }
 
 // Whether a sphere of the radius at world (x, y) reaches into the eye-space
@@ -28,10 +56,11 @@ bool Reaches(const SceneState& s, double x, double y, double radius, double from
     return centre.x + radius >= fromX && centre.x - radius <= toX;
 }
 
-// The scene's spheres with the current program, into what the scissor
-// leaves open: those that reach into the eye-space columns [fromX, toX].
-void DrawScene(SceneState& s, double fromX = -HUGE_VAL, double toX = HUGE_VAL) {
-    glUseProgram(s.currentProgram);
+// The scene's spheres with a side's program, into what the scissor leaves
+// open: those that reach into the eye-space columns [fromX, toX]. The
+// uniform buffer holds the side's global block.
+void DrawScene(SceneState& s, const SideProgram& side, double fromX = -HUGE_VAL, double toX = HUGE_VAL) {
+    glUseProgram(side.program);
 
     double lx[phMaxLights] = {}, ly[phMaxLights] = {};
     const phLight* inUse[phMaxLights] = {};
@@ -49,7 +78,7 @@ void DrawScene(SceneState& s, double fromX = -HUGE_VAL, double toX = HUGE_VAL) {
         modelview = s.viewMatrix;
         modelview.MultTranslate(lx[i], ly[i], 0.0);
         modelview.MultScale(kLightSphereRadius);
-        SendModelview(modelview);
+        SendModelview(side.modelviewLoc, modelview);
         if (i == 0) {
             s.lightSphereMaterial.Upload();
         } else {
@@ -68,62 +97,45 @@ void DrawScene(SceneState& s, double fromX = -HUGE_VAL, double toX = HUGE_VAL) {
         sphere.material.Upload();
         modelview = s.viewMatrix;
         modelview.MultTranslate(sphere.x, sphere.y, 0.0);
-        SendModelview(modelview);
+        SendModelview(side.modelviewLoc, modelview);
         s.theSphere.Render();
     }
     CheckGlErrors();
 }
 
-// Flips the one setting the right side of a comparison shows the other way;
-// a second flip gives the left side's back.
-void FlipCompared(SceneState& s) {
-    switch (s.compare) {
-        case 1:
-            s.useGouraud = !s.useGouraud;
-            UseSelectedProgram();
-            break;
-        case 2:
-            s.sceneGlobal.UseHalfwayVector = !s.sceneGlobal.UseHalfwayVector;
-            s.sceneGlobal.Upload();
-            break;
-        case 3:
-            s.sceneGlobal.LocalViewer = !s.sceneGlobal.LocalViewer;
-            s.sceneGlobal.Upload();
-            break;
-        default: break;
-    }
-}
-
-// Both halves of one framing: the left as the state is, the right with its
-// one setting flipped, a divider of one pixel between them and a label at
-// the top of each naming what it shows.
-void DrawCompared(SceneState& s) {
+// Both sides of one framing, each drawn from its view of the state: the
+// left as the state is, the right in the comparison's other state, with
+// its global block uploaded for it and the state's again after it. A
+// divider of one pixel stands between them and a label at the top of each
+// names what it shows.
+void DrawCompared(SceneState& s, const Comparison& c) {
     static const GLfloat kDividerColor[4] = {0.8f, 0.8f, 0.8f, 1.0f};
     static const GLfloat kHeldDividerColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     GLint box[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, box);
-    const GLint split = box[0] + static_cast<GLint>(std::lround(box[2] * s.compareAt));
+    const GLint split = DividerColumn(c, box[0], box[2]);
     // The divider in eye space, back through the projection: each side
     // draws only the spheres that reach into it.
     const double splitNdc = box[2] > 0 ? 2.0 * (split - box[0]) / box[2] - 1.0 : 0.0;
     const double splitX = s.projection.m[0] != 0.0 ? (splitNdc - s.projection.m[12]) / s.projection.m[0] : 0.0;
     glEnable(GL_SCISSOR_TEST);
     glScissor(box[0], box[1], split - box[0], box[3]);
-    DrawScene(s, -HUGE_VAL, splitX);
-    FlipCompared(s);
+    DrawScene(s, ProgramFor(s, SideView(s, c, CompareSide::kLeft)), -HUGE_VAL, splitX);
+    const SceneView right = SideView(s, c, CompareSide::kRight);
+    const bool ownGlobal = !SameGlobal(right.global, s.sceneGlobal);
+    if (ownGlobal) {
+        right.global.Upload();
+    }
     glScissor(split, box[1], box[0] + box[2] - split, box[3]);
-    DrawScene(s, splitX, HUGE_VAL);
-    FlipCompared(s);
+    DrawScene(s, ProgramFor(s, right), splitX, HUGE_VAL);
+    if (ownGlobal) {
+        s.sceneGlobal.Upload();
+    }
     glScissor(split, box[1], 1, box[3]);
-    glClearBufferfv(GL_COLOR, 0, s.dividerHeld ? kHeldDividerColor : kDividerColor);
+    glClearBufferfv(GL_COLOR, 0, c.dividerHeld ? kHeldDividerColor : kDividerColor);
     glDisable(GL_SCISSOR_TEST);
     CheckGlErrors();
-    const char* names[3][2] = {{"GOURAUD", "PHONG"}, {"REFLECTION", "HALFWAY"}, {"INFINITE VIEWER", "LOCAL VIEWER"}};
-    const bool second = s.compare == 1 ? !s.useGouraud
-                        : s.compare == 2 ? s.sceneGlobal.UseHalfwayVector
-                                         : s.sceneGlobal.LocalViewer;
-    const char* const* pair = names[s.compare - 1];
-    DrawCompareLabels(pair[second ? 1 : 0], pair[second ? 0 : 1], box, split);
+    DrawCompareLabels(SideLabel(s, c, CompareSide::kLeft), SideLabel(s, c, CompareSide::kRight), box, split);
 }
 
 }  // namespace
@@ -137,10 +149,11 @@ void RenderScene() {
     static const GLfloat kClearDepth = 1.0f;
     glClearBufferfv(GL_COLOR, 0, kClearColor);
     glClearBufferfv(GL_DEPTH, 0, &kClearDepth);
-    if (s.compare == 0) {
-        DrawScene(s);
+    const Comparison& c = theComparison;
+    if (Comparing(c)) {
+        DrawCompared(s, c);
     } else {
-        DrawCompared(s);
+        DrawScene(s, {s.currentProgram, s.modelviewLoc});
     }
 }
 

@@ -6,6 +6,7 @@
 // lights and the frame.
 #pragma once
 
+#include "scene/Compare.h"
 #include "scene/Lights.h"
 #include "scene/Programs.h"
 #include "scene/Render.h"

@@ -43,14 +43,6 @@ struct SceneState {
 
     std::string shaderFile = kShaderFileName;  // as given; read from the working directory
 
-    // Two states in one picture: 0 draws the scene once; 1, 2 and 3 draw
-    // its right part again with the other program, the other specular
-    // vector, the other viewer. compareAt is the divider's place, as a
-    // fraction of the width.
-    int compare = 0;
-    double compareAt = 0.5;
-    bool dividerHeld = false;  // the pointer drags the divider: it shows brighter
-
     unsigned int programGouraud = 0;
     unsigned int programPhong = 0;
     unsigned int currentProgram = 0;
