@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
             RenderScene();
             int width = 0, height = 0;
             FramedSize(&width, &height);
-            if (theScene.probeOn) {
+            if (theLab.probe.on) {
                 ExplainAfterFrame(width, height);
             }
             TakeRequestedScreenshot();

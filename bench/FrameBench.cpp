@@ -186,7 +186,7 @@ void BM_CompareFrame(benchmark::State& state) {
         return;
     }
     theScene.theSphere.Remesh(16, 16);
-    theScene.compare = static_cast<int>(state.range(0));
+    theComparison.mode = static_cast<int>(state.range(0));
     theScene.useGouraud = state.range(1) == 0;
     UseSelectedProgram();
     RenderScene();
@@ -195,7 +195,7 @@ void BM_CompareFrame(benchmark::State& state) {
         RenderScene();
         glFinish();
     }
-    theScene.compare = 0;
+    theComparison.mode = 0;
     theScene.useGouraud = true;
     UseSelectedProgram();
 }
@@ -210,9 +210,9 @@ void BM_ProbeFrame(benchmark::State& state) {
         return;
     }
     theScene.theSphere.Remesh(16, 16);
-    theScene.probeOn = true;
-    theScene.probeX = 536;
-    theScene.probeY = 280;
+    theLab.probe.on = true;
+    theLab.probe.x = 536;
+    theLab.probe.y = 280;
     const bool placing = state.range(0) == 1;
     const QuietStdout quiet;  // the blocks are printed
     RenderScene();
@@ -220,13 +220,13 @@ void BM_ProbeFrame(benchmark::State& state) {
     glFinish();
     for (auto _ : state) {
         if (placing) {
-            theScene.probeX = theScene.probeX == 536 ? 537 : 536;  // a new place: the block is made again
+            theLab.probe.x = theLab.probe.x == 536 ? 537 : 536;  // a new place: the block is made again
         }
         RenderScene();
         ExplainAfterFrame(800, 600);
         glFinish();
     }
-    theScene.probeOn = false;
+    theLab.probe.on = false;
 }
 
 }  // namespace

@@ -46,20 +46,20 @@ struct ProbeFrame {
 ProbeFrame FrameOfProbe(int width, int height) {
     ProbeFrame f;
     glGetIntegerv(GL_VIEWPORT, f.box);
-    PixelInFraming(theScene.probeX, theScene.probeY, width, height, f.box[2], f.box[3], &f.x, &f.y);
+    PixelInFraming(theLab.probe.x, theLab.probe.y, width, height, f.box[2], f.box[3], &f.x, &f.y);
     return f;
 }
 
 ProbePoint FindWholeWindowProbePoint(int width, int height) {
-    return FindProbePoint(theScene, ProjectionFor(width, height), theScene.probeX, theScene.probeY, width, height);
+    return FindProbePoint(theScene, ProjectionFor(width, height), theLab.probe.x, theLab.probe.y, width, height);
 }
 
 // What a block depends on. While the light moves, only the probe's place
 // and the frame: a block a frame would be no help. While it is paused,
 // every setting too, so that a change shows its new numbers.
 std::string MadeFor(const ProbeFrame& f) {
-    std::string key = std::to_string(theScene.probePlacings) + ": " + std::to_string(theScene.probeX) + "," +
-                      std::to_string(theScene.probeY) + " " +
+    std::string key = std::to_string(theLab.probe.placings) + ": " + std::to_string(theLab.probe.x) + "," +
+                      std::to_string(theLab.probe.y) + " " +
                       std::to_string(f.box[0]) + "+" + std::to_string(f.box[2]) + "x" + std::to_string(f.box[3]);
     if (!theScene.runAnimation) {
         for (const std::string& arg : SettingsArguments()) {
@@ -123,7 +123,7 @@ void PrintBlock(const std::string& key, const ProbeFrame& f, const ProbePoint& p
     if (f.Holds()) {
         glReadPixels(f.box[0] + f.x, f.box[1] + f.box[3] - 1 - f.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     }
-    explain.lines = ProbeBlock(theScene.probeX, theScene.probeY, probe, pixel);
+    explain.lines = ProbeBlock(theLab.probe.x, theLab.probe.y, probe, pixel);
     theLab.version++;
     for (const std::string& line : explain.lines) {
         std::printf("%s\n", line.c_str());
@@ -134,7 +134,7 @@ void PrintBlock(const std::string& key, const ProbeFrame& f, const ProbePoint& p
 }  // namespace
 
 void ExplainAfterFrame(int width, int height) {
-    if (!theScene.probeOn) {
+    if (!theLab.probe.on) {
         explain.lines.clear();
         explain.printedFor.clear();
         return;
@@ -156,5 +156,5 @@ void PrintProbeAgain() { explain.printAgain = true; }
 // stays behind when it is removed: it is not shown then.
 const std::vector<std::string>& ProbeLines() {
     static const std::vector<std::string> none;
-    return theScene.probeOn ? explain.lines : none;
+    return theLab.probe.on ? explain.lines : none;
 }

@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "lab/Lab.h"
 #include "scene/Probe.h"
 
 // Run after the scene is drawn and before anything is laid over it, with
-// the framebuffer's size: when the probe is on and was placed anew, or the
+// the framebuffer's size: when the probe (theLab.probe) is on and was placed anew, or the
 // paused scene changed, or a print was asked for, the block is made again
 // (with one read of one pixel), printed and flushed; then, every frame
 // while the probe is on, its arrows are drawn over the scene.

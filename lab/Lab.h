@@ -5,6 +5,14 @@
 
 #include <string>
 
+// Where the probe stands: the window pixel whose lighting is explained,
+// origin top left as in a screenshot; nothing is probed while it is off.
+struct ProbePlace {
+    bool on = false;
+    int x = 0, y = 0;
+    unsigned placings = 0;  // each placing of the probe, the same place again too, makes a new block
+};
+
 struct LabState {
     bool screenshotRequested = false;  // F12: the next frame is saved as drawn
     bool reloadRequested = false;      // F5 or the panel's Reload: the shaders, at once
@@ -20,6 +28,7 @@ struct LabState {
     // Moves on whenever something a view shows may have changed without an
     // event of the window: a setting, the shaders' state, the probe's block.
     unsigned version = 0;
+    ProbePlace probe;
 };
 
 extern LabState theLab;

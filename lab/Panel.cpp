@@ -215,21 +215,22 @@ bool DragDivider() {
     const ImGuiIO& io = ImGui::GetIO();
     const float left = static_cast<float>(PanelSidebarWidth(static_cast<int>(io.DisplaySize.x)));
     const float width = io.DisplaySize.x - left;
-    if (theScene.compare == 0 || width <= 0.0f) {
-        theScene.dividerHeld = false;
+    if (!Comparing(theComparison) || width <= 0.0f) {
+        theComparison.dividerHeld = false;
         return false;
     }
-    if (!theScene.dividerHeld) {
-        const float split = left + std::round(width * static_cast<float>(theScene.compareAt));
+    if (!theComparison.dividerHeld) {
+        const float split =
+            static_cast<float>(DividerColumn(theComparison, static_cast<int>(left), static_cast<int>(width)));
         if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) || io.WantCaptureMouse ||
             std::fabs(io.MousePos.x - split) > 4.0f) {
             return false;
         }
-        theScene.dividerHeld = true;
+        theComparison.dividerHeld = true;
         return true;
     }
     if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-        theScene.dividerHeld = false;
+        theComparison.dividerHeld = false;
         return true;
     }
     const Setting* at = FindSetting("compare.at");

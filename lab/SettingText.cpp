@@ -177,7 +177,11 @@ bool ParseSettingValue(const Setting& setting, std::string_view text, SettingVal
 }
 
 std::string FormatStoredValue(const Setting& setting, const SceneState& state) {
-    const SettingValue stored = setting.get(state, setting.light);
+    return FormatStoredValue(setting, state, ProgramViewValues());
+}
+
+std::string FormatStoredValue(const Setting& setting, const SceneState& state, const ViewValues& views) {
+    const SettingValue stored = ValueIn(setting, state, views);
     if (setting.type == SettingType::kSwitch || setting.type == SettingType::kChoice ||
         setting.type == SettingType::kPoint) {
         return FormatSettingValue(setting, stored);
@@ -185,6 +189,7 @@ std::string FormatStoredValue(const Setting& setting, const SceneState& state) {
     // Host fields only: the scratch state's sphere has no OpenGL objects,
     // and nothing of it reaches OpenGL.
     SceneState scratch;
+    ViewValues scratchViews;
     const bool integer = setting.type == SettingType::kInteger;
     std::string text;
     for (int i = 0; i < setting.Count(); i++) {
@@ -197,8 +202,8 @@ std::string FormatStoredValue(const Setting& setting, const SceneState& state) {
             if (!ReadNumber(written, integer, &y) || y < setting.min || y > setting.max) {
                 return false;
             }
-            setting.set(scratch, setting.light, tried);
-            *back = setting.get(scratch, setting.light).v[i];
+            StoreIn(setting, &scratch, &scratchViews, tried);
+            *back = ValueIn(setting, scratch, scratchViews).v[i];
             return true;
         };
         const auto readsBack = [&](const std::string& written) {

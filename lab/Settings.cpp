@@ -55,6 +55,15 @@ Setting Number(const char* name, SettingType type, double min, double max,
     return s;
 }
 
+// A number kept outside the scene state.
+Setting ViewNumber(const char* name, SettingType type, double min, double max,
+                   SettingValue (*get)(const ViewValues&), void (*set)(ViewValues&, const SettingValue&)) {
+    Setting s = Number(name, type, min, max, nullptr, nullptr);
+    s.getView = get;
+    s.setView = set;
+    return s;
+}
+
 Setting Labelled(Setting s, const char* section, const char* label) {
     s.section = section;
     s.label = label;
@@ -242,32 +251,37 @@ std::vector<Setting> BuildTable() {
     exponent.logarithmic = true;
     table.push_back(Labelled(exponent, "Ring", "Specular exponent"));
     AddSpheres(&table, std::make_integer_sequence<int, 6>());
-    Setting compare = Switch(
-        "compare", [](const SceneState& s, int) { return One(s.compare); },
-        [](SceneState& s, int, const SettingValue& v) { s.compare = static_cast<int>(v.v[0]); });
-    compare.type = SettingType::kChoice;
-    compare.words = {"off", "shading", "halfway", "localviewer"};
-    compare.max = 3.0;
+    // One word for each way of comparing, in the table's order.
+    Setting compare = ViewNumber(
+        "compare", SettingType::kChoice, 0, static_cast<double>(CompareModeCount() - 1),
+        [](const ViewValues& views) { return One(views.comparison.mode); },
+        [](ViewValues& views, const SettingValue& v) { views.comparison.mode = static_cast<int>(v.v[0]); });
+    compare.words.clear();
+    for (std::size_t i = 0; i < CompareModeCount(); i++) {
+        compare.words.push_back(CompareModes()[i].word);
+    }
     table.push_back(Labelled(compare, "Explain", "Compare"));
-    table.push_back(Labelled(Number(
+    table.push_back(Labelled(ViewNumber(
         "compare.at", SettingType::kReal, 0.05, 0.95,
-        [](const SceneState& s, int) { return One(s.compareAt); },
-        [](SceneState& s, int, const SettingValue& v) { s.compareAt = v.v[0]; }), "Explain", "Divider"));
+        [](const ViewValues& views) { return One(views.comparison.at); },
+        [](ViewValues& views, const SettingValue& v) { views.comparison.at = v.v[0]; }), "Explain", "Divider"));
     // The probe's pixel, in a window of up to 16384 pixels a side.
-    table.push_back(Labelled(Number(
+    table.push_back(Labelled(ViewNumber(
         "probe", SettingType::kPoint, 0, 16384,
-        [](const SceneState& s, int) {
+        [](const ViewValues& views) {
+            const ProbePlace& p = views.probe;
             SettingValue v;
-            v.v[0] = s.probeOn ? 1.0 : 0.0;
-            v.v[1] = s.probeOn ? s.probeX : 0;
-            v.v[2] = s.probeOn ? s.probeY : 0;
+            v.v[0] = p.on ? 1.0 : 0.0;
+            v.v[1] = p.on ? p.x : 0;
+            v.v[2] = p.on ? p.y : 0;
             return v;
         },
-        [](SceneState& s, int, const SettingValue& v) {
-            s.probeOn = On(v);
-            s.probePlacings += s.probeOn ? 1 : 0;
-            s.probeX = s.probeOn ? static_cast<int>(v.v[1]) : 0;
-            s.probeY = s.probeOn ? static_cast<int>(v.v[2]) : 0;
+        [](ViewValues& views, const SettingValue& v) {
+            ProbePlace& p = views.probe;
+            p.on = On(v);
+            p.placings += p.on ? 1 : 0;
+            p.x = p.on ? static_cast<int>(v.v[1]) : 0;
+            p.y = p.on ? static_cast<int>(v.v[2]) : 0;
         }), "Explain", "Probe"));
     return table;
 }
@@ -281,6 +295,15 @@ const SceneState& StartState() {
         set = true;
     }
     return start;
+}
+
+// The view values as the program starts: each layer's own start.
+const ViewValues kStartViews;
+
+// The view values back into the layers that keep them.
+void KeepViewValues(const ViewValues& views) {
+    theComparison = views.comparison;
+    theLab.probe = views.probe;
 }
 
 SettingValue Clamped(const Setting& setting, SettingValue value) {
@@ -354,12 +377,33 @@ const Setting* FindSetting(std::string_view name) {
     return nullptr;
 }
 
-SettingValue CurrentValue(const Setting& setting) { return setting.get(theScene, setting.light); }
+SettingValue ValueIn(const Setting& setting, const SceneState& state, const ViewValues& views) {
+    return setting.getView != nullptr ? setting.getView(views) : setting.get(state, setting.light);
+}
 
-SettingValue StartValue(const Setting& setting) { return setting.get(StartState(), setting.light); }
+void StoreIn(const Setting& setting, SceneState* state, ViewValues* views, const SettingValue& value) {
+    if (setting.setView != nullptr) {
+        setting.setView(*views, value);
+    } else {
+        setting.set(*state, setting.light, value);
+    }
+}
+
+ViewValues ProgramViewValues() {
+    ViewValues views;
+    views.comparison = theComparison;
+    views.probe = theLab.probe;
+    return views;
+}
+
+SettingValue CurrentValue(const Setting& setting) { return ValueIn(setting, theScene, ProgramViewValues()); }
+
+SettingValue StartValue(const Setting& setting) { return ValueIn(setting, StartState(), kStartViews); }
 
 void ChangeSetting(const Setting& setting, const SettingValue& value) {
-    setting.set(theScene, setting.light, Clamped(setting, value));
+    ViewValues views = ProgramViewValues();
+    StoreIn(setting, &theScene, &views, Clamped(setting, value));
+    KeepViewValues(views);
     TakeEffect(setting.effect);
     theLab.version++;
 }
@@ -401,7 +445,7 @@ std::vector<std::string> SettingsArguments() {
     std::vector<std::string> args;
     for (const Setting& setting : SettingsTable()) {
         const std::string now = FormatStoredValue(setting, theScene);
-        if (now != FormatStoredValue(setting, StartState())) {
+        if (now != FormatStoredValue(setting, StartState(), kStartViews)) {
             args.push_back("--set");
             args.push_back(setting.name + "=" + now);
         }

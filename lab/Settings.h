@@ -4,18 +4,28 @@
 // the keys all walk this table; none keeps a list of its own, and nothing
 // here knows how a value is shown.
 //
-// A setting reads its value from the scene state and writes it back there;
-// ChangeSetting then does what OpenGL needs (an upload, the polygon mode,
-// the program switch), the same calls the keys have always made.
+// A setting reads its value from the scene state and writes it back there,
+// or, for the few values the scene state does not keep, from the layer that
+// keeps them (ViewValues); ChangeSetting then does what OpenGL needs (an
+// upload, the polygon mode, the program switch), the same calls the keys
+// have always made.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lab/Lab.h"
+#include "scene/Compare.h"
 #include "scene/SceneState.h"
 
-struct SceneState;
+// The values the settings edit beside the scene state, each kept by its own
+// layer: the comparison by the scene, which draws it, and the probe's place
+// by the lab.
+struct ViewValues {
+    Comparison comparison;
+    ProbePlace probe;
+};
 
 enum class SettingType {
     kSwitch,   // on / off
@@ -52,6 +62,9 @@ struct Setting {
     int light = -1;  // 0 to 7 for the lightN.* settings
     SettingValue (*get)(const SceneState& s, int light) = nullptr;
     void (*set)(SceneState& s, int light, const SettingValue& value) = nullptr;
+    // Instead of get and set, for a value kept outside the scene state.
+    SettingValue (*getView)(const ViewValues& v) = nullptr;
+    void (*setView)(ViewValues& v, const SettingValue& value) = nullptr;
     SettingEffect effect = SettingEffect::kNextFrame;
     // Whether the value does anything in the state as it is (attenuation for
     // an attenuated light, say); a view shows it disabled when not. Null:
@@ -80,6 +93,8 @@ std::string FormatSettingValue(const Setting& setting, const SettingValue& value
 // reads and stores back as exactly that value: a setting kept in single
 // precision or through a cosine prints as it was typed (0.05, 30), not as
 // the double read back from it.
+std::string FormatStoredValue(const Setting& setting, const SceneState& state, const ViewValues& views);
+// The same for the program's view values.
 std::string FormatStoredValue(const Setting& setting, const SceneState& state);
 // What the setting accepts: "on|off", "phong|gouraud" (a choice's words from
 // the second, its start's last), "1..8", "R,G,B each 0..1".
@@ -87,7 +102,15 @@ std::string SettingRange(const Setting& setting);
 // TYPE as --list-settings names it: switch, choice, integer, real, color, triple, point.
 const char* SettingTypeName(SettingType type);
 
-// The value in the program's scene state, and the value it starts with.
+// The value held in a scene state and its view values, and the same stored
+// there (nothing reaches OpenGL).
+SettingValue ValueIn(const Setting& setting, const SceneState& state, const ViewValues& views);
+void StoreIn(const Setting& setting, SceneState* state, ViewValues* views, const SettingValue& value);
+
+// The program's view values, as the layers that keep them hold them now.
+ViewValues ProgramViewValues();
+
+// The value in the program's state, and the value it starts with.
 SettingValue CurrentValue(const Setting& setting);
 SettingValue StartValue(const Setting& setting);
 

@@ -5,18 +5,6 @@
 
 namespace {
 
-VectorR3 Add(const VectorR3& a, const VectorR3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-VectorR3 Sub(const VectorR3& a, const VectorR3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-VectorR3 Scaled(double s, const VectorR3& a) { return {s * a.x, s * a.y, s * a.z}; }
-VectorR3 Times(const VectorR3& a, const VectorR3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-double Dot(const VectorR3& a, const VectorR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// v / |v|, or the zero vector for a zero v.
-VectorR3 SafeNormalized(const VectorR3& v) {
-    const double len = std::sqrt(Dot(v, v));
-    return len > 0.0 ? Scaled(1.0 / len, v) : VectorR3{0.0, 0.0, 0.0};
-}
-
 // x^e for x >= 0, with x^0 = 1 for every x, bounded as the shader bounds it.
 double SafePow(double x, double e) {
     if (e == 0.0) {
@@ -44,7 +32,7 @@ LightTerm TermOf(const phGlobal& global, const phLight& light, int index, const 
         t.L = Scaled(-1.0, light.Position);
     } else {
         const VectorR3 toLight = Sub(light.Position, P);
-        t.L = SafeNormalized(toLight);
+        t.L = Normalized(toLight);
         if (light.IsAttenuated) {
             const double d = std::sqrt(Dot(toLight, toLight));
             const double denominator = light.ConstantAttenuation + light.LinearAttenuation * d +
@@ -53,12 +41,12 @@ LightTerm TermOf(const phGlobal& global, const phLight& light, int index, const 
         }
     }
     if (light.IsSpotLight) {
-        const double c = Dot(Scaled(-1.0, t.L), SafeNormalized(light.SpotDirection));
+        const double c = Dot(Scaled(-1.0, t.L), Normalized(light.SpotDirection));
         t.spot = c < light.SpotCosCutoff ? 0.0 : SafePow(std::max(c, 0.0), light.SpotExponent);
     }
     t.NdotL = Dot(N, t.L);
     if (global.UseHalfwayVector) {
-        t.reflectedOrHalfway = SafeNormalized(Add(t.L, V));
+        t.reflectedOrHalfway = Normalized(Add(t.L, V));
         t.specularDot = std::max(Dot(N, t.reflectedOrHalfway), 0.0);
     } else {
         t.reflectedOrHalfway = Sub(Scaled(2.0 * t.NdotL, N), t.L);
@@ -83,8 +71,8 @@ LightTerm TermOf(const phGlobal& global, const phLight& light, int index, const 
 LightingAtPoint EvaluateLighting(const phGlobal& global, const phLight* const* lights, int count,
                                  const phMaterial& material, const VectorR3& P, const VectorR3& N) {
     LightingAtPoint at;
-    at.N = SafeNormalized(N);
-    at.V = global.LocalViewer ? SafeNormalized(Scaled(-1.0, P)) : VectorR3{0.0, 0.0, 1.0};
+    at.N = Normalized(N);
+    at.V = global.LocalViewer ? Normalized(Scaled(-1.0, P)) : VectorR3{0.0, 0.0, 1.0};
     at.halfway = global.UseHalfwayVector;
     if (global.EnableEmissive) {
         at.emissive = material.EmissiveColor;

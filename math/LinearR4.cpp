@@ -10,6 +10,29 @@ void VectorR3::Normalize() {
     z *= f;
 }
 
+VectorR3 Add(const VectorR3& a, const VectorR3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+VectorR3 Sub(const VectorR3& a, const VectorR3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+VectorR3 Scaled(double s, const VectorR3& a) { return {s * a.x, s * a.y, s * a.z}; }
+
+VectorR3 AddScaled(const VectorR3& a, double s, const VectorR3& b) {
+    return {a.x + s * b.x, a.y + s * b.y, a.z + s * b.z};
+}
+
+VectorR3 Times(const VectorR3& a, const VectorR3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+
+double Dot(const VectorR3& a, const VectorR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+VectorR3 Cross(const VectorR3& a, const VectorR3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+VectorR3 Normalized(const VectorR3& a) {
+    const double length = std::sqrt(Dot(a, a));
+    return length > 0.0 ? Scaled(1.0 / length, a) : VectorR3(0.0, 0.0, 0.0);
+}
+
 void MatrixR4::SetIdentity() {
     for (int k = 0; k < 16; k++) {
         m[k] = (k % 5 == 0) ? 1.0 : 0.0;

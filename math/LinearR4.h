@@ -20,6 +20,22 @@ struct VectorR3 {
     void Normalize();
 };
 
+// The vector arithmetic of the lighting equation, the probe's arrows and
+// the spot's aim, each written once here so that the last bits come out of
+// one translation unit compiled without fused multiply-adds. Every result
+// is formed component by component in the order written.
+VectorR3 Add(const VectorR3& a, const VectorR3& b);        // a + b
+VectorR3 Sub(const VectorR3& a, const VectorR3& b);        // a - b
+VectorR3 Scaled(double s, const VectorR3& a);              // s a
+VectorR3 AddScaled(const VectorR3& a, double s, const VectorR3& b);  // a + s b, each product then its sum
+VectorR3 Times(const VectorR3& a, const VectorR3& b);      // component by component: a colour through a filter
+double Dot(const VectorR3& a, const VectorR3& b);          // (ax bx + ay by) + az bz
+VectorR3 Cross(const VectorR3& a, const VectorR3& b);
+// a / |a| as Normalize makes it, by one reciprocal of the square root, but
+// the zero vector for a zero a rather than NaNs: the equation and the
+// arrows meet zero vectors (a light at the point, a viewer at infinity).
+VectorR3 Normalized(const VectorR3& a);
+
 class MatrixR4 {
 public:
     // Column-major entries: m[0..3] is column 0, m[12..14] the translation.

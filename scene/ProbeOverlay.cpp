@@ -52,17 +52,6 @@ struct LineVertex {
     float x, y, z, r, g, b;
 };
 
-VectorR3 Plus(const VectorR3& a, double s, const VectorR3& b) { return {a.x + s * b.x, a.y + s * b.y, a.z + s * b.z}; }
-
-VectorR3 Unit(const VectorR3& v) {
-    const double len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return len > 0.0 ? VectorR3(v.x / len, v.y / len, v.z / len) : VectorR3(0.0, 0.0, 0.0);
-}
-
-VectorR3 Cross(const VectorR3& a, const VectorR3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 void Segment(std::vector<LineVertex>* lines, const VectorR3& a, const VectorR3& b, const float* c) {
     lines->push_back({float(a.x), float(a.y), float(a.z), c[0], c[1], c[2]});
     lines->push_back({float(b.x), float(b.y), float(b.z), c[0], c[1], c[2]});
@@ -73,41 +62,41 @@ void Arrow(std::vector<LineVertex>* lines, const VectorR3& p, const VectorR3& d,
     if (d.x == 0.0 && d.y == 0.0 && d.z == 0.0) {
         return;
     }
-    const VectorR3 tip = Plus(p, kArrowLength, d);
+    const VectorR3 tip = AddScaled(p, kArrowLength, d);
     VectorR3 side = Cross(d, VectorR3(0.0, 0.0, 1.0));
     if (side.x * side.x + side.y * side.y < 1e-6) {
         side = VectorR3(1.0, 0.0, 0.0);  // along the view: any side shows the head
     }
-    side = Unit(side);
-    const VectorR3 back = Plus(tip, -kHeadLength, d);
+    side = Normalized(side);
+    const VectorR3 back = AddScaled(tip, -kHeadLength, d);
     Segment(lines, p, tip, c);
-    Segment(lines, tip, Plus(back, kHeadWidth, side), c);
-    Segment(lines, tip, Plus(back, -kHeadWidth, side), c);
+    Segment(lines, tip, AddScaled(back, kHeadWidth, side), c);
+    Segment(lines, tip, AddScaled(back, -kHeadWidth, side), c);
 }
 
 // A spot light's cone, from its place towards the probed point's distance:
 // four edges and the circle where they end.
 void Cone(std::vector<LineVertex>* lines, const phLight& light, const VectorR3& point, const float* c) {
-    const VectorR3 axis = Unit(light.SpotDirection);
+    const VectorR3 axis = Normalized(light.SpotDirection);
     const VectorR3 apex = light.Position;
-    const VectorR3 toPoint(point.x - apex.x, point.y - apex.y, point.z - apex.z);
-    const double reach = toPoint.x * axis.x + toPoint.y * axis.y + toPoint.z * axis.z;
+    const VectorR3 toPoint = Sub(point, apex);
+    const double reach = Dot(toPoint, axis);
     const double cosine = std::fmax(std::fmin(static_cast<double>(light.SpotCosCutoff), 1.0), 0.0);
     if (reach <= 0.0 || cosine <= 0.0) {
         return;  // the point is behind the light, or the cone is a half-space
     }
     const double radius = reach * std::sqrt(1.0 - cosine * cosine) / cosine;
     VectorR3 u = Cross(axis, VectorR3(0.0, 0.0, 1.0));
-    if (u.x * u.x + u.y * u.y + u.z * u.z < 1e-6) {
+    if (Dot(u, u) < 1e-6) {
         u = VectorR3(1.0, 0.0, 0.0);
     }
-    u = Unit(u);
+    u = Normalized(u);
     const VectorR3 v = Cross(axis, u);
-    const VectorR3 centre = Plus(apex, reach, axis);
+    const VectorR3 centre = AddScaled(apex, reach, axis);
     VectorR3 last;
     for (int i = 0; i <= kConeSegments; i++) {
         const double a = 6.283185307179586 * i / kConeSegments;
-        const VectorR3 rim = Plus(Plus(centre, radius * std::cos(a), u), radius * std::sin(a), v);
+        const VectorR3 rim = AddScaled(AddScaled(centre, radius * std::cos(a), u), radius * std::sin(a), v);
         if (i > 0) {
             Segment(lines, last, rim, c);
         }
@@ -267,7 +256,7 @@ void DrawProbeOverlay(const ProbePoint& probe, const LightingAtPoint& lighting) 
         const phLight& light = theScene.Light(term.index);
         const float color[3] = {float(light.DiffuseColor.x), float(light.DiffuseColor.y), float(light.DiffuseColor.z)};
         Arrow(&lines, probe.point, term.L, color);
-        Arrow(&lines, probe.point, Unit(term.reflectedOrHalfway), kProbeReflectedColor);
+        Arrow(&lines, probe.point, Normalized(term.reflectedOrHalfway), kProbeReflectedColor);
         if (light.IsSpotLight && !light.IsDirectional) {
             Cone(&lines, light, probe.point, color);
         }

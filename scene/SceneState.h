@@ -43,29 +43,8 @@ struct SceneState {
 
     std::string shaderFile = kShaderFileName;  // as given; read from the working directory
 
-    // The probe: the window pixel whose lighting is explained, origin top
-    // left as in a screenshot; nothing is probed while it is off.
-    bool probeOn = false;
-    int probeX = 0, probeY = 0;
-    unsigned probePlacings = 0;  // each placing of the probe, the same place again too, makes a new block
-
-    // Two states in one picture: 0 draws the scene once; 1, 2 and 3 draw
-    // its right part again with the other program, the other specular
-    // vector, the other viewer. compareAt is the divider's place, as a
-    // fraction of the width.
-    int compare = 0;
-    double compareAt = 0.5;
-    bool dividerHeld = false;  // the pointer drags the divider: it shows brighter
-
     unsigned int programGouraud = 0;
     unsigned int programPhong = 0;
-    // The page's start: SetupScene builds only the program useGouraud
-    // selects, and leaves the other waiting (otherProgramWaits) for
-    // BuildWaitingProgram, which the page runs after its first frame, or for
-    // the first switch to it (UseSelectedProgram). The desktop builds both.
-    bool startWithSelectedProgram = false;
-    bool otherProgramWaits = false;
-    bool waitingIsGouraud = false;
     unsigned int currentProgram = 0;
     int modelviewLoc = 0;
     // Both programs' projection, rebuilt for every framebuffer size and sent

@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
             }
         }
         RenderScene();
-        if (theScene.probeOn) {
+        if (theLab.probe.on) {
             ExplainAfterFrame(options.width, options.height);
         }
         DrawPanel(window, options.width, options.height);

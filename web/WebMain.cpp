@@ -81,7 +81,7 @@ void Frame() {
         TellPage("Reload");
     }
     RenderScene();
-    if (theScene.probeOn) {
+    if (theLab.probe.on) {
         int width = 0, height = 0;
         glfwGetFramebufferSize(window, &width, &height);
         ExplainAfterFrame(width, height);
@@ -143,7 +143,7 @@ int main() {
         return -1;
     }
     // The first frame sooner: the scene starts with the one program it draws.
-    theScene.startWithSelectedProgram = true;
+    theProgramStart.startWithSelectedProgram = true;
     StartProgram(window);
     TellPage("Started");
     emscripten_set_main_loop(Frame, 0, 0);

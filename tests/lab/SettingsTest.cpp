@@ -30,10 +30,17 @@ void Set(const char* assignment) {
     ASSERT_TRUE(ApplyAssignment(assignment, &error)) << assignment << ": " << error;
 }
 
+// The program's state as it starts: the scene's and the values kept beside it.
+void StartAfresh() {
+    SetStartValues(theScene);
+    theComparison = Comparison();
+    theLab.probe = ProbePlace();
+}
+
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetStartValues(theScene); }
-    void TearDown() override { SetStartValues(theScene); }
+    void SetUp() override { StartAfresh(); }
+    void TearDown() override { StartAfresh(); }
 };
 
 }  // namespace
@@ -78,8 +85,8 @@ TEST_F(SettingsTest, EachChangeLandsInItsField) {
                  if (r.material.SpecularExponent != 256.0f) return false;
              }
              return true; }},
-        {"probe=536,300", [](const SceneState& s) { return s.probeOn && s.probeX == 536 && s.probeY == 300; }},
-        {"compare=halfway", [](const SceneState& s) { return s.compare == 2; }},
+        {"probe=536,300", [](const SceneState&) { const ProbePlace& p = theLab.probe; return p.on && p.x == 536 && p.y == 300; }},
+        {"compare=halfway", [](const SceneState&) { return theComparison.mode == 2; }},
         {"global.ambient=0.1,0.2,0.3", [](const SceneState& s) {
              return s.sceneGlobal.GlobalAmbientColor.x == 0.1 && s.sceneGlobal.GlobalAmbientColor.z == 0.3; }},
         {"sphere3.diffuse=1,0,0.5", [](const SceneState& s) {
@@ -87,11 +94,11 @@ TEST_F(SettingsTest, EachChangeLandsInItsField) {
                     s.ring[1].material.DiffuseColor.x == 0.5 && s.ring[2].material.AmbientColor.x == 0; }},
         {"sphere6.ambient=0,1,0", [](const SceneState& s) {
              return s.ring[5].material.AmbientColor.y == 1 && s.ring[5].material.DiffuseColor.y == 0; }},
-        {"compare.at=0.25", [](const SceneState& s) { return s.compareAt == 0.25; }},
-        {"probe=0,16384", [](const SceneState& s) { return s.probeOn && s.probeX == 0 && s.probeY == 16384; }},
+        {"compare.at=0.25", [](const SceneState&) { return theComparison.at == 0.25; }},
+        {"probe=0,16384", [](const SceneState&) { const ProbePlace& p = theLab.probe; return p.on && p.x == 0 && p.y == 16384; }},
     };
     for (const auto& c : cases) {
-        SetStartValues(theScene);
+        StartAfresh();
         ASSERT_FALSE(c.landed(s)) << c.assignment << " holds already at the start";
         Set(c.assignment);
         EXPECT_TRUE(c.landed(s)) << c.assignment;
@@ -164,13 +171,13 @@ TEST_F(SettingsTest, AStoredValuePrintsAsTheShortestTextThatStoresItAgain) {
         {"compare", Value(0), "off"},
     };
     for (const auto& c : cases) {
-        SetStartValues(theScene);
+        StartAfresh();
         const Setting& setting = *FindSetting(c.name);
         ChangeSetting(setting, c.value);
         const SettingValue stored = CurrentValue(setting);
         EXPECT_EQ(c.text, FormatStoredValue(setting, theScene)) << c.name;
         // What --set reads from the text is stored as the same value again.
-        SetStartValues(theScene);
+        StartAfresh();
         Set((std::string(c.name) + "=" + c.text).c_str());
         for (int i = 0; i < 3; i++) {
             EXPECT_EQ(stored.v[i], CurrentValue(setting).v[i]) << c.name << "=" << c.text;
@@ -254,10 +261,14 @@ TEST_F(SettingsTest, ArgumentsNameOnlyWhatDiffersAndRestoreTheState) {
     Set("light2.cutoff=30");
     Set("angle=0.1");
     Set("paused=on");
+    Set("compare=halfway");
+    Set("compare.at=0.25");
+    Set("probe=536,300");
     const std::vector<std::string> args = SettingsArguments();
     const std::vector<std::string> expected = {
         "--set", "paused=on", "--set", "angle=0.1", "--set", "lights=3", "--set", "light1.attenuation=1,0.05,0",
-        "--set", "light2.diffuse=0.25,0.5,1", "--set", "light2.cutoff=30"};
+        "--set", "light2.diffuse=0.25,0.5,1", "--set", "light2.cutoff=30", "--set", "compare=halfway",
+        "--set", "compare.at=0.25", "--set", "probe=536,300"};
     EXPECT_EQ(expected, args);
 
     // Every value prints as text that --set stores as the same value, and

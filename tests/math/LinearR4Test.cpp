@@ -217,6 +217,51 @@ TEST(VectorR3Test, NormalizeMultipliesByOneReciprocal) {
     ExpectVector(VectorR3(0, -1, 0), w);
 }
 
+// Each helper against its exact result; the cases are chosen where another
+// order of the operations, a fused multiply-add or a division in place of
+// the reciprocal would round differently.
+TEST(VectorR3Test, HelpersRoundAsWritten) {
+    const double tenth = 0.1;
+    const double square = tenth * tenth;  // rounded once; a fused a + s b would keep the residue
+    const struct {
+        const char* name;
+        VectorR3 result;
+        VectorR3 expected;
+    } cases[] = {
+        {"Add", Add(VectorR3(0.1, 1, -1), VectorR3(0.2, -1, -0.5)), VectorR3(0.30000000000000004, 0, -1.5)},
+        {"Sub", Sub(VectorR3(1, 0, 0.3), VectorR3(0.5, -2, 0.1)), VectorR3(0.5, 2, 0.19999999999999998)},
+        {"Scaled", Scaled(-2, VectorR3(0.1, 0, 3)), VectorR3(-0.2, -0.0, -6)},
+        {"AddScaled rounds the product first", AddScaled(VectorR3(-square, 1, 0), tenth, VectorR3(tenth, 2, -4)),
+         VectorR3(0, 1.2, -0.4)},
+        {"Times", Times(VectorR3(0.5, 0.5, 0), VectorR3(1, 0.3, 1)), VectorR3(0.5, 0.15, 0)},
+        {"Cross x y", Cross(VectorR3(1, 0, 0), VectorR3(0, 1, 0)), VectorR3(0, 0, 1)},
+        {"Cross y x", Cross(VectorR3(0, 1, 0), VectorR3(1, 0, 0)), VectorR3(0, 0, -1)},
+        {"Cross general", Cross(VectorR3(1, 2, 3), VectorR3(4, 5, 6)), VectorR3(-3, 6, -3)},
+        {"Normalized by the reciprocal", Normalized(VectorR3(3, 4, 0)), VectorR3(0.6000000000000001, 0.8, 0)},
+        {"Normalized keeps the sign", Normalized(VectorR3(0, -2, 0)), VectorR3(0, -1, 0)},
+        {"Normalized zero", Normalized(VectorR3(0, 0, 0)), VectorR3(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectVector(c.expected, c.result);
+    }
+}
+
+TEST(VectorR3Test, DotAddsFromTheLeft) {
+    const struct {
+        VectorR3 a, b;
+        double expected;
+    } cases[] = {
+        {VectorR3(1, 2, 3), VectorR3(4, -5, 6), 12},
+        {VectorR3(1, 1, 1), VectorR3(1, 1e16, -1e16), 0},  // 1 + (1e16 - 1e16) would be 1
+        {VectorR3(1, 1, 1), VectorR3(1e16, 1, -1e16), 0},
+        {VectorR3(0.1, 0.2, 0), VectorR3(1, 1, 1), 0.30000000000000004},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(SameBits(c.expected, Dot(c.a, c.b))) << c.a.x << "," << c.a.y << "," << c.a.z;
+    }
+}
+
 TEST(MatrixR4DeathTest, TransformsAssertAffine) {
     const MatrixR4 notAffine = WithEntry(15, 0.0);
     VectorR3 v(1, 2, 3);

@@ -147,7 +147,7 @@ TEST_F(ProbeGLTest, EachPlacingPrintsABlockAndARemovedProbeShowsNone) {
     };
     const auto frame = [&] {
         RenderScene();
-        if (theScene.probeOn) {
+        if (theLab.probe.on) {
             ExplainAfterFrame(kSize, kSize);
         }
     };

@@ -39,13 +39,13 @@ protected:
     void TearDown() override {
         TeardownScene();
         SetStartValues(theScene);
-        theScene.startWithSelectedProgram = false;
+        theProgramStart.startWithSelectedProgram = false;
     }
 
     // The scene started as the page starts it (or as the desktop does),
     // paused, with the programs it made counted.
     static void Start(bool selectedOnly) {
-        theScene.startWithSelectedProgram = selectedOnly;
+        theProgramStart.startWithSelectedProgram = selectedOnly;
         GlewHook<glCreateProgram> count(CountCreateProgram);
         StartScene(window_);
         theScene.runAnimation = false;
@@ -77,7 +77,7 @@ TEST_F(SceneStartGLTest, TheDesktopStartBuildsBothPrograms) {
     EXPECT_EQ(2, madePrograms);
     EXPECT_NE(0u, theScene.programGouraud);
     EXPECT_NE(0u, theScene.programPhong);
-    EXPECT_FALSE(theScene.otherProgramWaits);
+    EXPECT_FALSE(theProgramStart.otherProgramWaits);
 }
 
 TEST_F(SceneStartGLTest, ThePageStartBuildsTheSelectedProgramAndTheOtherOnceAfter) {
@@ -87,13 +87,13 @@ TEST_F(SceneStartGLTest, ThePageStartBuildsTheSelectedProgramAndTheOtherOnceAfte
     EXPECT_NE(0u, theScene.programGouraud);
     EXPECT_EQ(theScene.programGouraud, theScene.currentProgram);
     EXPECT_EQ(0u, theScene.programPhong);
-    EXPECT_TRUE(theScene.otherProgramWaits);
+    EXPECT_TRUE(theProgramStart.otherProgramWaits);
 
     GlewHook<glCreateProgram> count(CountCreateProgram);
     BuildWaitingProgram();
     EXPECT_EQ(2, madePrograms);
     EXPECT_NE(0u, theScene.programPhong);
-    EXPECT_FALSE(theScene.otherProgramWaits);
+    EXPECT_FALSE(theProgramStart.otherProgramWaits);
     BuildWaitingProgram();
     EXPECT_EQ(2, madePrograms) << "a second call built it again";
     // Its projection came with it: the picture is the one of a scene that
@@ -109,7 +109,7 @@ TEST_F(SceneStartGLTest, ASwitchToTheWaitingProgramBuildsItThen) {
     EXPECT_TRUE(PhongFrame() == both);
     EXPECT_EQ(2, madePrograms);
     EXPECT_EQ(theScene.programPhong, theScene.currentProgram);
-    EXPECT_FALSE(theScene.otherProgramWaits);
+    EXPECT_FALSE(theProgramStart.otherProgramWaits);
     BuildWaitingProgram();
     EXPECT_EQ(2, madePrograms);
 }
@@ -117,7 +117,7 @@ TEST_F(SceneStartGLTest, ASwitchToTheWaitingProgramBuildsItThen) {
 TEST_F(SceneStartGLTest, ATeardownLeavesNothingWaiting) {
     Start(true);
     TeardownScene();
-    EXPECT_FALSE(theScene.otherProgramWaits);
+    EXPECT_FALSE(theProgramStart.otherProgramWaits);
     GlewHook<glCreateProgram> count(CountCreateProgram);
     BuildWaitingProgram();
     EXPECT_EQ(1, madePrograms) << "a program was built after the teardown";
@@ -131,7 +131,7 @@ TEST_F(SceneStartGLTest, AReloadBuildsBothAndLeavesNothingWaiting) {
     EXPECT_EQ(3, madePrograms);
     EXPECT_NE(0u, theScene.programGouraud);
     EXPECT_NE(0u, theScene.programPhong);
-    EXPECT_FALSE(theScene.otherProgramWaits);
+    EXPECT_FALSE(theProgramStart.otherProgramWaits);
     BuildWaitingProgram();
     EXPECT_EQ(3, madePrograms);
 }

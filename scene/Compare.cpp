@@ -1,0 +1,73 @@
+#include "scene/Compare.h"
+
+#include <cmath>
+
+Comparison theComparison;
+
+namespace {
+
+bool Phong(const SceneView& v) { return !v.useGouraud; }
+void OtherProgram(SceneView* v) { v->useGouraud = !v->useGouraud; }
+bool Halfway(const SceneView& v) { return v.global.UseHalfwayVector; }
+void OtherSpecularVector(SceneView* v) { v->global.UseHalfwayVector = !v->global.UseHalfwayVector; }
+bool Local(const SceneView& v) { return v.global.LocalViewer; }
+void OtherViewer(SceneView* v) { v->global.LocalViewer = !v->global.LocalViewer; }
+
+const CompareMode kModes[] = {
+    {"off", nullptr, nullptr, {"", ""}},
+    {"shading", Phong, OtherProgram, {"GOURAUD", "PHONG"}},
+    {"halfway", Halfway, OtherSpecularVector, {"REFLECTION", "HALFWAY"}},
+    {"localviewer", Local, OtherViewer, {"INFINITE VIEWER", "LOCAL VIEWER"}},
+};
+
+}  // namespace
+
+SceneView StateView(const SceneState& s) {
+    SceneView view;
+    view.useGouraud = s.useGouraud;
+    view.global = s.sceneGlobal;
+    return view;
+}
+
+const CompareMode* CompareModes() { return kModes; }
+
+std::size_t CompareModeCount() { return sizeof kModes / sizeof kModes[0]; }
+
+const CompareMode& ModeOf(const Comparison& c) {
+    const bool known = c.mode >= 0 && static_cast<std::size_t>(c.mode) < CompareModeCount();
+    return kModes[known ? c.mode : 0];
+}
+
+bool Comparing(const Comparison& c) { return ModeOf(c).turn != nullptr; }
+
+int DividerColumn(const Comparison& c, int left, int width) {
+    return left + static_cast<int>(std::lround(width * c.at));
+}
+
+CompareSide SideAtPixel(const Comparison& c, int x, int left, int width) {
+    if (!Comparing(c)) {
+        return CompareSide::kLeft;
+    }
+    return x < DividerColumn(c, left, width) ? CompareSide::kLeft : CompareSide::kRight;
+}
+
+SceneView SideView(const SceneState& s, const Comparison& c, CompareSide side) {
+    SceneView view = StateView(s);
+    const CompareMode& mode = ModeOf(c);
+    if (side == CompareSide::kRight && mode.turn != nullptr) {
+        mode.turn(&view);
+    }
+    return view;
+}
+
+SceneView ViewAtPixel(const SceneState& s, const Comparison& c, int x, int left, int width) {
+    return SideView(s, c, SideAtPixel(c, x, left, width));
+}
+
+const char* SideLabel(const SceneState& s, const Comparison& c, CompareSide side) {
+    const CompareMode& mode = ModeOf(c);
+    if (mode.second == nullptr) {
+        return "";
+    }
+    return mode.labels[mode.second(SideView(s, c, side)) ? 1 : 0];
+}

@@ -1,0 +1,63 @@
+// A comparison: two states of the scene in one picture. The left side is
+// drawn as the scene state is, the right with one setting the other way; a
+// divider of one pixel stands between them and a label at the top of each
+// names the state it shows. Each way of comparing is one entry of a table,
+// which the setting's words, the drawing and the labels all read.
+#pragma once
+
+#include <cstddef>
+
+#include "lighting/DurEdodu.h"
+#include "scene/SceneState.h"
+
+// What a side of the picture is drawn from: the few fields of the scene
+// state in which the two sides may differ.
+struct SceneView {
+    bool useGouraud = true;
+    phGlobal global;
+};
+
+// The view of the scene state as it is.
+SceneView StateView(const SceneState& s);
+
+// One way of comparing: the word that names it, the state a side's view is
+// in (which of its two labels it bears), the view turned to the other
+// state, and the labels. The first entry compares nothing.
+struct CompareMode {
+    const char* word;
+    bool (*second)(const SceneView& view);  // labels[1] names the view's state, else labels[0]
+    void (*turn)(SceneView* view);          // the one setting the other way
+    const char* labels[2];
+};
+
+const CompareMode* CompareModes();
+std::size_t CompareModeCount();
+
+// The comparison shown, program-wide: which table entry, where the divider
+// stands, and whether the pointer holds it.
+struct Comparison {
+    int mode = 0;           // an entry of CompareModes(); 0 draws the scene once
+    double at = 0.5;        // the divider's place, as a fraction of the width
+    bool dividerHeld = false;  // the pointer drags the divider: it shows brighter
+};
+
+extern Comparison theComparison;
+
+// The comparison's entry, held to the table.
+const CompareMode& ModeOf(const Comparison& c);
+// Whether the picture shows two sides: an entry beyond the first.
+bool Comparing(const Comparison& c);
+
+enum class CompareSide { kLeft, kRight };
+
+// The divider's column in a picture whose scene spans width pixels from
+// column left: the right side starts there, under the divider's pixel.
+int DividerColumn(const Comparison& c, int left, int width);
+// Which side pixel column x belongs to; the left while nothing is compared.
+CompareSide SideAtPixel(const Comparison& c, int x, int left, int width);
+// The state a side shows.
+SceneView SideView(const SceneState& s, const Comparison& c, CompareSide side);
+// The state drawn at pixel column x.
+SceneView ViewAtPixel(const SceneState& s, const Comparison& c, int x, int left, int width);
+// A side's label, the name of the state it shows; "" while nothing is compared.
+const char* SideLabel(const SceneState& s, const Comparison& c, CompareSide side);

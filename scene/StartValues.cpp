@@ -1,0 +1,82 @@
+// The scene's start values: the lighting records, the further lights'
+// colours, the ring's materials and places, and the view.
+#include "scene/StartValues.h"
+
+#include <cmath>
+
+#include "scene/Scene.h"
+
+namespace {
+
+const double kRingStep = 1.0471975511965976;  // pi / 3
+const double kRingRadius = 2.5;
+
+const double kExtraLightColors[phMaxLights - 1][3] = {
+    {1.0, 0.6, 0.2}, {0.3, 0.6, 1.0}, {0.6, 1.0, 0.4}, {1.0, 0.4, 0.8},
+    {1.0, 1.0, 0.5}, {0.5, 1.0, 1.0}, {0.8, 0.6, 1.0},
+};
+
+const double kRingColors[6][3] = {
+    {0.5, 0.0, 0.0}, {0.5, 0.5, 0.0}, {0.0, 0.5, 0.0},
+    {0.0, 0.5, 0.5}, {0.0, 0.0, 0.5}, {0.5, 0.0, 0.5},
+};
+
+}  // namespace
+
+void SetStartValues(SceneState& s) {
+    const SceneState fresh;  // the switches' start values are SceneState's own
+    s.runAnimation = fresh.runAnimation;
+    s.useGouraud = fresh.useGouraud;
+    s.wireframeMode = fresh.wireframeMode;
+    s.lightAngle = fresh.lightAngle;
+    s.lightStep = fresh.lightStep;
+    s.theSphere.Remesh(kStartMeshRes, kStartMeshRes);
+
+    s.sceneGlobal = phGlobal();
+    s.sceneGlobal.GlobalAmbientColor.Set(0.2, 0.2, 0.2);
+    s.sceneGlobal.NumLights = 1;
+    s.sceneGlobal.LocalViewer = true;
+    s.sceneGlobal.EnableEmissive = true;
+    s.sceneGlobal.EnableDiffuse = true;
+    s.sceneGlobal.EnableAmbient = true;
+    s.sceneGlobal.EnableSpecular = true;
+
+    s.sceneLight = phLight();
+    s.sceneLight.IsEnabled = true;
+    s.sceneLight.IsAttenuated = false;
+    s.sceneLight.IsSpotLight = false;
+    s.sceneLight.IsDirectional = false;
+    s.sceneLight.AmbientColor.Set(0.3, 0.3, 0.3);
+    s.sceneLight.DiffuseColor.Set(1.0, 1.0, 1.0);
+    s.sceneLight.SpecularColor.Set(1.0, 1.0, 1.0);
+    // The further lights, off the orbit until NumLights asks for them: each
+    // its own colour, so that their spheres and their light tell them apart.
+    for (int i = 1; i < phMaxLights; i++) {
+        phLight& light = s.Light(i);
+        light = phLight();
+        light.IsEnabled = true;
+        light.DiffuseColor.Set(kExtraLightColors[i - 1][0], kExtraLightColors[i - 1][1],
+                               kExtraLightColors[i - 1][2]);
+        light.SpecularColor = light.DiffuseColor;
+    }
+
+    s.lightSphereMaterial.EmissiveColor.Set(1.0, 1.0, 1.0);
+    s.lightSphereMaterial.AmbientColor.Set(0.0, 0.0, 0.0);
+    s.lightSphereMaterial.DiffuseColor.Set(0.0, 0.0, 0.0);
+    s.lightSphereMaterial.SpecularColor.Set(0.0, 0.0, 0.0);
+    s.lightSphereMaterial.SpecularExponent = 0.0f;
+
+    for (int k = 0; k < 6; k++) {
+        phMaterial& m = s.ring[k].material;
+        m.AmbientColor.Set(kRingColors[k][0], kRingColors[k][1], kRingColors[k][2]);
+        m.DiffuseColor = m.AmbientColor;
+        m.SpecularColor.Set(1.0, 1.0, 1.0);
+        m.SpecularExponent = 50.0f;
+        const double theta = static_cast<double>(k) * kRingStep;
+        s.ring[k].x = kRingRadius * std::cos(theta);
+        s.ring[k].y = kRingRadius * std::sin(theta);
+    }
+
+    s.viewMatrix.SetIdentity();
+    s.viewMatrix.m[14] = -kEyeDistance;
+}
