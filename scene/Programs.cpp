@@ -6,7 +6,7 @@
 #include "gl/GlApi.h"
 
 #include "gl/GlErrors.h"
-#include "gl/Messages.h"
+#include "messages/Messages.h"
 #include "lighting/ProgramBlocks.h"
 #include "scene/ProbeOverlay.h"
 #include "scene/Scene.h"

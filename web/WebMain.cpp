@@ -36,7 +36,7 @@
 #include "lab/Explain.h"
 #include "lab/Lab.h"
 #include "lab/NumberText.h"
-#include "gl/Messages.h"
+#include "messages/Messages.h"
 #include "lab/Presets.h"
 #include "scene/Scene.h"
 #include "lab/Settings.h"
@@ -63,6 +63,14 @@ bool stopped = false;  // by Escape, until the page starts the program again
 // the page's bridge (web/bridge.js) copies it out before it calls again.
 std::string reply;
 
+// F12's picture is the page's to take, from the canvas as the scene left it.
+void AskPageToSavePicture() {
+    if (theLab.screenshotRequested) {
+        theLab.screenshotRequested = false;
+        TellPage("SavePicture");
+    }
+}
+
 void Frame() {
     if (glfwWindowShouldClose(window)) {
         emscripten_cancel_main_loop();
@@ -80,16 +88,7 @@ void Frame() {
         theLab.reloadRequested = false;
         TellPage("Reload");
     }
-    RenderScene();
-    if (theLab.probe.on) {
-        int width = 0, height = 0;
-        glfwGetFramebufferSize(window, &width, &height);
-        ExplainAfterFrame(width, height);
-    }
-    if (theLab.screenshotRequested) {
-        theLab.screenshotRequested = false;
-        TellPage("SavePicture");
-    }
+    DrawFrame(window, AskPageToSavePicture);
     if (!drawnOnce) {
         drawnOnce = true;
         TellPage("FirstFrame");
@@ -128,18 +127,18 @@ std::string Words(const Setting& setting) {
 
 int main() {
     if (!glfwInit()) {
-        std::printf("Failed to create GLFW window!\n");
+        ReportOutput("Failed to create GLFW window!\n");
         return -1;
     }
     window = glfwCreateWindow(800, 600, "Orvanel", nullptr, nullptr);
     if (window == nullptr) {
-        std::printf("Failed to create GLFW window!\n");
+        ReportOutput("Failed to create GLFW window!\n");
         TellPage("NoContext");
         return -1;
     }
     glfwMakeContextCurrent(window);
     if (!InitializeGlew()) {
-        std::printf("Failed to initialize GLEW!.\n");
+        ReportOutput("Failed to initialize GLEW!.\n");
         return -1;
     }
     // The first frame sooner: the scene starts with the one program it draws.
