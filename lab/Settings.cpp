@@ -198,13 +198,13 @@ std::vector<Setting> BuildTable() {
         "step", SettingType::kReal, 0.0, 0.1, [](const SceneState& s, int) { return One(s.lightStep); },
         [](SceneState& s, int, const SettingValue& v) { s.lightStep = v.v[0]; }), "Motion", "Step (rad/frame)"));
     table.push_back(Labelled(Number(
-        "mesh.slices", SettingType::kInteger, 3, 255,
+        "mesh.slices", SettingType::kInteger, GlGeomSphere::kMinCount, GlGeomSphere::kMaxCount,
         [](const SceneState& s, int) { return One(s.theSphere.GetNumSlices()); },
         [](SceneState& s, int, const SettingValue& v) {
             s.theSphere.Remesh(static_cast<int>(v.v[0]), s.theSphere.GetNumStacks());
         }), "Mesh", "Slices"));
     table.push_back(Labelled(Number(
-        "mesh.stacks", SettingType::kInteger, 3, 255,
+        "mesh.stacks", SettingType::kInteger, GlGeomSphere::kMinCount, GlGeomSphere::kMaxCount,
         [](const SceneState& s, int) { return One(s.theSphere.GetNumStacks()); },
         [](SceneState& s, int, const SettingValue& v) {
             s.theSphere.Remesh(s.theSphere.GetNumSlices(), static_cast<int>(v.v[0]));
@@ -253,9 +253,9 @@ std::vector<Setting> BuildTable() {
         "compare.at", SettingType::kReal, 0.05, 0.95,
         [](const SceneState& s, int) { return One(s.compareAt); },
         [](SceneState& s, int, const SettingValue& v) { s.compareAt = v.v[0]; }), "Explain", "Divider"));
-    // The probe's pixel, in a window of up to 16384 pixels a side.
+    // The probe's pixel, in the largest window a run may have.
     table.push_back(Labelled(Number(
-        "probe", SettingType::kPoint, 0, 16384,
+        "probe", SettingType::kPoint, 0, kMaxWindowSide,
         [](const SceneState& s, int) {
             SettingValue v;
             v.v[0] = s.probeOn ? 1.0 : 0.0;

@@ -15,11 +15,8 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "lab/Bindings.h"
 #include "app/Callbacks.h"
 #include "app/CommandLine.h"
 #include "lab/Explain.h"
@@ -36,33 +33,6 @@
 
 namespace {
 
-// A key of the key table by its name: a letter in either case, F1, Escape.
-int KeyToken(const std::string& name) {
-    const KeyBinding* binding = FindKeyBindingByName(name);
-    return binding == nullptr ? -1 : binding->key;
-}
-
-bool ParseKeys(const std::string& script, std::vector<KeyPress>* keys) {
-    size_t start = 0;
-    while (start < script.size()) {
-        size_t end = script.find(',', start);
-        if (end == std::string::npos) {
-            end = script.size();
-        }
-        const std::string item = script.substr(start, end - start);
-        const size_t colon = item.find(':');
-        char* rest = nullptr;
-        const long frame = colon == std::string::npos ? -1 : std::strtol(item.c_str(), &rest, 10);
-        const int key = colon == std::string::npos ? -1 : KeyToken(item.substr(colon + 1));
-        if (frame < 1 || frame > kMaxSnapshotFrames || rest != item.c_str() + colon || key < 0) {
-            return false;
-        }
-        keys->push_back({static_cast<int>(frame), key});
-        start = end + 1;
-    }
-    return true;
-}
-
 void ErrorCallback(int /*error*/, const char* description) {
     std::fprintf(stderr, "%s\n", description);
 }
@@ -77,9 +47,13 @@ int main(int argc, char** argv) {
 
     SnapshotCommandLine options;
     std::string error;
-    if (!ParseSnapshotCommandLine(argc, argv, ParseKeys, &options, &error)) {
+    if (!ParseSnapshotCommandLine(argc, argv, &options, &error)) {
         std::fprintf(stderr, "orvanel-snapshot: %s\n%s", error.c_str(), SnapshotUsageText().c_str());
         return 1;
+    }
+    if (options.help) {
+        std::fputs(SnapshotHelpText().c_str(), stdout);
+        return 0;
     }
     theScene.shaderFile = options.shaderFile;
     glfwSetErrorCallback(ErrorCallback);

@@ -138,7 +138,7 @@ int main() {
         std::printf("Failed to create GLFW window!\n");
         return -1;
     }
-    window = glfwCreateWindow(800, 600, "Orvanel", nullptr, nullptr);
+    window = glfwCreateWindow(kStartWindowWidth, kStartWindowHeight, "Orvanel", nullptr, nullptr);
     if (window == nullptr) {
         std::printf("Failed to create GLFW window!\n");
         TellPage("NoContext");
@@ -160,7 +160,7 @@ int main() {
 extern "C" {
 
 // The settings table as JSON: name, label, section, type, min, max,
-// logarithmic, words, count, light (-1 or 0 to 7), start, each setting
+// logarithmic, words, count, light (-1, or 0 to phMaxLights - 1), start, each setting
 // once, in table order.
 EMSCRIPTEN_KEEPALIVE const char* orvanel_settings() {
     reply = "[";
