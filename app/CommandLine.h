@@ -1,10 +1,11 @@
 // The command lines of the program and of its snapshot tool, read by one
-// option reader with one set of value readers:
+// option reader with one set of value readers, each program's options in a
+// table that its usage text is made from:
 //
-//   Orvanel [--panel] [--shader FILE] [--size WIDTHxHEIGHT] [--preset NAME] [--set NAME=VALUE]...
+//   Orvanel [--panel] [--shader FILE] [--size WxH] [--preset NAME] [--set NAME=VALUE]...
 //           [--list-settings] [--list-presets] [--help] [--version]
-//   orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] [--size WxH] [--shader FILE]
-//                    [--preset NAME] [--set NAME=VALUE]... [--panel] [--out FILE.png]
+//   orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] [--panel] [--shader FILE] [--size WxH]
+//                    [--preset NAME] [--set NAME=VALUE]... [--out FILE.png] [--help]
 //
 // With no arguments the program runs exactly as it always has. Options take
 // their value as the next argument or after '=' (--size=1024x768).
@@ -17,8 +18,8 @@
 
 // What both programs start with: the window's size, the shader file and the
 // panel (the plain start unless an option says otherwise), and the settings
-// that --preset and --set change, read and checked: the preset's first,
-// then each --set in the order given.
+// that --preset and --set change, read and checked, in the order they take
+// effect: the preset's first, then each --set in the order given.
 struct StartOptions : RunShape {
     std::vector<Assignment> assignments;
 };
@@ -31,17 +32,16 @@ struct CommandLine : StartOptions {
 // A key of the snapshot tool's script, pressed just before a frame is drawn.
 struct KeyPress {
     int frame;
-    int key;
+    int key;  // GLFW's key code, from the key table
 };
 
 struct SnapshotCommandLine : StartOptions {
     std::vector<KeyPress> keys;
     int frames = 1;  // drawn; the last one is written
     std::string out = "snapshot.png";
+    bool help = false;  // --help: print SnapshotHelpText and draw nothing
 };
 
-constexpr int kMinWindowSide = 64;
-constexpr int kMaxWindowSide = 16384;
 constexpr int kMaxSnapshotFrames = 100000;
 
 // Reads the program's arguments (argv[1] on). False, with one line naming
@@ -49,19 +49,17 @@ constexpr int kMaxSnapshotFrames = 100000;
 // value or a --set that names no setting or gives a value it does not accept.
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* line, std::string* error);
 
-// Reads a --keys script into *keys; false when it is malformed. The tool
-// gives its own, which knows the keys' names.
-using KeyScriptReader = bool (*)(const std::string& script, std::vector<KeyPress>* keys);
-
 // Reads the snapshot tool's arguments as ParseCommandLine reads the
-// program's, the script of --keys through readKeys.
-bool ParseSnapshotCommandLine(int argc, const char* const* argv, KeyScriptReader readKeys,
-                              SnapshotCommandLine* line, std::string* error);
+// program's. A --keys script is FRAME:KEY,...: each FRAME a whole number
+// as --frames takes it, each KEY a name of the key table (a letter in either
+// case, F1, Escape).
+bool ParseSnapshotCommandLine(int argc, const char* const* argv, SnapshotCommandLine* line, std::string* error);
 
-// What --help, --version, --list-settings and --list-presets print, and
-// the snapshot tool's line after a usage error.
+// What --help, --version, --list-settings and --list-presets print; the
+// snapshot tool's --help, and its line after a usage error.
 std::string UsageText();
 std::string VersionText();
 std::string SettingsListText();
 std::string PresetsListText();
+std::string SnapshotHelpText();
 std::string SnapshotUsageText();

@@ -6,10 +6,10 @@
 // once more asking for a 3.3 core, forward-compatible context.
 #pragma once
 
+#include "lab/RunShape.h"
+
 struct GLFWwindow;
 
-constexpr int kWindowWidth = 800;
-constexpr int kWindowHeight = 600;
 constexpr const char* kWindowTitle = "Orvanel";
 
 // Whether a context of this version can run the program.
@@ -26,5 +26,5 @@ struct WindowSystem {
 const WindowSystem& GlfwWindowSystem();
 
 // The window, or null when none with a usable context could be created.
-GLFWwindow* CreateMainWindow(const WindowSystem& ws = GlfwWindowSystem(), int width = kWindowWidth,
-                             int height = kWindowHeight);
+GLFWwindow* CreateMainWindow(const WindowSystem& ws = GlfwWindowSystem(), int width = kStartWindowWidth,
+                             int height = kStartWindowHeight);

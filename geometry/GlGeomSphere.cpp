@@ -13,10 +13,11 @@
 
 namespace {
 
-const int kMinCount = 3;
-const int kMaxCount = 255;
-
-int Clamp(int count) { return count < kMinCount ? kMinCount : count > kMaxCount ? kMaxCount : count; }
+int Clamp(int count) {
+    return count < GlGeomSphere::kMinCount ? GlGeomSphere::kMinCount
+           : count > GlGeomSphere::kMaxCount ? GlGeomSphere::kMaxCount
+                                             : count;
+}
 
 // sin and cos of a single-precision angle, evaluated in double precision and
 // rounded back to single.

@@ -80,7 +80,12 @@ public:
     // Forgets them without a call, once they have ended with their context.
     void ForgetGlObjects();
 
-    // New counts, each clamped to 3 ... 255; the buffers follow at the next Render.
+    // The range Remesh holds the slice and stack counts to; the lab's mesh
+    // settings offer the same.
+    static constexpr int kMinCount = 3;
+    static constexpr int kMaxCount = 255;
+
+    // New counts, each clamped to kMinCount ... kMaxCount; the buffers follow at the next Render.
     void Remesh(int slices, int stacks);
 
     int GetNumElements() const { return (6 * numStacks - 6) * numSlices; }

@@ -1,7 +1,5 @@
 #include "lab/Presets.h"
 
-#include "lab/Settings.h"
-
 const std::vector<Preset>& Presets() {
     static const std::vector<Preset> presets = {
         {"gouraud-vs-phong",
@@ -60,12 +58,38 @@ std::string PresetNames() {
     return names;
 }
 
-bool ApplyPreset(const Preset& preset, std::string* error) {
-    ResetSettings();
-    for (const char* pair : preset.pairs) {
-        if (!ApplyAssignment(pair, error)) {
-            return false;
+bool OrderedAssignments(const StartSettings& start, std::vector<Assignment>* ordered, std::string* error) {
+    std::vector<Assignment> all;
+    if (start.preset != nullptr) {
+        for (const char* pair : start.preset->pairs) {
+            Assignment assignment;
+            if (!ParseAssignment(pair, &assignment, error)) {
+                return false;
+            }
+            all.push_back(assignment);
         }
     }
+    all.insert(all.end(), start.assignments.begin(), start.assignments.end());
+    *ordered = all;
     return true;
+}
+
+bool ApplyStartSettings(const StartSettings& start, std::string* error) {
+    std::vector<Assignment> ordered;
+    if (!OrderedAssignments(start, &ordered, error)) {
+        return false;
+    }
+    if (start.preset != nullptr) {
+        ResetSettings();
+    }
+    for (const Assignment& assignment : ordered) {
+        ChangeSetting(*assignment.setting, assignment.value);
+    }
+    return true;
+}
+
+bool ApplyPreset(const Preset& preset, std::string* error) {
+    StartSettings start;
+    start.preset = &preset;
+    return ApplyStartSettings(start, error);
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lab/Settings.h"
+
 struct Preset {
     const char* name;
     const char* caption;
@@ -21,7 +23,26 @@ const Preset* FindPreset(std::string_view name);
 // The names, separated by ", ", for a message.
 std::string PresetNames();
 
-// Every setting back to its start value, then the preset's pairs. False,
-// with the line that says why, when a pair is not accepted (a fault of the
-// table, which a test rules out).
+// The settings a start is given, read and checked: the lesson (the last one
+// named, or null) and the assignments in the order given.
+struct StartSettings {
+    const Preset* preset = nullptr;
+    std::vector<Assignment> assignments;
+};
+
+// The one rule of every start that may name a lesson, the command line's
+// --preset among its --set and a page's ?preset= among its other pairs: the
+// lesson's pairs go before every assignment, however the two were given, so
+// that the assignments change the lesson's state further. The assignments
+// in the order they take effect. False, with the line that says why, when a
+// pair of the lesson is not accepted (a fault of the table, which a test
+// rules out).
+bool OrderedAssignments(const StartSettings& start, std::vector<Assignment>* ordered, std::string* error);
+
+// A lesson chosen from a list, or a page's address, on a running program:
+// every setting back to its start value when the start names a lesson, then
+// OrderedAssignments. False as OrderedAssignments is, with nothing changed.
+bool ApplyStartSettings(const StartSettings& start, std::string* error);
+
+// ApplyStartSettings of the lesson alone.
 bool ApplyPreset(const Preset& preset, std::string* error);

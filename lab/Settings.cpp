@@ -207,13 +207,13 @@ std::vector<Setting> BuildTable() {
         "step", SettingType::kReal, 0.0, 0.1, [](const SceneState& s, int) { return One(s.lightStep); },
         [](SceneState& s, int, const SettingValue& v) { s.lightStep = v.v[0]; }), "Motion", "Step (rad/frame)"));
     table.push_back(Labelled(Number(
-        "mesh.slices", SettingType::kInteger, 3, 255,
+        "mesh.slices", SettingType::kInteger, GlGeomSphere::kMinCount, GlGeomSphere::kMaxCount,
         [](const SceneState& s, int) { return One(s.theSphere.GetNumSlices()); },
         [](SceneState& s, int, const SettingValue& v) {
             s.theSphere.Remesh(static_cast<int>(v.v[0]), s.theSphere.GetNumStacks());
         }), "Mesh", "Slices"));
     table.push_back(Labelled(Number(
-        "mesh.stacks", SettingType::kInteger, 3, 255,
+        "mesh.stacks", SettingType::kInteger, GlGeomSphere::kMinCount, GlGeomSphere::kMaxCount,
         [](const SceneState& s, int) { return One(s.theSphere.GetNumStacks()); },
         [](SceneState& s, int, const SettingValue& v) {
             s.theSphere.Remesh(s.theSphere.GetNumSlices(), static_cast<int>(v.v[0]));
@@ -265,9 +265,9 @@ std::vector<Setting> BuildTable() {
         "compare.at", SettingType::kReal, 0.05, 0.95,
         [](const ViewValues& views) { return One(views.comparison.at); },
         [](ViewValues& views, const SettingValue& v) { views.comparison.at = v.v[0]; }), "Explain", "Divider"));
-    // The probe's pixel, in a window of up to 16384 pixels a side.
+    // The probe's pixel, in the largest window a run may have.
     table.push_back(Labelled(ViewNumber(
-        "probe", SettingType::kPoint, 0, 16384,
+        "probe", SettingType::kPoint, 0, kMaxWindowSide,
         [](const ViewValues& views) {
             const ProbePlace& p = views.probe;
             SettingValue v;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "lab/Lab.h"
+#include "lab/RunShape.h"
 #include "scene/Compare.h"
 #include "scene/SceneState.h"
 
@@ -59,7 +60,7 @@ struct Setting {
     double min = 0.0, max = 1.0;  // of each number
     bool logarithmic = false;     // a slider over it moves by factors
     std::vector<const char*> words = {"off", "on"};  // a switch's two, or a choice's
-    int light = -1;  // 0 to 7 for the lightN.* settings
+    int light = -1;  // 0 to phMaxLights - 1 for the lightN.* settings
     SettingValue (*get)(const SceneState& s, int light) = nullptr;
     void (*set)(SceneState& s, int light, const SettingValue& value) = nullptr;
     // Instead of get and set, for a value kept outside the scene state.
@@ -137,13 +138,6 @@ void ResetSettings();
 // written by FormatStoredValue.
 std::vector<std::string> SettingsArguments();
 
-// What a run was started with besides its settings, as --size, --shader and
-// --panel give it; as it stands, the plain program's start.
-struct RunShape {
-    int width = 800, height = 600;  // the window's, in screen coordinates
-    std::string shaderFile = kShaderFileName;
-    bool panel = false;
-};
 // The line that starts the program as it runs now: "Orvanel", then --size,
 // --shader and --panel where the shape differs from the plain start, then
 // SettingsArguments(), each word quoted for a shell where it must be.

@@ -208,7 +208,7 @@ bool FindBlocks(GLuint program, GLuint* globalIndex, GLuint* lightIndex) {
 
 // The sizes, the light array's place in the buffer and the members'
 // offsets of the program's blocks; the buffer fields are left alone. True
-// when the light array holds eight entries at the measured stride.
+// when the light array holds phMaxLights entries at the measured stride.
 bool QueryLayout(GLuint program, GLuint globalIndex, GLuint lightIndex, phModuleState* layout) {
     glGetActiveUniformBlockiv(program, globalIndex, GL_UNIFORM_BLOCK_DATA_SIZE, &layout->phGlobalBlockSize);
     glGetActiveUniformBlockiv(program, lightIndex, GL_UNIFORM_BLOCK_DATA_SIZE, &layout->phLightBlockSize);
@@ -218,7 +218,7 @@ bool QueryLayout(GLuint program, GLuint globalIndex, GLuint lightIndex, phModule
     QueryOffsets(program, phGlobalMemberNames, layout->phGlobalMemberOffsets);
     QueryOffsets(program, phLightMemberNames, layout->phLightMemberOffsets);
     layout->phLightStride = layout->phLightMemberOffsets[14] - layout->phLightMemberOffsets[0];
-    return 8 * layout->phLightStride == layout->phLightBlockSize;
+    return phMaxLights * layout->phLightStride == layout->phLightBlockSize;
 }
 
 // The uniform buffer for the layout, bound to both binding points.

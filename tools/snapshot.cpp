@@ -16,8 +16,6 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "app/Callbacks.h"
@@ -34,33 +32,6 @@
 
 namespace {
 
-// A key of the key table by its name: a letter in either case, F1, Escape.
-int KeyToken(const std::string& name) {
-    const KeyBinding* binding = FindKeyBindingByName(name);
-    return binding == nullptr ? -1 : binding->key;
-}
-
-bool ParseKeys(const std::string& script, std::vector<KeyPress>* keys) {
-    size_t start = 0;
-    while (start < script.size()) {
-        size_t end = script.find(',', start);
-        if (end == std::string::npos) {
-            end = script.size();
-        }
-        const std::string item = script.substr(start, end - start);
-        const size_t colon = item.find(':');
-        char* rest = nullptr;
-        const long frame = colon == std::string::npos ? -1 : std::strtol(item.c_str(), &rest, 10);
-        const int key = colon == std::string::npos ? -1 : KeyToken(item.substr(colon + 1));
-        if (frame < 1 || frame > kMaxSnapshotFrames || rest != item.c_str() + colon || key < 0) {
-            return false;
-        }
-        keys->push_back({static_cast<int>(frame), key});
-        start = end + 1;
-    }
-    return true;
-}
-
 void ErrorCallback(int /*error*/, const char* description) {
     ReportMessage(std::string(description) + "\n");
 }
@@ -75,9 +46,13 @@ int main(int argc, char** argv) {
 
     SnapshotCommandLine options;
     std::string error;
-    if (!ParseSnapshotCommandLine(argc, argv, ParseKeys, &options, &error)) {
+    if (!ParseSnapshotCommandLine(argc, argv, &options, &error)) {
         ReportMessage("orvanel-snapshot: " + error + "\n" + SnapshotUsageText());
         return 1;
+    }
+    if (options.help) {
+        ReportOutput(SnapshotHelpText());
+        return 0;
     }
     // The program's start in a window never shown, without the report:
     // the tool's one output is its picture.

@@ -130,7 +130,7 @@ int main() {
         ReportOutput("Failed to create GLFW window!\n");
         return -1;
     }
-    window = glfwCreateWindow(800, 600, "Orvanel", nullptr, nullptr);
+    window = glfwCreateWindow(kStartWindowWidth, kStartWindowHeight, "Orvanel", nullptr, nullptr);
     if (window == nullptr) {
         ReportOutput("Failed to create GLFW window!\n");
         TellPage("NoContext");
@@ -152,7 +152,7 @@ int main() {
 extern "C" {
 
 // The settings table as JSON: name, label, section, type, min, max,
-// logarithmic, words, count, light (-1 or 0 to 7), start, each setting
+// logarithmic, words, count, light (-1, or 0 to phMaxLights - 1), start, each setting
 // once, in table order.
 EMSCRIPTEN_KEEPALIVE const char* orvanel_settings() {
     reply = "[";

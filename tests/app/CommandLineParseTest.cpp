@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "lab/Bindings.h"
 #include "scene/Scene.h"
 #include "app/Window.h"
 
@@ -39,15 +40,15 @@ std::string Described(const StartOptions& start) {
     return text;
 }
 
-// The tool reads its key names itself (ParseKeys in tools/snapshot.cpp); in
-// its place, one that keeps each script it is handed as a press at the
-// frame of the script's length, and refuses "refused".
-bool ReadScript(const std::string& script, std::vector<KeyPress>* keys) {
-    if (script == "refused") {
-        return false;
+// A key script as it reads: "FRAME:KEY" for each press, by the key table's names.
+std::string Pressed(const std::vector<KeyPress>& keys) {
+    std::string text;
+    for (const KeyPress& press : keys) {
+        const KeyBinding* binding = FindKeyBinding(press.key);
+        text += (text.empty() ? "" : " ") + std::to_string(press.frame) + ":" +
+                (binding == nullptr ? "?" : binding->name);
     }
-    keys->push_back({static_cast<int>(script.size()), script.empty() ? 0 : script[0]});
-    return true;
+    return text;
 }
 
 }  // namespace
@@ -57,8 +58,8 @@ TEST(CommandLineParseTest, ThePlainStartIsTheWindowsAndTheScenes) {
     std::string error;
     const std::vector<const char*> argv = Argv({});
     ASSERT_TRUE(ParseCommandLine(1, argv.data(), &line, &error));
-    EXPECT_EQ(kWindowWidth, line.width);
-    EXPECT_EQ(kWindowHeight, line.height);
+    EXPECT_EQ(kStartWindowWidth, line.width);
+    EXPECT_EQ(kStartWindowHeight, line.height);
     EXPECT_EQ(SceneState().shaderFile, line.shaderFile);
     EXPECT_FALSE(line.panel);
     EXPECT_TRUE(line.assignments.empty());
@@ -111,40 +112,82 @@ TEST(CommandLineParseTest, TheSnapshotToolReadsEachGoodForm) {
     const struct {
         std::vector<const char*> args;
         const char* start;  // Described
-        std::vector<int> keyFrames;  // one per script handed to the key reader
+        const char* keys;   // Pressed
         int frames;
         const char* out;
+        bool help;
     } cases[] = {
-        {{}, "800x600 DurEdodu.glsl", {}, 1, "snapshot.png"},
+        {{}, "800x600 DurEdodu.glsl", "", 1, "snapshot.png", false},
         {{"--keys", "20:R,25:P", "--frames", "40", "--size", "600x800", "--out", "shot.png"},
-         "600x800 DurEdodu.glsl", {9}, 40, "shot.png"},
-        {{"--keys=1:P", "--keys", "12:S", "--frames=100000", "--out=a b.png"}, "800x600 DurEdodu.glsl", {3, 4},
-         100000, "a b.png"},
-        {{"--frames", "1", "--frames", "007"}, "800x600 DurEdodu.glsl", {}, 7, "snapshot.png"},
-        {{"--set", "paused=on", "--panel", "--shader", "s.glsl", "--size=64x64"}, "64x64 s.glsl panel paused=on", {},
-         1, "snapshot.png"},
+         "600x800 DurEdodu.glsl", "20:R 25:P", 40, "shot.png", false},
+        // Each --keys adds its presses; a letter in either case, the other keys by their names.
+        {{"--keys=1:P", "--keys", "12:s,12:F1,3:Escape,7:F12", "--frames=100000", "--out=a b.png"},
+         "800x600 DurEdodu.glsl", "1:P 12:S 12:F1 3:Escape 7:F12", 100000, "a b.png", false},
+        {{"--frames", "1", "--frames", "007"}, "800x600 DurEdodu.glsl", "", 7, "snapshot.png", false},
+        {{"--set", "paused=on", "--panel", "--shader", "s.glsl", "--size=64x64"}, "64x64 s.glsl panel paused=on", "",
+         1, "snapshot.png", false},
+        // A preset goes before every --set, as the program's does.
+        {{"--set", "ambient=on", "--preset", "ambient-alone"},
+         "800x600 DurEdodu.glsl emissive=off diffuse=off specular=off paused=on ambient=on", "", 1, "snapshot.png",
+         false},
+        {{"--help"}, "800x600 DurEdodu.glsl", "", 1, "snapshot.png", true},
+        {{"--frames", "5", "--help"}, "800x600 DurEdodu.glsl", "", 5, "snapshot.png", true},
     };
     for (const auto& c : cases) {
         const std::string name = Joined(c.args);
         const std::vector<const char*> argv = Argv(c.args);
         SnapshotCommandLine line;
         std::string error;
-        ASSERT_TRUE(ParseSnapshotCommandLine(static_cast<int>(argv.size()), argv.data(), ReadScript, &line, &error))
+        ASSERT_TRUE(ParseSnapshotCommandLine(static_cast<int>(argv.size()), argv.data(), &line, &error))
             << name << ": " << error;
         EXPECT_EQ(c.start, Described(line)) << name;
-        std::vector<int> keyFrames;
-        for (const KeyPress& press : line.keys) {
-            keyFrames.push_back(press.frame);
-        }
-        EXPECT_EQ(c.keyFrames, keyFrames) << name;
+        EXPECT_EQ(c.keys, Pressed(line.keys)) << name;
         EXPECT_EQ(c.frames, line.frames) << name;
         EXPECT_EQ(c.out, line.out) << name;
+        EXPECT_EQ(c.help, line.help) << name;
+    }
+}
+
+// A whole number reads alike wherever a command line gives one: the count
+// of --frames and a frame of the --keys script.
+TEST(CommandLineParseTest, FramesAndKeyFramesTakeTheSameWholeNumbers) {
+    const struct {
+        const char* text;
+        int number;  // as read; 0 when refused
+    } cases[] = {
+        {"5", 5},     {"05", 5},   {"1", 1},     {"100000", 100000}, {"0100000", 100000},
+        {"0", 0},     {"+5", 0},   {"-5", 0},    {" 5", 0},          {"5 ", 0},
+        {"", 0},      {"2.5", 0},  {"0x10", 0},  {"5e1", 0},         {"100001", 0},
+        {"4294967297", 0},         {"99999999999999999999", 0},      {"\xd9\xa5", 0},
+    };
+    for (const auto& c : cases) {
+        const std::string frames = c.text;
+        const std::string script = frames + ":R";
+        const std::vector<const char*> byFrames = Argv({"--frames", frames.c_str()});
+        const std::vector<const char*> byKeys = Argv({"--keys", script.c_str()});
+        SnapshotCommandLine framesLine, keysLine;
+        std::string framesError, keysError;
+        const bool framesRead =
+            ParseSnapshotCommandLine(static_cast<int>(byFrames.size()), byFrames.data(), &framesLine, &framesError);
+        const bool keysRead =
+            ParseSnapshotCommandLine(static_cast<int>(byKeys.size()), byKeys.data(), &keysLine, &keysError);
+        EXPECT_EQ(c.number != 0, framesRead) << "--frames '" << c.text << "': " << framesError;
+        EXPECT_EQ(c.number != 0, keysRead) << "--keys '" << script << "': " << keysError;
+        if (c.number != 0) {
+            EXPECT_EQ(c.number, framesLine.frames) << c.text;
+            EXPECT_EQ(std::to_string(c.number) + ":R", Pressed(keysLine.keys)) << script;
+        } else {
+            EXPECT_EQ("bad count '" + frames + "' for --frames: a whole number, 1 to 100000", framesError);
+            EXPECT_EQ("bad key script '" + script + "' for --keys: FRAME:KEY,... with FRAME from 1", keysError);
+            EXPECT_TRUE(keysLine.keys.empty()) << script;
+        }
     }
 }
 
 TEST(CommandLineParseTest, EachBadFormIsNamedInOneLine) {
     const std::string badSize = " for --size: WIDTHxHEIGHT, each 64 to 16384";
     const std::string badFrames = " for --frames: a whole number, 1 to 100000";
+    const std::string badKeys = " for --keys: FRAME:KEY,... with FRAME from 1";
     const struct {
         bool snapshot;  // the tool's command line, else the program's
         std::vector<const char*> args;
@@ -193,7 +236,6 @@ TEST(CommandLineParseTest, EachBadFormIsNamedInOneLine) {
         {false, {"--keys", "1:P"}, "unknown option '--keys'"},
         {false, {"--out", "a.png"}, "unknown option '--out'"},
         // Only the tool's.
-        {true, {"--help"}, "unknown option '--help'"},
         {true, {"--list-settings"}, "unknown option '--list-settings'"},
         {true, {"--frames"}, "option '--frames' needs a value"},
         {true, {"--frames", "0"}, "bad count '0'" + badFrames},
@@ -207,7 +249,18 @@ TEST(CommandLineParseTest, EachBadFormIsNamedInOneLine) {
         {true, {"--frames", "100001"}, "bad count '100001'" + badFrames},
         {true, {"--frames=99999999999999999999"}, "bad count '99999999999999999999'" + badFrames},
         {true, {"--keys"}, "option '--keys' needs a value"},
-        {true, {"--keys", "refused"}, "bad key script 'refused' for --keys: FRAME:KEY,... with FRAME from 1"},
+        {true, {"--keys", "P"}, "bad key script 'P'" + badKeys},
+        {true, {"--keys", "5:?"}, "bad key script '5:?'" + badKeys},
+        {true, {"--keys", "5:X"}, "bad key script '5:X'" + badKeys},
+        {true, {"--keys", "5:f1"}, "bad key script '5:f1'" + badKeys},
+        {true, {"--keys", "5: R"}, "bad key script '5: R'" + badKeys},
+        {true, {"--keys", "5:"}, "bad key script '5:'" + badKeys},
+        {true, {"--keys", ""}, "bad key script ''" + badKeys},
+        {true, {"--keys", "1:P,"}, "bad key script '1:P,'" + badKeys},
+        {true, {"--keys", ",1:P"}, "bad key script ',1:P'" + badKeys},
+        {true, {"--keys", "1:P,,2:S"}, "bad key script '1:P,,2:S'" + badKeys},
+        {true, {"--keys", "1:P:S"}, "bad key script '1:P:S'" + badKeys},
+        {true, {"--keys", "100001:P"}, "bad key script '100001:P'" + badKeys},
         {true, {"--out"}, "option '--out' needs a value"},
         {true, {"--out="}, "option '--out' needs a file name"},
     };
@@ -218,7 +271,7 @@ TEST(CommandLineParseTest, EachBadFormIsNamedInOneLine) {
         std::string error;
         if (c.snapshot) {
             SnapshotCommandLine line;
-            EXPECT_FALSE(ParseSnapshotCommandLine(argc, argv.data(), ReadScript, &line, &error)) << name;
+            EXPECT_FALSE(ParseSnapshotCommandLine(argc, argv.data(), &line, &error)) << name;
         } else {
             CommandLine line;
             EXPECT_FALSE(ParseCommandLine(argc, argv.data(), &line, &error)) << name;

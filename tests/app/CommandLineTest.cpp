@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ TEST(CommandLineTest, ArgumentListsThatOpenNoWindow) {
         const char* err;  // the first line of standard error
     } cases[] = {
         {{"--help"}, 0,
-         "Usage: Orvanel [--panel] [--shader FILE] [--size WIDTHxHEIGHT] [--preset NAME] [--set NAME=VALUE]... "
+         "Usage: Orvanel [--panel] [--shader FILE] [--size WxH] [--preset NAME] [--set NAME=VALUE]... "
          "[--list-settings] [--list-presets] [--help] [--version]",
          ""},
         {{"--version"}, 0, "Orvanel 1.1.0", ""},
@@ -97,8 +98,8 @@ TEST(CommandLineTest, ArgumentListsThatOpenNoWindow) {
 // nothing drawn.
 TEST(CommandLineTest, TheSnapshotToolEndsAUsageErrorWithItsUsageLine) {
     const char kUsage[] =
-        "usage: orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] [--size WxH] [--shader FILE] "
-        "[--preset NAME] [--set NAME=VALUE]... [--panel] [--out FILE.png]\n";
+        "usage: orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] [--panel] [--shader FILE] [--size WxH] "
+        "[--preset NAME] [--set NAME=VALUE]... [--out FILE.png] [--help]\n";
     const struct {
         std::vector<std::string> args;
         const char* err;  // the first line of standard error
@@ -111,9 +112,11 @@ TEST(CommandLineTest, TheSnapshotToolEndsAUsageErrorWithItsUsageLine) {
         {{"--keys", "5:?"}, "orvanel-snapshot: bad key script '5:?' for --keys: FRAME:KEY,... with FRAME from 1"},
         {{"--keys", "4294967297:P"},
          "orvanel-snapshot: bad key script '4294967297:P' for --keys: FRAME:KEY,... with FRAME from 1"},
+        // A frame is read as --frames reads its count: no sign.
+        {{"--keys", "+5:R"}, "orvanel-snapshot: bad key script '+5:R' for --keys: FRAME:KEY,... with FRAME from 1"},
         {{"--set", "lights=9"}, "orvanel-snapshot: bad value for lights: it takes 1..8"},
         {{"--out"}, "orvanel-snapshot: option '--out' needs a value"},
-        {{"--help"}, "orvanel-snapshot: unknown option '--help'"},
+        {{"--help=me"}, "orvanel-snapshot: option '--help' takes no value"},
     };
     for (const auto& c : cases) {
         RunOptions options;
@@ -132,6 +135,61 @@ TEST(CommandLineTest, TheSnapshotToolEndsAUsageErrorWithItsUsageLine) {
     ASSERT_TRUE(RunSnapshot({"--size=96x64", "--frames=2", "--keys=1:P", "--set=paused=on"}, &image));
     EXPECT_EQ(96, image.width);
     EXPECT_EQ(64, image.height);
+}
+
+// The whole of what --help prints, option by option from the table.
+TEST(CommandLineTest, HelpPrintsTheUsageOfEveryOption) {
+    RunOptions options;
+    options.args = {"--help"};
+    options.shaderFile = ShaderFile::kNone;
+    auto program = OrvanelProcess::Start(options);
+    ASSERT_NE(program, nullptr);
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("Usage: Orvanel [--panel] [--shader FILE] [--size WxH] [--preset NAME] [--set NAME=VALUE]... "
+              "[--list-settings] [--list-presets] [--help] [--version]\n"
+              "Phong lighting with programmable shaders: a light circling six spheres.\n"
+              "\n"
+              "  --panel             show the lighting lab's panel from the start (F1 shows and hides it)\n"
+              "  --shader FILE       read the code-block shader file FILE instead of DurEdodu.glsl\n"
+              "  --size WxH          the window's size, each side 64 to 16384 (800x600)\n"
+              "  --preset NAME       start in a lesson's state, before any --set\n"
+              "  --set NAME=VALUE    start with one setting changed; may be repeated\n"
+              "  --list-settings     print every setting as NAME, TYPE, RANGE and START VALUE\n"
+              "  --list-presets      print every lesson as NAME and what it shows\n"
+              "  --help              print this and exit\n"
+              "  --version           print the version and exit\n"
+              "\n"
+              "With no option it starts as it always has; the keys are listed when it starts,\n"
+              "and F1 shows the panel, F12 saves the picture.\n",
+              program->Stdout());
+    EXPECT_EQ("", program->Stderr());
+}
+
+// The tool's --help as the program's: its usage on standard output, a line
+// for every option its synopsis names, status 0 and nothing drawn.
+TEST(CommandLineTest, TheSnapshotToolsHelpNamesEachOfItsOptions) {
+    RunOptions options;
+    options.executable = SnapshotExecutable();
+    options.args = {"--help", "--out", "shot.png"};
+    auto tool = OrvanelProcess::Start(options);
+    ASSERT_NE(tool, nullptr);
+    int status = -1;
+    ASSERT_TRUE(tool->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("", tool->Stderr());
+    const std::string out = tool->Stdout();
+    const std::string synopsis = FirstLine(out);
+    ASSERT_EQ(0u, synopsis.rfind("Usage: orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] ", 0)) << out;
+    int named = 0;
+    for (std::size_t at = synopsis.find("[--"); at != std::string::npos; at = synopsis.find("[--", at + 1)) {
+        const std::string option = synopsis.substr(at + 1, synopsis.find_first_of(" ]", at) - at - 1);
+        EXPECT_NE(std::string::npos, out.find("\n  " + option + " ")) << option << " has no line:\n" << out;
+        named++;
+    }
+    EXPECT_EQ(9, named) << synopsis;
+    EXPECT_FALSE(std::ifstream(tool->WorkDir() + "/shot.png").good()) << "--help draws nothing";
 }
 
 TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {

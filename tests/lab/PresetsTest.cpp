@@ -40,3 +40,90 @@ TEST(PresetsTest, EveryPresetAppliesFromTheStartState) {
     EXPECT_EQ(nullptr, FindPreset("no-such-lesson"));
     ResetSettings();
 }
+
+namespace {
+
+std::vector<Assignment> Read(const std::vector<const char*>& pairs) {
+    std::vector<Assignment> read;
+    for (const char* pair : pairs) {
+        Assignment assignment;
+        std::string error;
+        EXPECT_TRUE(ParseAssignment(pair, &assignment, &error)) << error;
+        read.push_back(assignment);
+    }
+    return read;
+}
+
+std::string Written(const std::vector<Assignment>& assignments) {
+    std::string text;
+    for (const Assignment& a : assignments) {
+        text += (text.empty() ? "" : " ") + a.setting->name + "=" + FormatSettingValue(*a.setting, a.value);
+    }
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return text;
+}
+
+// [the lesson (null for none), the assignments as given, what follows]
+struct StartCase {
+    const char* preset;
+    std::vector<const char*> assignments;
+    const char* expected;
+};
+
+StartSettings Start(const StartCase& c) {
+    StartSettings start;
+    start.preset = c.preset == nullptr ? nullptr : FindPreset(c.preset);
+    EXPECT_TRUE(c.preset == nullptr || start.preset != nullptr) << c.preset;
+    start.assignments = Read(c.assignments);
+    return start;
+}
+
+}  // namespace
+
+// The lesson's pairs come first, then the assignments in the order given,
+// whatever the order of --preset and --set or of an address's pairs was.
+TEST(PresetsTest, ALessonGoesBeforeEveryAssignment) {
+    const StartCase cases[] = {
+        {nullptr, {}, ""},
+        {nullptr, {"lights=3", "angle=1", "lights=2"}, "lights=3 angle=1 lights=2"},
+        {"ambient-alone", {}, "emissive=off diffuse=off specular=off paused=on"},
+        {"ambient-alone", {"specular=on", "emissive=off"},
+         "emissive=off diffuse=off specular=off paused=on specular=on emissive=off"},
+        {"directional-light", {"light1.directional=off"},
+         "light1.directional=on shading=phong angle=0.8 paused=on light1.directional=off"},
+    };
+    for (const StartCase& c : cases) {
+        std::vector<Assignment> ordered;
+        std::string error;
+        ASSERT_TRUE(OrderedAssignments(Start(c), &ordered, &error)) << error;
+        EXPECT_EQ(c.expected, Written(ordered)) << (c.preset ? c.preset : "no lesson");
+    }
+}
+
+// On a running program a start with a lesson begins from every start value;
+// one without changes the state as it stands.
+TEST(PresetsTest, AppliedWithALessonEverySettingStartsAgain) {
+    const StartCase cases[] = {
+        {nullptr, {}, "--set lights=5"},
+        {nullptr, {"angle=1"}, "--set angle=1 --set lights=5"},
+        {"ambient-alone", {},
+         "--set emissive=off --set diffuse=off --set specular=off --set paused=on"},
+        {"ambient-alone", {"diffuse=on", "lights=2"},
+         "--set emissive=off --set specular=off --set paused=on --set lights=2"},
+    };
+    for (const StartCase& c : cases) {
+        ResetSettings();
+        std::string error;
+        ASSERT_TRUE(ApplyAssignment("lights=5", &error)) << error;
+        ASSERT_TRUE(ApplyStartSettings(Start(c), &error)) << error;
+        EXPECT_EQ(c.expected, Joined(SettingsArguments())) << (c.preset ? c.preset : "no lesson");
+    }
+    ResetSettings();
+}
