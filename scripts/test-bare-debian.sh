@@ -95,7 +95,7 @@ if [ "$reuse" = fresh ] || [ ! -f "$tarball" ]; then
     # Release files have expired.
     apt-config dump Acquire::http::Proxy Acquire::https::Proxy Acquire::Check-Valid-Until \
         Acquire::Check-Date Acquire::Retries >"$dir/apt.conf"
-    options=(--variant=minbase --include=make --mode=root)
+    options=(--variant=minbase --include=make --mode=root --format=tar)
     [ -s "$dir/apt.conf" ] && options+=(--aptopt="$dir/apt.conf")
     echo "Making a bare Debian 12 root into $tarball (log: $logs/mmdebstrap.log)"
     if ! mmdebstrap "${options[@]}" bookworm "$tarball.part" "${sources[@]}" >"$logs/mmdebstrap.log" 2>&1; then
