@@ -171,11 +171,12 @@ for step in "${steps[@]}"; do
     in_root "$command" 2>&1 | tee "$log"
     status=${PIPESTATUS[0]}
     set -e
-    minutes=$(( ($(date +%s) - start + 30) / 60 ))
+    took=$(( $(date +%s) - start ))
+    took=$(printf '%d min %02d s' $((took / 60)) $((took % 60)))
     if [ "$status" -eq 0 ]; then
-        results+=("PASS  $step  (${minutes} min)")
+        results+=("PASS  $step  ($took)")
     else
-        results+=("FAIL  $step  (status $status, ${minutes} min; log: $log)")
+        results+=("FAIL  $step  (status $status, $took; log: $log)")
         failed=1
     fi
 done
