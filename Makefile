@@ -5,7 +5,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: run build test check bench web web-build windows test-windows dist clean
+.PHONY: run build test check bench web web-build windows test-windows dist bare-debian clean
 
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -69,6 +69,11 @@ web-build:
 web: web-build
 	@echo "Orvanel's page: http://127.0.0.1:8000/  (Ctrl+C stops the server)"
 	cd build-web && exec python3 -m http.server 8000 --bind 127.0.0.1
+
+# The README's commands on a bare Debian 12 root with only make in it
+# (scripts/test-bare-debian.sh; as root, long, and not part of make test).
+bare-debian:
+	@scripts/test-bare-debian.sh
 
 clean:
 	rm -rf build build-asan build-fuzz build-bench build-web build-emscripten build-windows dist

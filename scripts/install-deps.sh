@@ -1,30 +1,38 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orvanel needs, and only those that are missing.
 #
-#   scripts/install-deps.sh [run|check|test|bench|web|windows]...
+#   scripts/install-deps.sh [run|check|test|bench|web|windows|bare]...
 #
-# "run" is what building and starting the program needs; "check" adds what
-# the unit and OpenGL suites need (make check): the virtual X server,
-# GoogleTest, the X libraries the test support is built with, glslang's
-# validator and libpng for the snapshot tool; "test" adds to "check"
+# "run" is what building and starting the program needs (libpng for its
+# screenshots among it); "check" adds what the unit and OpenGL suites need
+# (make check): the virtual X server, GoogleTest, the X libraries the test
+# support is built with and glslang's validator; "test" adds to "check"
 # GoogleTest's mocks, clang with libFuzzer, apitrace for the call-budget
-# check and valgrind, and everything of "web"; "bench" adds Google Benchmark
-# and "web"; "web" is emscripten, the system's Chromium (the page's tests
-# drive it) and npm when no npm is there; "windows" is MinGW-w64 with its
-# POSIX threads, its zlib, and Wine to run the .exe files (make windows; make
-# test runs them too). With no argument, everything is installed.
-# apt-get update runs only when something has to be installed.
+# check and valgrind, git and unzip for the release archives' test, and
+# everything of "web" and "windows"; "bench" adds Google Benchmark and "web";
+# "web" is CMake and emscripten, the system's Chromium (the page's tests
+# drive it), Python for the file packager and the tests' server, the CA
+# certificates npm's registry is reached with, and npm when no npm is there;
+# "windows" is MinGW-w64 with its POSIX threads, its zlib, Wine to run the
+# .exe files (make windows; make test runs them too), xz to unpack the
+# libraries' source tarballs and libgtest-dev, whose version of GoogleTest
+# the Windows unit suites are built with. "bare" is mmdebstrap, which makes
+# the minimal Debian root of scripts/test-bare-debian.sh. With no argument,
+# everything but "bare" is installed. apt-get update runs only when
+# something has to be installed.
 set -euo pipefail
 
 run_pkgs=(make g++ cmake pkg-config
           libglfw3-dev libglew-dev libgl-dev libopengl-dev libglx-dev
-          libgl1-mesa-dri libglx-mesa0 libimgui-dev)
-check_pkgs=(xvfb xauth libgtest-dev libx11-dev libxtst-dev glslang-tools libpng-dev)
-test_pkgs=(libgmock-dev clang libclang-rt-dev apitrace apitrace-tracers valgrind)
+          libgl1-mesa-dri libglx-mesa0 libimgui-dev libpng-dev)
+check_pkgs=(xvfb xauth libgtest-dev libx11-dev libxtst-dev glslang-tools)
+test_pkgs=(libgmock-dev clang libclang-rt-dev apitrace apitrace-tracers valgrind git unzip)
 bench_pkgs=(libbenchmark-dev)
-web_pkgs=(emscripten chromium python3)
+web_pkgs=(cmake emscripten chromium python3 ca-certificates)
 windows_pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-              binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine)
+              binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine xz-utils ca-certificates
+              libgtest-dev)
+bare_pkgs=(mmdebstrap)
 # {fmt}'s headers: every build writes its numbers with them.
 run_pkgs+=(libfmt-dev); web_pkgs+=(libfmt-dev); windows_pkgs+=(libfmt-dev)
 # npm comes with the image's node on some machines; Debian's is a package of its own.
@@ -43,7 +51,8 @@ for g in "${groups[@]}"; do
         bench) wanted+=("${run_pkgs[@]}" "${bench_pkgs[@]}" "${web_pkgs[@]}") ;;
         web)   wanted+=("${web_pkgs[@]}") ;;
         windows) wanted+=("${windows_pkgs[@]}") ;;
-        *) echo "install-deps.sh: unknown group '$g' (use run, check, test, bench, web or windows)" >&2; exit 2 ;;
+        bare)  wanted+=("${bare_pkgs[@]}") ;;
+        *) echo "install-deps.sh: unknown group '$g' (use run, check, test, bench, web, windows or bare)" >&2; exit 2 ;;
     esac
 done
 

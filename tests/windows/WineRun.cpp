@@ -22,7 +22,11 @@ RunOptions UnderWine(const std::string& exe, const std::vector<std::string>& arg
                    {"WINEDEBUG", debug != nullptr ? debug : "-all"},
                    // No Mono or Gecko installer, and a crash ends the program
                    // instead of waiting in Wine's debugger.
-                   {"WINEDLLOVERRIDES", "mscoree,mshtml=;winedbg.exe=d"}};
+                   {"WINEDLLOVERRIDES", "mscoree,mshtml=;winedbg.exe=d"},
+                   // Wine maps Windows names to the file system's bytes in the
+                   // locale's character set: under the C locale of a bare
+                   // machine, a name beyond ASCII reaches no UTF-8 file.
+                   {"LC_ALL", "C.UTF-8"}};
     return options;
 }
 
