@@ -8,30 +8,27 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/FileWatch.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
+// A case's folder, and the files it keeps open until the folder goes.
 class Folder {
 public:
-    Folder() {
-        char name[] = "/tmp/orvanel-watch-XXXXXX";
-        dir_ = mkdtemp(name) != nullptr ? name : "";
-    }
+    Folder() : dir_("orvanel-watch") {}
     ~Folder() {
         for (int fd : open_) {
             close(fd);
         }
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    bool Made() const { return dir_.Made(); }
+    std::string Path(const std::string& name) const { return dir_.Path() + "/" + name; }
     void Write(const std::string& name, const std::string& text) const {
         std::ofstream(Path(name), std::ios::binary) << text;
     }
@@ -46,7 +43,7 @@ public:
     }
 
 private:
-    std::string dir_;
+    TempFolder dir_;
     std::vector<int> open_;
 };
 
@@ -125,6 +122,7 @@ TEST(FileWatchTest, EveryWayTheFileChangesIsDueOnceAtItsTime) {
                 SCOPED_TRACE(std::string(c.name) + (linked ? ", through a link" : "") +
                              (method == FileWatch::Method::kStat ? ", stat" : ", inotify"));
                 Folder folder;
+                ASSERT_TRUE(folder.Made());
                 ASSERT_EQ(0, mkdir(folder.Path("source").c_str(), 0700));
                 ASSERT_EQ(0, mkdir(folder.Path("build").c_str(), 0700));
                 if (c.there) {
@@ -149,6 +147,7 @@ TEST(FileWatchTest, EveryWayTheFileChangesIsDueOnceAtItsTime) {
 
 TEST(FileWatchTest, AFolderThatGoesAwayLeavesTheWatchOnStat) {
     Folder folder;
+    ASSERT_TRUE(folder.Made());
     const std::string dir = folder.Path("sub");
     ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
     const std::string file = dir + "/s.glsl";
