@@ -9,6 +9,14 @@ bool printFileLines = false;
 std::FILE* Out() { return console.out != nullptr ? console.out : stdout; }
 std::FILE* Err() { return console.err != nullptr ? console.err : stderr; }
 
+// Standard output is written through printf, as it always was: each C
+// runtime buffers printf its own way (the Windows program's lines reach a
+// pipe as they are printed, where fwrite would hold them), and a reader at
+// the other end sees the output when it always did.
+void WriteOut(std::string_view text) {
+    std::fprintf(Out(), "%.*s", static_cast<int>(text.size()), text.data());
+}
+
 // Standard error is unbuffered: each message reaches the console whole and
 // in the order reported, whatever standard output still holds.
 void WriteToConsole(MessageKind kind, std::string_view text) {
@@ -23,11 +31,11 @@ void WriteToConsole(MessageKind kind, std::string_view text) {
             }
             break;
         case MessageKind::kOutput:
-            std::fwrite(text.data(), 1, text.size(), Out());
+            WriteOut(text);
             break;
         case MessageKind::kNote:
             // A reader at the other end of a pipe sees it now, not at exit.
-            std::fwrite(text.data(), 1, text.size(), Out());
+            WriteOut(text);
             std::fflush(Out());
             break;
     }
@@ -60,6 +68,18 @@ void Report(MessageKind kind, std::string_view text) { Deliver(sink, kind, text)
 void ReportTo(const MessageSink& to, MessageKind kind, std::string_view text) { Deliver(to, kind, text); }
 
 void FlushOutput() { std::fflush(Out()); }
+
+std::string_view FirstLines(std::string_view text, int lines) {
+    std::size_t end = 0;
+    for (int i = 0; i < lines && end < text.size(); i++) {
+        const std::size_t feed = text.find('\n', end);
+        end = feed == std::string_view::npos ? text.size() : feed + 1;
+    }
+    while (end > 0 && text[end - 1] == '\n') {
+        end--;
+    }
+    return text.substr(0, end);
+}
 
 void PrintFileLines(bool on) { printFileLines = on; }
 

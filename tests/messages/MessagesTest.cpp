@@ -85,16 +85,22 @@ TEST_F(ConsoleFiles, EachKindGoesToItsStream) {
 }
 
 // A note is written through at once, and takes the output before it along;
-// output alone waits in the stream's buffer until FlushOutput, as the
-// start-up report waits for its key guide.
+// output is held as printf holds it (glibc, in the stream's buffer, until
+// FlushOutput, as the start-up report waits for its key guide; Windows'
+// runtime sends it on as printed).
 TEST_F(ConsoleFiles, NotesGoOutAtOnceAndOutputWhenFlushed) {
     ASSERT_EQ(0, std::setvbuf(out_, nullptr, _IOFBF, 1 << 16));
+#ifdef _WIN32
+    const bool held = false;
+#else
+    const bool held = true;
+#endif
     ReportOutput("Renderer: x\n");
-    EXPECT_EQ("", Held("out"));
+    EXPECT_EQ(held ? "" : "Renderer: x\n", Held("out"));
     ReportNote("Saved a.png\n");
     EXPECT_EQ("Renderer: x\nSaved a.png\n", Held("out"));
     ReportOutput("------\n");
-    EXPECT_EQ("Renderer: x\nSaved a.png\n", Held("out"));
+    EXPECT_EQ(held ? "Renderer: x\nSaved a.png\n" : "Renderer: x\nSaved a.png\n------\n", Held("out"));
     FlushOutput();
     EXPECT_EQ("Renderer: x\nSaved a.png\n------\n", Held("out"));
 }
@@ -153,4 +159,24 @@ TEST_F(ConsoleFiles, AnInstalledSinkTakesEveryKind) {
     EXPECT_EQ(expected, heard);
     EXPECT_EQ("back\n", Err());
     EXPECT_EQ("", Out());
+}
+
+TEST(FirstLinesTest, KeepsUpToThatManyLinesWithoutTheirEndingFeeds) {
+    const struct {
+        const char* text;
+        int lines;
+        const char* first;
+    } cases[] = {
+        {"", 4, ""},
+        {"one\n", 4, "one"},
+        {"one", 1, "one"},
+        {"one\ntwo\nthree\n", 2, "one\ntwo"},
+        {"one\ntwo\nthree", 3, "one\ntwo\nthree"},
+        {"one\n\n\n", 4, "one"},
+        {"one\n\ntwo\n", 2, "one"},
+        {"one\ntwo\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.first, FirstLines(c.text, c.lines)) << c.text << " / " << c.lines;
+    }
 }
