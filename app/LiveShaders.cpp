@@ -1,6 +1,5 @@
 #include "app/LiveShaders.h"
 
-#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -10,7 +9,7 @@
 #include "app/FramePacer.h"
 #include "lab/Lab.h"
 #include "platform/LocalClock.h"
-#include "gl/Messages.h"
+#include "messages/Messages.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -66,8 +65,7 @@ bool ReloadShaderFile() {
     MessageCollector messages;
     const bool switched = ReloadShadersOrKeep();
     if (switched) {
-        std::printf("Shaders reloaded from %s.\n", theScene.shaderFile.c_str());
-        std::fflush(stdout);
+        ReportNote("Shaders reloaded from " + theScene.shaderFile + ".\n");
     }
     NoteShaderBuild(switched, messages);
     return switched;

@@ -3,10 +3,10 @@
 #include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 
-#include <cstdio>
+#include <string>
 
 #include "app/Callbacks.h"
-#include "gl/Messages.h"
+#include "messages/Messages.h"
 #include "scene/Scene.h"
 #include "gl/Wireframe.h"
 
@@ -44,35 +44,41 @@ void StartScene(GLFWwindow* window) {
     FramebufferSizeCallback(window, width, height);
 }
 
+namespace {
+
+// A string of OpenGL's or GLEW's as printf's "%s" shows it.
+std::string Text(const GLubyte* text) {
+    return text == nullptr ? "(null)" : reinterpret_cast<const char*>(text);
+}
+
+}  // namespace
+
 void PrintReport() {
-    std::printf("Renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("OpenGL version supported %s\n",
-                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-    std::printf("Supported GLSL version is %s.\n",
-                reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION)));
-    std::printf("Using GLEW version %s.\n",
-                reinterpret_cast<const char*>(glewGetString(GLEW_VERSION)));
-    std::printf("------------------------------\n");
+    ReportOutput("Renderer: " + Text(glGetString(GL_RENDERER)) + "\n");
+    ReportOutput("OpenGL version supported " + Text(glGetString(GL_VERSION)) + "\n");
+    ReportOutput("Supported GLSL version is " + Text(glGetString(GL_SHADING_LANGUAGE_VERSION)) + ".\n");
+    ReportOutput("Using GLEW version " + Text(glewGetString(GLEW_VERSION)) + ".\n");
+    ReportOutput("------------------------------\n");
 }
 
 void PrintKeyGuide() {
-    std::printf("Press ESCAPE or 'X' or 'x' to exit.\n");
-    std::printf("Press 'P' key (Phong) to toggle using Phong shading and Gouraud shading.\n");
-    std::printf("Press 'E' key (Emissive) to toggle rendering Emissive light.\n");
-    std::printf("Press 'A' key (Ambient) to toggle rendering Ambient light.\n");
-    std::printf("Press 'D' key (Diffuse) to toggle rendering Diffuse light.\n");
-    std::printf("Press 'S' key (Specular) to toggle rendering Specular light.\n");
-    std::printf("Press 'L' key (Light) to using directional light or positional light.\n");
-    std::printf("Press 'V' key (Viewer) to toggle using a local viewer.\n");
-    std::printf("Press 'W' key (Wireframe) to toggle wireframe mode.\n");
-    std::printf("Press 'M' key (Mesh) to cycle thru sphere resolution of 8x8 or 16x16 or 32x32.\n");
-    std::printf("Press 'R' key (Run) to pause and restart the animation of the light.\n");
+    ReportOutput("Press ESCAPE or 'X' or 'x' to exit.\n");
+    ReportOutput("Press 'P' key (Phong) to toggle using Phong shading and Gouraud shading.\n");
+    ReportOutput("Press 'E' key (Emissive) to toggle rendering Emissive light.\n");
+    ReportOutput("Press 'A' key (Ambient) to toggle rendering Ambient light.\n");
+    ReportOutput("Press 'D' key (Diffuse) to toggle rendering Diffuse light.\n");
+    ReportOutput("Press 'S' key (Specular) to toggle rendering Specular light.\n");
+    ReportOutput("Press 'L' key (Light) to using directional light or positional light.\n");
+    ReportOutput("Press 'V' key (Viewer) to toggle using a local viewer.\n");
+    ReportOutput("Press 'W' key (Wireframe) to toggle wireframe mode.\n");
+    ReportOutput("Press 'M' key (Mesh) to cycle thru sphere resolution of 8x8 or 16x16 or 32x32.\n");
+    ReportOutput("Press 'R' key (Run) to pause and restart the animation of the light.\n");
 }
 
 void StartProgram(GLFWwindow* window) {
     PrintReport();
     PrintKeyGuide();
-    std::fflush(stdout);  // a pipe holds them in its buffer until exit otherwise
+    FlushOutput();  // a pipe holds them in its buffer until exit otherwise
 
     glfwSetFramebufferSizeCallback(window, FramebufferSizeCallback);
     glfwSetKeyCallback(window, KeyCallback);

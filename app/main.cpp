@@ -10,7 +10,6 @@
 #include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 
-#include <cstdio>
 #include <string>
 
 #include "app/Callbacks.h"
@@ -19,7 +18,7 @@
 #include "app/FramePacer.h"
 #include "lab/Lab.h"
 #include "app/LiveShaders.h"
-#include "gl/Messages.h"
+#include "messages/Messages.h"
 #include "lab/Panel.h"
 #include "platform/ProgramStart.h"
 #include "app/RedrawEvents.h"
@@ -30,7 +29,7 @@
 #include "app/Window.h"
 
 static void ErrorCallback(int /*error*/, const char* description) {
-    std::fputs(description, stderr);
+    ReportMessage(description);
 }
 
 // --help, --version, --list-settings and --list-presets: printed without a window.
@@ -39,7 +38,7 @@ static int PrintAndExit(CommandLine::Action action) {
                              : action == CommandLine::Action::kVersion      ? VersionText()
                              : action == CommandLine::Action::kListSettings ? SettingsListText()
                                                                             : PresetsListText();
-    std::fputs(text.c_str(), stdout);
+    ReportOutput(text);
     return 0;
 }
 
@@ -52,7 +51,7 @@ int main(int argc, char** argv) {
     CommandLine options;
     std::string error;
     if (!ParseCommandLine(argc, argv, &options, &error)) {
-        std::fprintf(stderr, "Orvanel: %s\nTry 'Orvanel --help'.\n", error.c_str());
+        ReportMessage("Orvanel: " + error + "\nTry 'Orvanel --help'.\n");
         return 2;
     }
     if (options.action != CommandLine::Action::kRun) {
@@ -68,13 +67,13 @@ int main(int argc, char** argv) {
 
     GLFWwindow* window = CreateMainWindow(GlfwWindowSystem(), options.width, options.height);
     if (window == nullptr) {
-        std::printf("Failed to create GLFW window!\n");
+        ReportOutput("Failed to create GLFW window!\n");
         glfwTerminate();
         return -1;
     }
     glfwMakeContextCurrent(window);
     if (!InitializeGlew()) {
-        std::printf("Failed to initialize GLEW!.\n");
+        ReportOutput("Failed to initialize GLEW!.\n");
         glfwTerminate();
         return -1;
     }

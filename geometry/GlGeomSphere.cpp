@@ -6,8 +6,10 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <string>
 #include <vector>
+
+#include "messages/Messages.h"
 
 namespace {
 
@@ -138,12 +140,11 @@ void GlGeomSphere::FillMappedBuffers(const SphereCounts& counts) {
         FillMeshBuffers(static_cast<float*>(vertices), static_cast<unsigned int*>(elements), 0,
                         counts.normalOffset, counts.texOffset, counts.strideFloats);
     } else {
-        std::fprintf(stderr,
-                     "GlGeomSphere::InitializeAttribLocations: Unable to map the %s; the sphere "
-                     "mesh is not filled.\n",
-                     vertices == nullptr && elements == nullptr ? "vertex and element buffers"
-                     : vertices == nullptr                      ? "vertex buffer"
-                                                                : "element buffer");
+        ReportMessage(std::string("GlGeomSphere::InitializeAttribLocations: Unable to map the ") +
+                      (vertices == nullptr && elements == nullptr ? "vertex and element buffers"
+                       : vertices == nullptr                      ? "vertex buffer"
+                                                                  : "element buffer") +
+                      "; the sphere mesh is not filled.\n");
     }
     if (vertices != nullptr) {
         glUnmapBuffer(GL_ARRAY_BUFFER);

@@ -1,6 +1,9 @@
 #include "gl/GlErrors.h"
 
+#include <string>
+
 #include "gl/GlApi.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -34,13 +37,13 @@ int GlErrorTableIndex(unsigned int code) {
 
 const char* GlErrorName(unsigned int code) { return kGlErrorNames[GlErrorTableIndex(code)]; }
 
-bool CheckGlErrors() { return CheckGlErrors(NextGlError, stdout); }
+bool CheckGlErrors() { return CheckGlErrors(NextGlError); }
 
-bool CheckGlErrors(GlErrorSource nextError, std::FILE* out) {
+bool CheckGlErrors(GlErrorSource nextError) {
     int count = 0;
     for (unsigned int code = nextError(); code != GL_NO_ERROR; code = nextError()) {
         count++;
-        std::fprintf(out, "OpenGL ERROR: %s.\n", GlErrorName(code));
+        ReportOutput(std::string("OpenGL ERROR: ") + GlErrorName(code) + ".\n");
     }
     return count != 0;
 }

@@ -1,8 +1,7 @@
-// Reporting of OpenGL errors: drains the error queue, one line per error on
-// standard output, and tells whether there was any. Callers go on either way.
+// Reporting of OpenGL errors: drains the error queue, one line per error as
+// output of the message sink (standard output), and tells whether there was
+// any. Callers go on either way.
 #pragma once
-
-#include <cstdio>
 
 // Where the error codes come from; glGetError in the program, a scripted
 // sequence in tests (Mesa keeps only one pending error at a time).
@@ -14,4 +13,4 @@ int GlErrorTableIndex(unsigned int code);
 const char* GlErrorName(unsigned int code);
 
 bool CheckGlErrors();
-bool CheckGlErrors(GlErrorSource nextError, std::FILE* out);
+bool CheckGlErrors(GlErrorSource nextError);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gl/Messages.h"
+#include "messages/Messages.h"
 
 namespace {
 

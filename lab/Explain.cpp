@@ -9,6 +9,7 @@
 #include "scene/Probe.h"
 #include "scene/ProbeOverlay.h"
 #include "lab/Settings.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -125,10 +126,11 @@ void PrintBlock(const std::string& key, const ProbeFrame& f, const ProbePoint& p
     }
     explain.lines = ProbeBlock(theScene.probeX, theScene.probeY, probe, pixel);
     theLab.version++;
+    std::string block;
     for (const std::string& line : explain.lines) {
-        std::printf("%s\n", line.c_str());
+        block += line + "\n";
     }
-    std::fflush(stdout);
+    ReportNote(block);
 }
 
 }  // namespace

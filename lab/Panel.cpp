@@ -26,6 +26,7 @@
 #include "scene/ProbeOverlay.h"
 #include "scene/Scene.h"
 #include "lab/Settings.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -53,6 +54,12 @@ struct PanelState {
     // version the last one showed.
     int buildFrames = 0;
     unsigned builtVersion = 0;
+    // The last thing the program said while the panel was there: a failure
+    // (in red) or a note of one line. A longer note is the probe's block,
+    // which the panel shows in its own table.
+    std::string said;
+    bool saidIsError = false;
+    MessageSink heardBefore;  // the sink the panel's listening replaced
 };
 
 // How many frames ImGui builds after an event: a click takes two (the
@@ -61,6 +68,21 @@ struct PanelState {
 const int kPanelBuildFrames = 6;
 
 PanelState panel;
+
+void Hear(void* /*user*/, MessageKind kind, std::string_view text) {
+    const std::size_t feed = text.find('\n');
+    const bool oneLine = feed == std::string_view::npos || feed + 1 == text.size();
+    if (kind == MessageKind::kMessage || (kind == MessageKind::kNote && oneLine)) {
+        std::string_view shown = text;
+        while (!shown.empty() && shown.back() == '\n') {
+            shown.remove_suffix(1);
+        }
+        panel.said = std::string(shown);
+        panel.saidIsError = kind == MessageKind::kMessage;
+        theLab.version++;
+    }
+    ReportTo(panel.heardBefore, kind, text);
+}
 
 void CreatePanel(GLFWwindow* window) {
     IMGUI_CHECKVERSION();
@@ -74,6 +96,7 @@ void CreatePanel(GLFWwindow* window) {
     ImGui_ImplOpenGL3_Init("#version 330 core");
     CreatePanelLayer();  // without it, the panel is not drawn; its message says why
     panel.created = true;
+    panel.heardBefore = SetMessageSink(MessageSink{&Hear, nullptr});
 }
 
 void Widget(const Setting& setting) {
@@ -348,20 +371,34 @@ void Readout(GLFWwindow* window) {
     ImGui::TextUnformatted(panel.readout.c_str());
 }
 
+// A status line, wrapped, as a long log or command line must not widen the
+// panel; what went wrong in red.
+void StatusText(const std::string& text, bool error) {
+    if (error) {
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.35f, 0.3f, 1.0f));
+    }
+    ImGui::PushTextWrapPos(ImGui::GetFontSize() * 24.0f);
+    ImGui::TextUnformatted(text.c_str());
+    ImGui::PopTextWrapPos();
+    if (error) {
+        ImGui::PopStyleColor();
+    }
+}
+
 // The shaders' state: when they were loaded, or the first lines of the
 // last reload's errors in red; and the button that reloads them (as F5).
 void ShaderStatus() {
-    if (theLab.shaderStatusIsError) {
-        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.35f, 0.3f, 1.0f));
-        ImGui::PushTextWrapPos(ImGui::GetFontSize() * 24.0f);  // a long log must not widen the panel
-        ImGui::TextUnformatted(theLab.shaderStatus.c_str());
-        ImGui::PopTextWrapPos();
-        ImGui::PopStyleColor();
-    } else {
-        ImGui::TextUnformatted(theLab.shaderStatus.c_str());
-    }
+    StatusText(theLab.shaderStatus, theLab.shaderStatusIsError);
     if (ImGui::Button("Reload shaders (F5)")) {
         theLab.reloadRequested = true;  // before the next frame
+    }
+}
+
+// What the program said last, under everything else, so that a line that
+// comes and goes moves no control.
+void LastSaid() {
+    if (!panel.said.empty()) {
+        StatusText(panel.said, panel.saidIsError);
     }
 }
 
@@ -382,8 +419,7 @@ void Buttons(GLFWwindow* window) {
         shape.panel = panel.shown;
         const std::string line = CommandLineFor(shape);
         glfwSetClipboardString(window, line.c_str());
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
+        ReportNote(line + "\n");
     }
 }
 
@@ -463,6 +499,7 @@ void DrawPanel(GLFWwindow* window, int width, int height) {
     Readout(window);
     Buttons(window);
     ShaderStatus();
+    LastSaid();
     ImGui::End();
     ImGui::Render();
     DrawPanelLayer(ImGui::GetDrawData(), width, height);
@@ -474,6 +511,7 @@ void DestroyPanel() {
     if (!panel.created) {
         return;
     }
+    SetMessageSink(panel.heardBefore);
     DestroyPanelLayer();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "messages/Messages.h"
 #include "platform/Files.h"
 
 namespace {
@@ -19,11 +20,11 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 bool WritePng(const std::string& path, const RgbImage& image) {
     File file(OpenFile(path, "wb"));
     if (!file) {
-        std::fprintf(stderr, "WritePng: cannot create %s.\n", path.c_str());
+        ReportMessage("WritePng: cannot create " + path + ".\n");
         return false;
     }
     if (!WritePng(file.get(), image) || std::fflush(file.get()) != 0) {
-        std::fprintf(stderr, "WritePng: writing %s failed.\n", path.c_str());
+        ReportMessage("WritePng: writing " + path + " failed.\n");
         return false;
     }
     return true;
@@ -52,14 +53,14 @@ bool WritePng(std::FILE* file, const RgbImage& image) {
 bool ReadPng(const std::string& path, RgbImage* image) {
     File file(OpenFile(path, "rb"));
     if (!file) {
-        std::fprintf(stderr, "ReadPng: cannot open %s.\n", path.c_str());
+        ReportMessage("ReadPng: cannot open " + path + ".\n");
         return false;
     }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fprintf(stderr, "ReadPng: %s is not a PNG file libpng can read.\n", path.c_str());
+        ReportMessage("ReadPng: " + path + " is not a PNG file libpng can read.\n");
         return false;
     }
     png_init_io(png, file.get());

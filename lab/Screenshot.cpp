@@ -9,6 +9,7 @@
 #include "gl/GlApi.h"
 #include "lab/Lab.h"
 #include "platform/LocalClock.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::string TimeStamp() {
 }
 
 void Report(const std::string& name, int error) {
-    std::fprintf(stderr, "Orvanel: cannot write %s: %s.\n", name.c_str(), std::strerror(error));
+    ReportMessage("Orvanel: cannot write " + name + ": " + std::strerror(error) + ".\n");
 }
 
 }  // namespace
@@ -65,8 +66,7 @@ std::string SaveScreenshot(const RgbImage& image) {
         RemoveFile(name);
         return "";
     }
-    std::printf("Saved %s\n", name.c_str());
-    std::fflush(stdout);
+    ReportNote("Saved " + name + "\n");
     return name;
 }
 

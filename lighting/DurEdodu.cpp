@@ -1,7 +1,7 @@
 #include "lighting/DurEdodu.h"
 
 #include "gl/GlApi.h"
-#include "gl/Messages.h"
+#include "messages/Messages.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include "shaders/GlShaderMgr.h"
 #include "shaders/GlslTarget.h"
-#include "gl/Messages.h"
+#include "messages/Messages.h"
 #include "shaders/ShaderLogLines.h"
 
 const unsigned int GlShaderMgr::kGlShaderTypes[3] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER,

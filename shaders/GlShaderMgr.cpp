@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gl/Messages.h"
+#include "messages/Messages.h"
 #include "shaders/ShaderFileOpen.h"
 
 std::deque<ShdrInfo> GlShaderMgr::table;

@@ -22,6 +22,7 @@ add_library(shaderfiles STATIC ${CMAKE_CURRENT_LIST_DIR}/shaders/ShaderFileFixtu
             ${CMAKE_CURRENT_LIST_DIR}/shaders/ShaderFileFixture.h)
 target_link_libraries(shaderfiles PUBLIC orvanel_options shaders unitsupport GTest::gtest)
 
+orvanel_unit_suite(messages_tests SOURCES messages/MessagesTest.cpp LIBS messages platform unitsupport)
 orvanel_unit_suite(math_tests SOURCES math/LinearR4Test.cpp LIBS math unitsupport)
 orvanel_unit_suite(app_tests SOURCES app/WindowTest.cpp LIBS app)
 orvanel_unit_suite(geometry_tests SOURCES geometry/GlGeomSphereTest.cpp LIBS geometry unitsupport)

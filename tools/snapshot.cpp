@@ -24,7 +24,7 @@
 #include "app/CommandLine.h"
 #include "lab/Explain.h"
 #include "app/LiveShaders.h"
-#include "gl/Messages.h"
+#include "messages/Messages.h"
 #include "lab/Panel.h"
 #include "lab/Png.h"
 #include "platform/ProgramStart.h"
@@ -64,7 +64,7 @@ bool ParseKeys(const std::string& script, std::vector<KeyPress>* keys) {
 }
 
 void ErrorCallback(int /*error*/, const char* description) {
-    std::fprintf(stderr, "%s\n", description);
+    ReportMessage(std::string(description) + "\n");
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     SnapshotCommandLine options;
     std::string error;
     if (!ParseSnapshotCommandLine(argc, argv, ParseKeys, &options, &error)) {
-        std::fprintf(stderr, "orvanel-snapshot: %s\n%s", error.c_str(), SnapshotUsageText().c_str());
+        ReportMessage("orvanel-snapshot: " + error + "\n" + SnapshotUsageText());
         return 1;
     }
     theScene.shaderFile = options.shaderFile;
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     glfwSetWindowSize(window, options.width, options.height);
     glfwMakeContextCurrent(window);
     if (!InitializeGlew()) {
-        std::fprintf(stderr, "orvanel-snapshot: GLEW could not be initialised.\n");
+        ReportMessage("orvanel-snapshot: GLEW could not be initialised.\n");
         glfwTerminate();
         return 2;
     }

@@ -35,7 +35,7 @@
 #include "app/Callbacks.h"
 #include "lab/Explain.h"
 #include "lab/Lab.h"
-#include "gl/Messages.h"
+#include "messages/Messages.h"
 #include "lab/Presets.h"
 #include "scene/Scene.h"
 #include "lab/Settings.h"
@@ -135,18 +135,18 @@ std::string JsonNumber(double x) {
 
 int main() {
     if (!glfwInit()) {
-        std::printf("Failed to create GLFW window!\n");
+        ReportOutput("Failed to create GLFW window!\n");
         return -1;
     }
     window = glfwCreateWindow(800, 600, "Orvanel", nullptr, nullptr);
     if (window == nullptr) {
-        std::printf("Failed to create GLFW window!\n");
+        ReportOutput("Failed to create GLFW window!\n");
         TellPage("NoContext");
         return -1;
     }
     glfwMakeContextCurrent(window);
     if (!InitializeGlew()) {
-        std::printf("Failed to initialize GLEW!.\n");
+        ReportOutput("Failed to initialize GLEW!.\n");
         return -1;
     }
     // The first frame sooner: the scene starts with the one program it draws.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gl/GlErrors.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -22,14 +23,10 @@ unsigned int ScriptedError() { return nextPending < pending.size() ? pending[nex
 std::string Check(const std::vector<unsigned int>& codes, bool* result) {
     pending = codes;
     nextPending = 0;
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    *result = CheckGlErrors(ScriptedError, out);
-    std::fclose(out);
-    std::string printed(text, size);
-    std::free(text);
-    return printed;
+    MessageCollector printed;
+    *result = CheckGlErrors(ScriptedError);
+    EXPECT_EQ("", printed.Messages()) << "standard error gets none of it";
+    return printed.Output();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // F12 in the real program: the PNG it writes is the frame as the window
 // shows it, a name already taken gets a number, and a working directory that
-// cannot be written to costs one line on standard error and nothing else.
+// cannot be written to costs one line on standard error and nothing else,
+// a line the panel shows as well.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -30,6 +32,18 @@ std::string Stamp(std::time_t t) {
     return text;
 }
 
+// Grabs the window until two grabs in a row agree: a picture that stands still.
+bool GrabStill(OrvanelProcess* program, Image* shown) {
+    Image last;
+    return program->Grab(&last) && program->GrabWhen(
+                                       [&](const Image& i) {
+                                           const bool still = i.rgb == last.rgb;
+                                           last = i;
+                                           return still;
+                                       },
+                                       kTimeout, shown);
+}
+
 }  // namespace
 
 // With the panel shown, the picture is the scene beside it, the panel's
@@ -46,15 +60,8 @@ TEST(ScreenshotProgramTest, F12SavesTheFrameTheWindowShows) {
         // Paused: two grabs in a row agree, and so will the saved frame (the
         // panel may still be laying itself out, but the picture saved is the
         // scene's alone, which stands still from the first frame).
-        Image last, shown;
-        ASSERT_TRUE(program->Grab(&last));
-        ASSERT_TRUE(program->GrabWhen(
-            [&](const Image& i) {
-                const bool still = i.rgb == last.rgb;
-                last = i;
-                return still;
-            },
-            kTimeout, &shown));
+        Image shown;
+        ASSERT_TRUE(GrabStill(program.get(), &shown));
         ASSERT_TRUE(program->SendKey("F12"));
         const std::string name = WaitForSaved(program.get(), kTimeout);
         ASSERT_FALSE(name.empty()) << program->Stdout();
@@ -140,4 +147,55 @@ TEST(ScreenshotProgramTest, AnUnwritableFolderCostsOneLineAndTheProgramGoesOn) {
     err = program->Stderr();
     EXPECT_EQ(start, err.rfind(prefix)) << "more than the one line:\n" << err;
     EXPECT_EQ(std::string::npos, program->Stdout().find("Saved"));
+}
+
+namespace {
+
+// The pixels of the panel's sidebar drawn in the red of what went wrong
+// (antialiased text on the panel's dark ground is a darker red).
+int RedInPanel(const Image& i) {
+    int count = 0;
+    for (int y = 0; y < i.height; y++) {
+        for (int x = 0; x < kPanelSidebar && x < i.width; x++) {
+            const std::uint8_t* p = i.At(x, y);
+            count += p[0] > 120 && p[0] > 2 * p[1] && p[0] > 2 * p[2];
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+// A picture that cannot be written is said in the panel too, not only on
+// standard error: its line appears there, in red, and the scene is as it was.
+TEST(ScreenshotProgramTest, AFailedSaveShowsInThePanel) {
+    // The shader file from the source tree, so that the working folder's
+    // going takes no shader file with it (whose watch would turn the panel's
+    // shader line red as well).
+    auto program = StartPaused({"--panel", "--shader", ProgramShaderFile()}, nullptr, ShaderFile::kNone);
+    ASSERT_NE(program, nullptr);
+    Image drawn, before;
+    ASSERT_TRUE(program->GrabWhen(SceneDrawnBesidePanel, kTimeout, &drawn));
+    ASSERT_TRUE(GrabStill(program.get(), &before));
+    const int redBefore = RedInPanel(before);
+    std::error_code ec;
+    std::filesystem::remove_all(program->WorkDir(), ec);
+    ASSERT_FALSE(ec);
+    ASSERT_TRUE(program->SendKey("F12"));
+    EXPECT_TRUE(WaitUntil([&] { return program->Stderr().find("Orvanel: cannot write ") != std::string::npos; },
+                          kTimeout))
+        << program->Stderr();
+    Image after;
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return RedInPanel(i) > redBefore + 40; }, kTimeout, &after))
+        << "no red line in the panel: " << RedInPanel(after) << " red pixels, " << redBefore << " before";
+    bool sceneSame = true;
+    for (int y = 0; y < after.height && sceneSame; y++) {
+        sceneSame = std::memcmp(after.At(kPanelSidebar, y), before.At(kPanelSidebar, y),
+                                static_cast<std::size_t>(3 * (after.width - kPanelSidebar))) == 0;
+    }
+    EXPECT_TRUE(sceneSame) << "the scene beside the panel changed";
+    ASSERT_TRUE(program->SendKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
 }

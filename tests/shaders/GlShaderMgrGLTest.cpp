@@ -11,7 +11,7 @@
 #include "tests/support/GlContextTest.h"
 #include "shaders/GlShaderMgr.h"
 #include "tests/support/GlewHook.h"
-#include "gl/Messages.h"
+#include "messages/Messages.h"
 #include "lighting/ProgramBlocks.h"
 #include "tests/support/ProgramFile.h"
 #include "tests/shaders/ShaderFileFixture.h"
