@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/Callbacks.h"
+#include "lab/Explain.h"
+#include "lab/Panel.h"
 #include "messages/Messages.h"
 #include "scene/Scene.h"
 #include "gl/Wireframe.h"
@@ -75,14 +77,29 @@ void PrintKeyGuide() {
     ReportOutput("Press 'R' key (Run) to pause and restart the animation of the light.\n");
 }
 
-void StartProgram(GLFWwindow* window) {
-    PrintReport();
-    PrintKeyGuide();
-    FlushOutput();  // a pipe holds them in its buffer until exit otherwise
+void StartProgram(GLFWwindow* window, bool report) {
+    if (report) {
+        PrintReport();
+        PrintKeyGuide();
+        FlushOutput();  // a pipe holds them in its buffer until exit otherwise
+    }
 
     glfwSetFramebufferSizeCallback(window, FramebufferSizeCallback);
     glfwSetKeyCallback(window, KeyCallback);
 
     SetFixedGlState();
     StartScene(window);
+}
+
+void DrawFrame(GLFWwindow* window, void (*sceneDrawn)()) {
+    RenderScene();
+    int width = 0, height = 0;
+    FramedSize(&width, &height);
+    if (theScene.probeOn) {
+        ExplainAfterFrame(width, height);
+    }
+    if (sceneDrawn != nullptr) {
+        sceneDrawn();
+    }
+    DrawPanel(window, width, height);
 }

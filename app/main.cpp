@@ -12,21 +12,18 @@
 
 #include <string>
 
-#include "app/Callbacks.h"
 #include "app/CommandLine.h"
-#include "lab/Explain.h"
 #include "app/FramePacer.h"
-#include "lab/Lab.h"
 #include "app/LiveShaders.h"
-#include "messages/Messages.h"
-#include "lab/Panel.h"
-#include "platform/ProgramStart.h"
 #include "app/RedrawEvents.h"
-#include "scene/Scene.h"
-#include "lab/Screenshot.h"
-#include "lab/Settings.h"
 #include "app/Shell.h"
-#include "app/Window.h"
+#include "app/Start.h"
+#include "lab/Lab.h"
+#include "lab/Panel.h"
+#include "lab/Screenshot.h"
+#include "messages/Messages.h"
+#include "platform/ProgramStart.h"
+#include "scene/Scene.h"
 
 static void ErrorCallback(int /*error*/, const char* description) {
     ReportMessage(description);
@@ -58,38 +55,15 @@ int main(int argc, char** argv) {
         return PrintAndExit(options.action);
     }
     EnterProgramFolder(options.shaderFile);
-    theScene.shaderFile = options.shaderFile;
     theLab.beyondDemo = argc > 1;
 
-    glfwSetErrorCallback(ErrorCallback);
-    glfwInit();  // a failure is reported through ErrorCallback and ends in the next step
-    KeepWindowSystemLibraries();
-
-    GLFWwindow* window = CreateMainWindow(GlfwWindowSystem(), options.width, options.height);
-    if (window == nullptr) {
-        ReportOutput("Failed to create GLFW window!\n");
-        glfwTerminate();
-        return -1;
-    }
-    glfwMakeContextCurrent(window);
-    if (!InitializeGlew()) {
-        ReportOutput("Failed to initialize GLEW!.\n");
-        glfwTerminate();
-        return -1;
-    }
-    {
-        // What the start-up reports, for the panel's line about the shaders.
-        MessageCollector startup;
-        StartProgram(window);
-        NoteShaderBuild(theScene.programGouraud != 0 && theScene.programPhong != 0, startup);
-    }
-    WatchForRedraws(window);
-    for (const Assignment& assignment : options.assignments) {
-        ChangeSetting(*assignment.setting, assignment.value);
-    }
-    if (options.panel) {
-        TogglePanel(window);
-        FrameScene(window);
+    DesktopStart how;
+    how.errorCallback = ErrorCallback;
+    GLFWwindow* window = nullptr;
+    switch (StartDesktop(options, how, &window)) {
+        case StartResult::kNoWindow: ReportOutput("Failed to create GLFW window!\n"); return -1;
+        case StartResult::kNoGlew: ReportOutput("Failed to initialize GLEW!.\n"); return -1;
+        case StartResult::kStarted: break;
     }
     StartLiveShaders(options.shaderFile);
 
@@ -102,14 +76,7 @@ int main(int argc, char** argv) {
             pacer.Change(1);
         }
         if (pacer.DrawNow(SteadySeconds(), theScene.runAnimation)) {
-            RenderScene();
-            int width = 0, height = 0;
-            FramedSize(&width, &height);
-            if (theScene.probeOn) {
-                ExplainAfterFrame(width, height);
-            }
-            TakeRequestedScreenshot();
-            DrawPanel(window, width, height);
+            DrawFrame(window, TakeRequestedScreenshot);
             glfwSwapBuffers(window);
         }
         glfwWaitEventsTimeout(pacer.WaitTimeout(SteadySeconds()));

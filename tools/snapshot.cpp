@@ -8,7 +8,8 @@
 // setting of the lighting lab before the first frame, and --panel draws the
 // lab's panel over the scene. Like the program, it reads
 // DurEdodu.glsl from the working directory, or the file --shader names, and
-// reads its options with the program's own reader (CommandLine.h). Exit
+// reads its options with the program's own reader (CommandLine.h), starts
+// as the program does (Start.h) and draws the program's frame (Shell.h). Exit
 // status 0 when the PNG was written, 1 on a usage error, 2 when the window
 // or the file failed.
 #include "gl/GlApi.h"
@@ -19,20 +20,17 @@
 #include <cstring>
 #include <string>
 
-#include "lab/Bindings.h"
 #include "app/Callbacks.h"
 #include "app/CommandLine.h"
-#include "lab/Explain.h"
-#include "app/LiveShaders.h"
-#include "messages/Messages.h"
+#include "app/Shell.h"
+#include "app/Start.h"
+#include "lab/Bindings.h"
 #include "lab/Panel.h"
 #include "lab/Png.h"
+#include "lab/Screenshot.h"
+#include "messages/Messages.h"
 #include "platform/ProgramStart.h"
 #include "scene/Scene.h"
-#include "lab/Screenshot.h"
-#include "lab/Settings.h"
-#include "app/Shell.h"
-#include "app/Window.h"
 
 namespace {
 
@@ -81,37 +79,17 @@ int main(int argc, char** argv) {
         ReportMessage("orvanel-snapshot: " + error + "\n" + SnapshotUsageText());
         return 1;
     }
-    theScene.shaderFile = options.shaderFile;
-    glfwSetErrorCallback(ErrorCallback);
-    glfwInit();
-    KeepWindowSystemLibraries();
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    GLFWwindow* window = CreateMainWindow();
-    if (window == nullptr) {
-        glfwTerminate();
-        return 2;
-    }
-    glfwSetWindowSize(window, options.width, options.height);
-    glfwMakeContextCurrent(window);
-    if (!InitializeGlew()) {
-        ReportMessage("orvanel-snapshot: GLEW could not be initialised.\n");
-        glfwTerminate();
-        return 2;
-    }
-    SetFixedGlState();
-    {
-        // What the start-up reports, for the panel's line about the shaders.
-        MessageCollector startup;
-        SetupScene();
-        NoteShaderBuild(theScene.programGouraud != 0 && theScene.programPhong != 0, startup);
-    }
-    FramebufferSizeCallback(window, options.width, options.height);
-    for (const Assignment& assignment : options.assignments) {
-        ChangeSetting(*assignment.setting, assignment.value);
-    }
-    if (options.panel) {
-        TogglePanel(window);
-        FramebufferSizeCallback(window, options.width, options.height);
+    // The program's start in a window never shown, without the report:
+    // the tool's one output is its picture.
+    DesktopStart how;
+    how.hidden = true;
+    how.report = false;
+    how.errorCallback = ErrorCallback;
+    GLFWwindow* window = nullptr;
+    switch (StartDesktop(options, how, &window)) {
+        case StartResult::kNoWindow: return 2;
+        case StartResult::kNoGlew: ReportMessage("orvanel-snapshot: GLEW could not be initialised.\n"); return 2;
+        case StartResult::kStarted: break;
     }
 
     for (int frame = 1; frame <= options.frames; frame++) {
@@ -120,11 +98,7 @@ int main(int argc, char** argv) {
                 KeyCallback(window, press.key, 0, GLFW_PRESS, 0);
             }
         }
-        RenderScene();
-        if (theScene.probeOn) {
-            ExplainAfterFrame(options.width, options.height);
-        }
-        DrawPanel(window, options.width, options.height);
+        DrawFrame(window);
         if (frame < options.frames) {
             glfwSwapBuffers(window);
         }

@@ -62,6 +62,14 @@ bool stopped = false;  // by Escape, until the page starts the program again
 // the page's bridge (web/bridge.js) copies it out before it calls again.
 std::string reply;
 
+// F12's picture is the page's to take, from the canvas as the scene left it.
+void AskPageToSavePicture() {
+    if (theLab.screenshotRequested) {
+        theLab.screenshotRequested = false;
+        TellPage("SavePicture");
+    }
+}
+
 void Frame() {
     if (glfwWindowShouldClose(window)) {
         emscripten_cancel_main_loop();
@@ -79,16 +87,7 @@ void Frame() {
         theLab.reloadRequested = false;
         TellPage("Reload");
     }
-    RenderScene();
-    if (theScene.probeOn) {
-        int width = 0, height = 0;
-        glfwGetFramebufferSize(window, &width, &height);
-        ExplainAfterFrame(width, height);
-    }
-    if (theLab.screenshotRequested) {
-        theLab.screenshotRequested = false;
-        TellPage("SavePicture");
-    }
+    DrawFrame(window, AskPageToSavePicture);
     if (!drawnOnce) {
         drawnOnce = true;
         TellPage("FirstFrame");
