@@ -26,18 +26,6 @@ std::string LoadedStatus() {
     return text;
 }
 
-std::string FirstLines(const std::string& text, int lines) {
-    std::size_t end = 0;
-    for (int i = 0; i < lines && end < text.size(); i++) {
-        const std::size_t feed = text.find('\n', end);
-        end = feed == std::string::npos ? text.size() : feed + 1;
-    }
-    while (end > 0 && text[end - 1] == '\n') {
-        end--;
-    }
-    return text.substr(0, end);
-}
-
 }  // namespace
 
 void StartLiveShaders(const std::string& shaderFile) {
@@ -57,7 +45,7 @@ void NoteShaderBuild(bool built, const MessageCollector& messages) {
     for (const std::string& line : messages.FileLines()) {
         placed += (placed.empty() ? "" : "\n") + line;
     }
-    theLab.shaderStatus = placed.empty() ? FirstLines(messages.Messages(), kStatusLines) : placed;
+    theLab.shaderStatus = placed.empty() ? std::string(FirstLines(messages.Messages(), kStatusLines)) : placed;
 }
 
 bool ReloadShaderFile() {

@@ -69,15 +69,15 @@ const int kPanelBuildFrames = 6;
 
 PanelState panel;
 
+// At most this many lines of what was said stand in the panel: a
+// compiler's log can run to thousands.
+const int kSaidLines = 4;
+
 void Hear(void* /*user*/, MessageKind kind, std::string_view text) {
     const std::size_t feed = text.find('\n');
     const bool oneLine = feed == std::string_view::npos || feed + 1 == text.size();
     if (kind == MessageKind::kMessage || (kind == MessageKind::kNote && oneLine)) {
-        std::string_view shown = text;
-        while (!shown.empty() && shown.back() == '\n') {
-            shown.remove_suffix(1);
-        }
-        panel.said = std::string(shown);
+        panel.said = std::string(FirstLines(text, kSaidLines));
         panel.saidIsError = kind == MessageKind::kMessage;
         theLab.version++;
     }

@@ -69,6 +69,18 @@ void ReportTo(const MessageSink& to, MessageKind kind, std::string_view text) { 
 
 void FlushOutput() { std::fflush(Out()); }
 
+std::string_view FirstLines(std::string_view text, int lines) {
+    std::size_t end = 0;
+    for (int i = 0; i < lines && end < text.size(); i++) {
+        const std::size_t feed = text.find('\n', end);
+        end = feed == std::string_view::npos ? text.size() : feed + 1;
+    }
+    while (end > 0 && text[end - 1] == '\n') {
+        end--;
+    }
+    return text.substr(0, end);
+}
+
 void PrintFileLines(bool on) { printFileLines = on; }
 
 MessageCollector::MessageCollector() { previous_ = SetMessageSink(MessageSink{&Write, this}); }

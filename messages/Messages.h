@@ -61,6 +61,10 @@ inline void ReportNote(std::string_view text) { Report(MessageKind::kNote, text)
 // of a pipe.
 void FlushOutput();
 
+// The first lines of a message, up to that many, without the line feeds
+// that end them: what a status line shows of it.
+std::string_view FirstLines(std::string_view text, int lines);
+
 // Whether the default sink prints file lines as well; off at start.
 void PrintFileLines(bool on);
 

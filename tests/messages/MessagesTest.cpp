@@ -160,3 +160,23 @@ TEST_F(ConsoleFiles, AnInstalledSinkTakesEveryKind) {
     EXPECT_EQ("back\n", Err());
     EXPECT_EQ("", Out());
 }
+
+TEST(FirstLinesTest, KeepsUpToThatManyLinesWithoutTheirEndingFeeds) {
+    const struct {
+        const char* text;
+        int lines;
+        const char* first;
+    } cases[] = {
+        {"", 4, ""},
+        {"one\n", 4, "one"},
+        {"one", 1, "one"},
+        {"one\ntwo\nthree\n", 2, "one\ntwo"},
+        {"one\ntwo\nthree", 3, "one\ntwo\nthree"},
+        {"one\n\n\n", 4, "one"},
+        {"one\n\ntwo\n", 2, "one"},
+        {"one\ntwo\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.first, FirstLines(c.text, c.lines)) << c.text << " / " << c.lines;
+    }
+}
