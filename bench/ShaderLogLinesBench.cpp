@@ -44,7 +44,8 @@ LogCase MakeCase(long errors) {
         c.blocks.push_back(&block);
     }
     for (long e = 0; e < errors; e++) {
-        c.log += "0:" + std::to_string(1 + e * lines / errors) + "(24): error: syntax error, unexpected ';'\n";
+        const std::int64_t line = 1 + static_cast<std::int64_t>(e) * lines / errors;
+        c.log += "0:" + std::to_string(line) + "(24): error: syntax error, unexpected ';'\n";
     }
     return c;
 }
@@ -58,7 +59,8 @@ void BM_ErrorsAtFileLines(benchmark::State& state) {
         benchmark::DoNotOptimize(lines.data());
     }
     state.counters["errors placed"] = static_cast<double>(placed);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (kTextBytes + static_cast<long>(c.log.size())));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            (kTextBytes + static_cast<std::int64_t>(c.log.size())));
 }
 BENCHMARK(BM_ErrorsAtFileLines)->Arg(16000)->Arg(80000)->Unit(benchmark::kMillisecond);
 

@@ -13,9 +13,6 @@
 
 namespace {
 
-// The shortest text that reads back as exactly the same double.
-std::string Number(double x) { return ShortestText(x); }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A decimal number and nothing else: no spaces, no hexadecimal, no
@@ -80,7 +77,7 @@ const char* SettingTypeName(SettingType type) {
 }
 
 std::string SettingRange(const Setting& setting) {
-    const std::string span = Number(setting.min) + ".." + Number(setting.max);
+    const std::string span = ShortestText(setting.min) + ".." + ShortestText(setting.max);
     switch (setting.type) {
         case SettingType::kSwitch:
         case SettingType::kChoice: {
@@ -108,11 +105,12 @@ std::string FormatSettingValue(const Setting& setting, const SettingValue& value
             return setting.words[known ? static_cast<std::size_t>(k) : 0];
         }
         case SettingType::kInteger:
-        case SettingType::kReal: return Number(value.v[0]);
+        case SettingType::kReal: return ShortestText(value.v[0]);
         case SettingType::kColor:
         case SettingType::kTriple:
-            return Number(value.v[0]) + "," + Number(value.v[1]) + "," + Number(value.v[2]);
-        case SettingType::kPoint: return value.v[0] != 0.0 ? Number(value.v[1]) + "," + Number(value.v[2]) : "off";
+            return ShortestText(value.v[0]) + "," + ShortestText(value.v[1]) + "," + ShortestText(value.v[2]);
+        case SettingType::kPoint:
+            return value.v[0] != 0.0 ? ShortestText(value.v[1]) + "," + ShortestText(value.v[2]) : "off";
     }
     return "";
 }
@@ -222,7 +220,7 @@ std::string FormatStoredValue(const Setting& setting, const SceneState& state, c
             // No text stores it again exactly (a cosine kept in single
             // precision and read back as an angle near the end of its range
             // may be such a value): the nearest number --set takes.
-            number = Number(x < setting.min ? setting.min : x > setting.max ? setting.max : x);
+            number = ShortestText(x < setting.min ? setting.min : x > setting.max ? setting.max : x);
         }
         // A value kept through a function of it (the cut-off as its cosine)
         // reads back as neither the float nor the double typed: 25.5 comes
