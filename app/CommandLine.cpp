@@ -16,7 +16,7 @@ struct Option {
     const char* name;
     const char* value;  // the value's name in the usage ("FILE"); null for an option without one
     std::string help;   // its line in the usage
-    bool repeats;       // each use adds to the others; the synopsis says so with "..."
+    bool repeats;       // given once for each of its values: "..." in the synopsis (--keys takes many in one)
     // Reads the value ("" for an option without one) into the program's
     // options; false, with one line in *error, when it is not one.
     std::function<bool(std::string_view value, std::string* error)> read;

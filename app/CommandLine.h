@@ -1,11 +1,7 @@
 // The command lines of the program and of its snapshot tool, read by one
-// option reader with one set of value readers, each program's options in a
-// table that its usage text is made from:
-//
-//   Orvanel [--panel] [--shader FILE] [--size WxH] [--preset NAME] [--set NAME=VALUE]...
-//           [--list-settings] [--list-presets] [--help] [--version]
-//   orvanel-snapshot [--keys FRAME:KEY,...] [--frames N] [--panel] [--shader FILE] [--size WxH]
-//                    [--preset NAME] [--set NAME=VALUE]... [--out FILE.png] [--help]
+// option reader with one set of value readers. Each program's options are a
+// table of their own, the options they share written once, and each one's
+// usage text (--help) is made from its table.
 //
 // With no arguments the program runs exactly as it always has. Options take
 // their value as the next argument or after '=' (--size=1024x768).

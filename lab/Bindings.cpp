@@ -9,34 +9,48 @@
 
 namespace {
 
-KeyBinding Toggle(int key, const char* name, const char* setting) {
+KeyBinding Toggle(int key, const char* name, const char* setting, const char* label) {
     const Setting* found = FindSetting(setting);
     assert(found != nullptr && "a key toggles a setting of the table");
-    return {key, name, KeyAction::kToggle, found};
+    return {key, name, KeyAction::kToggle, found, label};
 }
 
-KeyBinding Action(int key, const char* name, KeyAction action) { return {key, name, action, nullptr}; }
+KeyBinding Action(int key, const char* name, KeyAction action, const char* label) {
+    return {key, name, action, nullptr, label};
+}
 
 std::vector<KeyBinding> BuildBindings() {
     return {
-        Toggle(GLFW_KEY_A, "A", "ambient"),
-        Toggle(GLFW_KEY_D, "D", "diffuse"),
-        Toggle(GLFW_KEY_E, "E", "emissive"),
-        Toggle(GLFW_KEY_S, "S", "specular"),
-        Toggle(GLFW_KEY_V, "V", "localviewer"),
-        Toggle(GLFW_KEY_L, "L", "light1.directional"),
-        Action(GLFW_KEY_M, "M", KeyAction::kStepMesh),
-        Toggle(GLFW_KEY_P, "P", "shading"),
-        Toggle(GLFW_KEY_R, "R", "paused"),
-        Toggle(GLFW_KEY_W, "W", "wireframe"),
-        Action(GLFW_KEY_F1, "F1", KeyAction::kTogglePanel),
-        Action(GLFW_KEY_F5, "F5", KeyAction::kReload),
-        Action(GLFW_KEY_F12, "F12", KeyAction::kScreenshot),
-        Action(GLFW_KEY_ESCAPE, "Escape", KeyAction::kQuit),
+        Toggle(GLFW_KEY_P, "P", "shading", "Phong or Gouraud shading"),
+        Toggle(GLFW_KEY_E, "E", "emissive", "emissive light"),
+        Toggle(GLFW_KEY_A, "A", "ambient", "ambient light"),
+        Toggle(GLFW_KEY_D, "D", "diffuse", "diffuse light"),
+        Toggle(GLFW_KEY_S, "S", "specular", "specular light"),
+        Toggle(GLFW_KEY_L, "L", "light1.directional", "directional or positional light"),
+        Toggle(GLFW_KEY_V, "V", "localviewer", "local viewer"),
+        Toggle(GLFW_KEY_W, "W", "wireframe", "wireframe"),
+        Action(GLFW_KEY_M, "M", KeyAction::kStepMesh, "sphere resolution"),
+        Toggle(GLFW_KEY_R, "R", "paused", "pause or run the light"),
+        Action(GLFW_KEY_F1, "F1", KeyAction::kTogglePanel, "show or hide the panel"),
+        Action(GLFW_KEY_F5, "F5", KeyAction::kReload, "apply the shader file again"),
+        Action(GLFW_KEY_F12, "F12", KeyAction::kScreenshot, "save picture"),
+        Action(GLFW_KEY_ESCAPE, "Escape", KeyAction::kQuit, "quit"),
     };
 }
 
 }  // namespace
+
+const char* KeyActionWord(KeyAction action) {
+    switch (action) {
+        case KeyAction::kToggle: return "toggle";
+        case KeyAction::kStepMesh: return "mesh";
+        case KeyAction::kTogglePanel: return "panel";
+        case KeyAction::kReload: return "reload";
+        case KeyAction::kScreenshot: return "picture";
+        case KeyAction::kQuit: return "quit";
+    }
+    return "";
+}
 
 const std::vector<KeyBinding>& KeyBindings() {
     static const std::vector<KeyBinding> bindings = BuildBindings();

@@ -1,6 +1,8 @@
 // The keys: one table from a key to a setting of the model or an action.
-// The desktop's key callback, the snapshot tool's key script and the page
-// all walk it; the key guide printed at start-up is the program's own text.
+// The desktop's key callback, the snapshot tool's key script and the page's
+// keys and buttons all walk it; the key guide printed at start-up is the
+// program's own text, and names only keys of the table (and 'X', which
+// does nothing).
 #pragma once
 
 #include <string_view>
@@ -17,13 +19,19 @@ enum class KeyAction {
     kQuit,         // Escape
 };
 
+// The action's word, as the page reads it: "toggle", "mesh", "panel",
+// "reload", "picture", "quit".
+const char* KeyActionWord(KeyAction action);
+
 struct KeyBinding {
     int key;            // GLFW's key code
     const char* name;   // "A", "F1", "Escape": how key scripts and the page name it
     KeyAction action;
     const Setting* setting;  // what a kToggle flips; null for the others
+    const char* label;  // what it does, as a view names it after the key: "specular light"
 };
 
+// In the order the key guide names them, the keys beyond it after them.
 const std::vector<KeyBinding>& KeyBindings();
 // The binding of a GLFW key code, or null for a key that does nothing.
 const KeyBinding* FindKeyBinding(int key);

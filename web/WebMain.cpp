@@ -14,9 +14,10 @@
 // frame explains it as the desktop's loop does, after the scene and before a
 // picture is taken. The functions below main are what the page's scripts
 // call: the settings table for the lil-gui panel, a value read or set by its
-// text, the state's arguments for a link, a new shader text from the editor
-// through the live-shader reload, a key by its name (the page's buttons), the
-// change count, the probe's block, the lessons, and the start again;
+// text, the address's pairs, the state's arguments for a link, a new shader
+// text from the editor through the live-shader reload, the key table and a
+// key by its name (the page's buttons), the change count, the probe's
+// block, the lessons, and the start again;
 // web/bridge.js names each of them once, with what it takes and gives. A
 // text comes as its UTF-8 bytes in the heap and their count, whatever it
 // holds (a NUL too) and however long it is.
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lab/Bindings.h"
 #include "app/Callbacks.h"
@@ -123,6 +125,31 @@ std::string Words(const Setting& setting) {
     return words;
 }
 
+// One pair of the page's, read and checked: "preset" names a lesson, which
+// *start keeps (the last one read), any other name a setting, whose
+// assignment it adds. "" when the pair reads, else why not.
+std::string ReadPagePair(std::string_view name, std::string_view value, StartSettings* start) {
+    if (name == "preset") {
+        const Preset* preset = FindPreset(value);
+        if (preset == nullptr) {
+            return "unknown preset (the presets: " + PresetNames() + ")";
+        }
+        start->preset = preset;
+        return "";
+    }
+    if (FindSetting(name) == nullptr) {
+        return "unknown setting";
+    }
+    // A setting's name holds no "=": the pair splits where it was joined.
+    Assignment assignment;
+    std::string error;
+    if (!ParseAssignment(std::string(name) + "=" + std::string(value), &assignment, &error)) {
+        return error;
+    }
+    start->assignments.push_back(assignment);
+    return "";
+}
+
 }  // namespace
 
 int main() {
@@ -181,34 +208,53 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_get(const char* name, int nameLength) {
     return reply.c_str();
 }
 
-// Sets the named setting to the value as --set NAME=VALUE does: "" when it
-// took, else why not. The name is the whole of the name, "=" and all, and
-// is not repeated in the answer (the page echoes the pair it left out).
+// Sets the named setting to the value as --set NAME=VALUE does, or starts
+// the lesson that "preset" names as a chosen lesson starts (every setting
+// back to its start, then the lesson's): "" when it took, else why not. The
+// name is the whole of the name, "=" and all, and is not repeated in the
+// answer (the page echoes the pair it left out).
 EMSCRIPTEN_KEEPALIVE const char* orvanel_set(const char* name, int nameLength, const char* value,
                                              int valueLength) {
-    reply.clear();
-    const std::string_view settingName(name, nameLength);
-    // A lesson, as --preset starts one: every setting back to its start,
-    // then the lesson's.
-    if (settingName == "preset") {
-        const Preset* preset = FindPreset(std::string_view(value, valueLength));
-        std::string error;
-        if (preset == nullptr) {
-            reply = "unknown preset (the presets: " + PresetNames() + ")";
-        } else if (!ApplyPreset(*preset, &error)) {
-            reply = error;
-        }
-        return reply.c_str();
-    }
-    if (FindSetting(settingName) == nullptr) {
-        reply = "unknown setting";
-        return reply.c_str();
-    }
-    // A setting's name holds no "=": the pair splits where it was joined.
+    StartSettings start;
+    reply = ReadPagePair(std::string_view(name, nameLength), std::string_view(value, valueLength), &start);
     std::string error;
-    if (!ApplyAssignment(std::string(settingName) + "=" + std::string(value, valueLength), &error)) {
+    if (reply.empty() && !ApplyStartSettings(start, &error)) {
         reply = error;
     }
+    return reply.c_str();
+}
+
+// Applies the NAME=VALUE pairs of the page's address as the command line's
+// --preset and --set are applied: a lesson's pairs before every other pair,
+// wherever ?preset= stands (the lab's one rule), a bad pair left out. The
+// text holds each pair's name and value on lines of their own, one pair
+// after another (the page leaves out the pairs with a control character,
+// a line feed among them); a last name without its value is left out. The
+// answer is a JSON array of what orvanel_set would answer for each pair, in
+// the order given.
+EMSCRIPTEN_KEEPALIVE const char* orvanel_apply_address(const char* text, int length) {
+    const std::string_view pairs(text, static_cast<std::size_t>(length));
+    StartSettings start;
+    std::vector<std::string> answers;
+    for (std::size_t at = 0; !pairs.empty() && at <= pairs.size();) {
+        const std::size_t nameEnd = pairs.find('\n', at);
+        if (nameEnd == std::string_view::npos) {
+            break;
+        }
+        const std::size_t valueEnd = std::min(pairs.find('\n', nameEnd + 1), pairs.size());
+        answers.push_back(
+            ReadPagePair(pairs.substr(at, nameEnd - at), pairs.substr(nameEnd + 1, valueEnd - nameEnd - 1), &start));
+        at = valueEnd + 1;
+    }
+    std::string error;
+    if (!ApplyStartSettings(start, &error)) {
+        answers.assign(answers.size(), error);
+    }
+    reply = "[";
+    for (const std::string& answer : answers) {
+        reply += (reply.size() > 1 ? "," : "") + Quoted(answer);
+    }
+    reply += "]";
     return reply.c_str();
 }
 
@@ -290,14 +336,16 @@ EMSCRIPTEN_KEEPALIVE const char* orvanel_presets() {
 // The shader file's name, as the program reads it.
 EMSCRIPTEN_KEEPALIVE const char* orvanel_shader_file() { return theScene.shaderFile.c_str(); }
 
-// The key table as JSON: each key's name ("A", "F1", "Escape") and what it
-// does ("toggle", "mesh", "panel", "reload", "picture", "quit").
+// The key table as JSON, in its order: each key's name ("A", "F1",
+// "Escape"), its action's word ("toggle", "mesh", "panel", "reload",
+// "picture", "quit") and what it does ("specular light"), from which the
+// page makes its key buttons.
 EMSCRIPTEN_KEEPALIVE const char* orvanel_keys() {
     reply = "[";
     for (const KeyBinding& binding : KeyBindings()) {
-        static const char* const kActions[] = {"toggle", "mesh", "panel", "reload", "picture", "quit"};
         reply += (reply.size() > 1 ? "," : "") + std::string("{\"name\":") + Quoted(binding.name) +
-                 ",\"action\":" + Quoted(kActions[static_cast<int>(binding.action)]) + "}";
+                 ",\"action\":" + Quoted(KeyActionWord(binding.action)) + ",\"label\":" + Quoted(binding.label) +
+                 "}";
     }
     reply += "]";
     return reply.c_str();

@@ -13,6 +13,7 @@ const kExports = {
   orvanel_settings: ['text', 0],
   orvanel_get: ['text', 1],
   orvanel_set: ['text', 2],
+  orvanel_apply_address: ['text', 1],
   orvanel_query: ['text', 0],
   orvanel_reset: ['nothing', 0],
   orvanel_apply_shader: ['text', 1],

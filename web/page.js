@@ -25,7 +25,7 @@ const report = document.getElementById('report');
 const notes = document.getElementById('notes');
 const errors = document.getElementById('errors');
 const status = document.getElementById('status');
-const keyButtons = [...document.querySelectorAll('#keys button')];
+let keyButtons = [];  // made from the program's key table when it starts
 const startAgain = document.getElementById('start-again');
 const panelHidden = document.getElementById('panel-hidden');
 let running = false;  // from the program's start to Escape, and again after Start again
@@ -85,7 +85,9 @@ window.Module = {
   },
   orvanelStarted() {
     running = true;
-    routeKeys();
+    const keys = JSON.parse(call('orvanel_keys'));
+    makeKeyButtons(keys);
+    routeKeys(keys);
     applyQuery();
     followTheBox();
     enableControls(true);
@@ -153,14 +155,23 @@ const kHowToUse = 'Click the picture, then use the keys, or the buttons under it
 const call = (name, ...texts) => callProgram(Module, name, ...texts);
 window.orvanelCall = call;  // for the page's tests, which reach the program as the page does
 
-// Sets a setting by its name and its value's text: "" when it took, else why
-// not. Neither may hold a control character, which no setting takes, and a
-// NUL among them would end the text for a C string.
-function setSetting(name, value) {
+// Why a pair cannot reach the program, or "": neither its name nor its value
+// may hold a control character, which no setting takes, and a NUL among
+// them would end the text for a C string.
+function unfitPair(name, value) {
   if (controlCharacter.test(name)) return 'a control character in the name';
   if (controlCharacter.test(value)) return `a control character in the value of ${echo(name, true)}`;
+  return '';
+}
+
+// Sets a setting by its name and its value's text, or starts the lesson
+// that "preset" names: "" when it took, else why not.
+const kTooLong = 'too long for the page\'s memory';
+function setSetting(name, value) {
+  const unfit = unfitPair(name, value);
+  if (unfit) return unfit;
   const error = call('orvanel_set', name, value);
-  return error === null ? 'too long for the page\'s memory' : error;
+  return error === null ? kTooLong : error;
 }
 let applying = false;  // while the editor's text is applied
 
@@ -176,12 +187,12 @@ let applying = false;  // while the editor's text is applied
 // modifiers, as the program's key callback takes them. Every other key,
 // Tab among them, stays the browser's. Another emscripten may name or add
 // its listeners otherwise: check library_glfw.js before moving on.
-function routeKeys() {
+function routeKeys(keys) {
   for (const [type, listener] of [['keydown', GLFW.onKeydown], ['keypress', GLFW.onKeyPress],
                                   ['keyup', GLFW.onKeyup]]) {
     window.removeEventListener(type, listener, true);
   }
-  const programKeys = new Set(JSON.parse(call('orvanel_keys')).map((k) => k.name));
+  const programKeys = new Set(keys.map((k) => k.name));
   canvas.addEventListener('keydown', (event) => {
     const name = keyName(event);
     if (!programKeys.has(name)) return;
@@ -202,17 +213,24 @@ function keyName(event) {
   return event.key.length === 1 && place ? place[1] : event.key;
 }
 
-// NAME=VALUE pairs of the address, checked as --set checks them; a bad one
-// is reported on the page and left out.
+// NAME=VALUE pairs of the address, checked as --set checks them and applied
+// by the program in the order --preset and --set take effect (a lesson
+// before every other pair, wherever it stands: orvanel_apply_address); a
+// bad one is reported on the page, in the address's order, and left out.
 function applyQuery() {
-  // A lesson first, as --preset goes before every --set: the pairs after it
-  // change its state further.
   const pairs = [...new URLSearchParams(location.search)];
-  pairs.sort((a, b) => (b[0] === 'preset') - (a[0] === 'preset'));
-  for (const [name, value] of pairs) {
-    const error = setSetting(name, value);
-    if (error) note(`Left out ${echo(name, true)}=${echo(value)}: ${error}`);
+  const errors = pairs.map(([name, value]) => unfitPair(name, value));
+  const sent = pairs.filter((pair, i) => !errors[i]);
+  if (sent.length > 0) {
+    // Each name and value on a line of its own: neither holds a line feed.
+    const answer = call('orvanel_apply_address', sent.map(([name, value]) => `${name}\n${value}`).join('\n'));
+    const answers = answer === null ? sent.map(() => kTooLong) : JSON.parse(answer);
+    let next = 0;
+    errors.forEach((error, i) => { if (!error) errors[i] = answers[next++]; });
   }
+  pairs.forEach(([name, value], i) => {
+    if (errors[i]) note(`Left out ${echo(name, true)}=${echo(value)}: ${errors[i]}`);
+  });
 }
 
 let gui = null;
@@ -655,12 +673,33 @@ function enableControls(enabled) {
   if (gui) gui.controllersRecursive().forEach((controller) => controller.enable(enabled));
 }
 
-// A button presses its key as the keyboard does on the canvas.
-for (const button of keyButtons) {
-  button.addEventListener('click', () => {
-    const error = call('orvanel_press_key', button.dataset.key);
-    if (error) note(`${button.dataset.key}: ${error}`);
+// ---- Key buttons ----
+// A button under the picture for each key of the program's table that
+// changes the picture (its switches and M) or saves it (F12), in the
+// table's order, which is the key guide's; F1, F5 and Escape have the
+// page's own controls. A letter's button shows the letter and is named
+// by what it does ("P: Phong or Gouraud shading"); another shows what it
+// does ("Save picture"). A button presses its key as the keyboard does on
+// the canvas.
+const kButtonActions = new Set(['toggle', 'mesh', 'picture']);
+function makeKeyButtons(keys) {
+  keyButtons = keys.filter((k) => kButtonActions.has(k.action)).map((k) => {
+    const button = document.createElement('button');
+    button.dataset.key = k.name;
+    if (/^[A-Z]$/.test(k.name)) {
+      button.textContent = k.name;
+      button.setAttribute('aria-label', `${k.name}: ${k.label}`);
+    } else {
+      button.textContent = k.label.charAt(0).toUpperCase() + k.label.slice(1);
+    }
+    button.disabled = !running;
+    button.addEventListener('click', () => {
+      const error = call('orvanel_press_key', k.name);
+      if (error) note(`${k.name}: ${error}`);
+    });
+    return button;
   });
+  document.getElementById('keys').replaceChildren(...keyButtons);
 }
 
 // F12 and Save picture: the frame just drawn, as the page shows it (over the

@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "lab/Bindings.h"
@@ -144,4 +145,24 @@ TEST(KeyBindingsTest, NamesFindTheirKeysAndTogglesFlipTwoValuedSettings) {
     EXPECT_EQ(nullptr, FindKeyBindingByName("X"));
     EXPECT_EQ(nullptr, FindKeyBindingByName("f1"));
     EXPECT_EQ(nullptr, FindKeyBindingByName(""));
+}
+
+// What a view shows of each key: its action by a word of its own (the
+// page tells its buttons' keys by it), and a label saying what it does.
+TEST(KeyBindingsTest, EachActionHasItsOwnWordAndEachKeyALabel) {
+    const struct {
+        KeyAction action;
+        const char* word;
+    } actions[] = {
+        {KeyAction::kToggle, "toggle"},      {KeyAction::kStepMesh, "mesh"},       {KeyAction::kTogglePanel, "panel"},
+        {KeyAction::kReload, "reload"},      {KeyAction::kScreenshot, "picture"}, {KeyAction::kQuit, "quit"},
+    };
+    for (const auto& a : actions) {
+        EXPECT_STREQ(a.word, KeyActionWord(a.action));
+    }
+    std::set<std::string> labels;
+    for (const KeyBinding& binding : KeyBindings()) {
+        EXPECT_FALSE(std::string(binding.label).empty()) << binding.name;
+        EXPECT_TRUE(labels.insert(binding.label).second) << binding.name << " shares its label";
+    }
 }

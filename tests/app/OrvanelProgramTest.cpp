@@ -1,8 +1,13 @@
 // The built program under the display, driven as a user would drive it.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "lab/Bindings.h"
 #include "tests/support/OrvanelProcess.h"
 
 namespace {
@@ -62,6 +67,51 @@ RunOptions WithEnv(const std::string& name, const std::string& value) {
     return options;
 }
 
+// The keys a line of the key guide names after "Press ": each a letter in
+// quotes ('P') or a name in capitals (ESCAPE), joined by " or ".
+std::vector<std::string> GuideKeys(const std::string& line) {
+    std::vector<std::string> keys;
+    const std::string press = "Press ";
+    if (line.rfind(press, 0) != 0) {
+        return keys;
+    }
+    for (std::size_t at = press.size();;) {
+        std::size_t end = at;
+        if (line.compare(at, 1, "'") == 0 && line.compare(at + 2, 1, "'") == 0) {
+            keys.push_back(line.substr(at + 1, 1));
+            end = at + 3;
+        } else {
+            while (end < line.size() && std::isupper(static_cast<unsigned char>(line[end]))) {
+                end++;
+            }
+            if (end - at < 2) {
+                break;
+            }
+            keys.push_back(line.substr(at, end - at));
+        }
+        if (line.compare(end, 4, " or ") != 0) {
+            break;
+        }
+        at = end + 4;
+    }
+    return keys;
+}
+
+// The key table's binding of a key as the guide names it: a letter in
+// either case, or a key's name in capitals.
+const KeyBinding* GuideBinding(const std::string& key) {
+    for (const KeyBinding& binding : KeyBindings()) {
+        std::string name = binding.name;
+        for (char& c : name) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        if (key.size() == 1 ? FindKeyBindingByName(key) == &binding : key == name) {
+            return &binding;
+        }
+    }
+    return nullptr;
+}
+
 int RunUntilExit(OrvanelProcess& program) {
     int status = -1;
     EXPECT_TRUE(program.WaitForExit(kExitTimeout, &status)) << "the program did not end";
@@ -104,6 +154,49 @@ TEST(OrvanelProgramTest, TheReportAndKeyGuideReachAPipeAtOnce) {
     EXPECT_NE(0u, ReportLength(out)) << out;
     ASSERT_TRUE(program->RequestClose());
     EXPECT_EQ(0, RunUntilExit(*program));
+}
+
+// The printed key guide is the program's fixed text; the keys it names are
+// the key table's, but for 'X', which it names as a way out and which the
+// program leaves alone. Every letter of the table is in the guide.
+TEST(OrvanelProgramTest, EveryKeyTheGuideNamesIsInTheKeyTableOrIgnored) {
+    const std::set<std::string> ignored = {"X", "x"};
+    auto program = OrvanelProcess::Start();
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kStartTimeout)) << program->Stderr();
+    ASSERT_TRUE(program->RequestClose());
+    EXPECT_EQ(0, RunUntilExit(*program));
+    const std::string out = program->Stdout();
+    const size_t report = ReportLength(out);
+    ASSERT_NE(0u, report) << out;
+
+    std::istringstream guide(out.substr(report));
+    std::set<const KeyBinding*> named;
+    std::set<std::string> namedIgnored;
+    int lines = 0;
+    for (std::string line; std::getline(guide, line); lines++) {
+        const std::vector<std::string> keys = GuideKeys(line);
+        EXPECT_FALSE(keys.empty()) << "a line of the guide that names no key: " << line;
+        for (const std::string& key : keys) {
+            const KeyBinding* binding = GuideBinding(key);
+            if (binding != nullptr) {
+                named.insert(binding);
+            } else if (ignored.count(key) != 0) {
+                namedIgnored.insert(key);
+            } else {
+                ADD_FAILURE() << "'" << key << "', named by \"" << line << "\", is not in the key table";
+            }
+        }
+    }
+    EXPECT_GT(lines, 0) << out;
+    EXPECT_EQ(ignored, namedIgnored) << "the keys left alone are the guide's";
+    for (const std::string& key : ignored) {
+        EXPECT_EQ(nullptr, FindKeyBindingByName(key)) << key << " is ignored, yet in the key table";
+    }
+    for (const KeyBinding& binding : KeyBindings()) {
+        const bool letter = std::string(binding.name).size() == 1;
+        EXPECT_TRUE(!letter || named.count(&binding) != 0) << binding.name << " is not in the key guide";
+    }
 }
 
 TEST(OrvanelProgramTest, EscapeEndsTheProgramWithStatus0) {

@@ -722,6 +722,12 @@ test('the buttons under the picture are the program\'s letter keys, and a tap on
   const buttons = await page.$$eval('#keys button', (list) => list.map((b) => b.dataset.key));
   assert.deepEqual(buttons.filter((k) => k !== 'F12').sort(), letters);
   assert.ok(buttons.includes('F12'), 'Save picture presses F12');
+  // In the key guide's order, each showing its letter and named by what it does.
+  const shown = await page.$$eval('#keys button', (list) => list.map((b) => [b.textContent, b.getAttribute('aria-label')]));
+  assert.deepEqual(shown, [['P', 'P: Phong or Gouraud shading'], ['E', 'E: emissive light'], ['A', 'A: ambient light'],
+                           ['D', 'D: diffuse light'], ['S', 'S: specular light'], ['L', 'L: directional or positional light'],
+                           ['V', 'V: local viewer'], ['W', 'W: wireframe'], ['M', 'M: sphere resolution'],
+                           ['R', 'R: pause or run the light'], ['Save picture', null]]);
   const { buffer } = await layout(page);
   const before = await shotWhen(page, (i) => i.width === buffer[0] && lit(i) > 0, 'was drawn at the buffer\'s size');
   await page.tap('#keys [data-key="S"]');
