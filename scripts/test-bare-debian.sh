@@ -147,7 +147,7 @@ mount --bind "$dir/archives" "$root/var/cache/apt/archives"
 in_root() {  # COMMAND: runs in the clone as a new machine's root would
     chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        /bin/bash -c "cd /root/orvanel && $1" </dev/null
+        /bin/bash -c "cd /root/orvanel && $1" </dev/null 9>&-  # the run's lock stays the run's
 }
 
 # The program runs until Escape: started on a virtual display, it passes once
