@@ -9,6 +9,9 @@
 #                                         (its packages installed: quicker,
 #                                         but it no longer proves the install)
 #   scripts/test-bare-debian.sh --fresh   make the bare root again first
+#   scripts/test-bare-debian.sh --command "make windows" ...
+#                                         these commands instead of the three
+#                                         below (each --command one step)
 #
 # Inside the root, as root, with a clean environment, it runs in turn:
 #   make build   what `make run` does before it needs a display: install the
@@ -33,19 +36,25 @@ dir=${ORVANEL_BARE_DIR:-$repo/build-bare}
 tarball=$dir/debian12-minbase.tar
 root=$dir/root
 logs=$dir/logs
+args=("$@")
 reuse=new
-for arg in "$@"; do
-    case "$arg" in
+steps=()
+usage="usage: test-bare-debian.sh [--keep|--fresh] [--command COMMAND]..."
+while [ $# -gt 0 ]; do
+    case "$1" in
         --keep) reuse=keep ;;
         --fresh) reuse=fresh ;;
-        *) echo "usage: test-bare-debian.sh [--keep|--fresh]" >&2; exit 2 ;;
+        --command) [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }; steps+=("$2"); shift ;;
+        *) echo "$usage" >&2; exit 2 ;;
     esac
+    shift
 done
+[ ${#steps[@]} -gt 0 ] || steps=("make build" "make test" "xvfb-run -a make run")
 [ "$(id -u)" -eq 0 ] || { echo "test-bare-debian.sh: run it as root (it makes a chroot)" >&2; exit 1; }
 # In a mount namespace of its own, so that no mount of the root reaches the
 # machine's (whatever the machine's propagation) or outlives the run.
 if [ -z "${ORVANEL_BARE_NAMESPACE:-}" ]; then
-    exec unshare --mount --propagation private env ORVANEL_BARE_NAMESPACE=1 "$0" "$@"
+    exec unshare --mount --propagation private env ORVANEL_BARE_NAMESPACE=1 "$0" "${args[@]}"
 fi
 scripts/install-deps.sh bare
 
@@ -138,7 +147,7 @@ mount --bind "$dir/archives" "$root/var/cache/apt/archives"
 in_root() {  # COMMAND: runs in the clone as a new machine's root would
     chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        /bin/bash -c "cd /root/orvanel && $1" </dev/null
+        /bin/bash -c "cd /root/orvanel && $1" </dev/null 9>&-  # the run's lock stays the run's
 }
 
 # The program runs until Escape: started on a virtual display, it passes once
@@ -158,13 +167,12 @@ kill -TERM -- "-$pid" 2>/dev/null || true
 wait "$pid" || true
 exit "$ok"'
 
-steps=("make build" "make test" "xvfb-run -a make run")
 results=()
 failed=0
 for step in "${steps[@]}"; do
     command=$step
     [ "$step" = "xvfb-run -a make run" ] && command=$run_check
-    log=$logs/${step// /-}.log
+    log=$logs/$(printf '%s' "$step" | tr -c 'A-Za-z0-9.' '-').log
     echo "=== $step (log: $log)"
     start=$(date +%s)
     set +e
