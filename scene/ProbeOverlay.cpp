@@ -170,7 +170,12 @@ const std::size_t kQuadBytesPerLetter = 16 * 64;
 
 // The label's quads, two triangles each, in the font's steps.
 std::vector<LineVertex> LetterTriangles(const char* text, const float* color) {
-    std::string copy = text;  // the font takes its text as char*
+    // The font takes its text as char*, and has the printable ASCII
+    // letters alone: it would read outside its tables for any other.
+    std::string copy = text;
+    for (char& c : copy) {
+        c = c >= ' ' && c <= '~' ? c : '?';
+    }
     std::vector<char> quads(copy.size() * kQuadBytesPerLetter);
     const int count =
         stb_easy_font_print(0.0f, 0.0f, &copy[0], nullptr, quads.data(), static_cast<int>(quads.size()));

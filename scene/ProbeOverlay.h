@@ -1,10 +1,11 @@
 // What is drawn over the scene, a small layer of its own: the probe's
 // arrows from the probed point, N, V, R (or H) and each light's L, with a
 // light's cone as an outline when the light is a spot, and the labels of a
-// comparison's two sides in a packaged stroke font (stb_easy_font), which
-// needs nothing of the panel. Its program, vertex array and buffer are made
-// when first needed and deleted with the scene; while neither the probe nor
-// a comparison is on nothing of it exists and it makes no call.
+// comparison's two sides in a packaged font (stb_easy_font's letters of
+// small quads), which needs nothing of the panel. Its program, vertex array
+// and buffer are made when first needed and deleted with the scene; while
+// neither the probe nor a comparison is on nothing of it exists and it
+// makes no call.
 #pragma once
 
 #include "lighting/LightingEquation.h"
