@@ -1,10 +1,14 @@
-// The lighting lab's panel: a Dear ImGui view over the settings model. It
-// holds no setting of its own: every frame it reads the values from the
-// model and hands every change to ChangeSetting, as the keys do, so a key
-// and its widget always agree.
+// The lighting lab's panel: a view over the settings model that holds no
+// setting of its own. It reads the values from the model and hands every
+// change to ChangeSetting, as the keys do, so a key and its widget always
+// agree.
 //
-// Nothing of ImGui exists until the panel is first shown (F1 or --panel):
-// until then no ImGui call is made and no ImGui object lives in OpenGL.
+// This header is a seam with one implementation a build, chosen in
+// lab/CMakeLists.txt (the target panel): the desktop's Dear ImGui panel
+// over the scene (lab/Panel.cpp and the files beside it), and the page's
+// lil-gui panel beside the canvas (web/WebPanel.cpp). Nothing of ImGui
+// exists until the desktop's panel is first shown (F1 or --panel): until
+// then no ImGui call is made and no ImGui object lives in OpenGL.
 #pragma once
 
 struct GLFWwindow;

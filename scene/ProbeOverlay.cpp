@@ -2,7 +2,11 @@
 
 #include "gl/GlApi.h"
 
+#include <stb/stb_easy_font.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -137,89 +141,72 @@ bool MakeOverlay() {
     return true;
 }
 
-// Draws the lines over what the frame holds, through the matrix.
-void DrawLines(const std::vector<LineVertex>& lines, const float matrix[16]) {
+// Draws the lines or triangles over what the frame holds, through the
+// matrix.
+void DrawVertices(GLenum mode, const std::vector<LineVertex>& vertices, const float matrix[16]) {
     const Overlay& o = overlay;
     glUseProgram(o.program);
     glUniformMatrix4fv(o.projectionLocation, 1, GL_FALSE, matrix);
     glBindVertexArray(o.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, o.buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(LineVertex)), lines.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(LineVertex)), vertices.data(),
                  GL_STREAM_DRAW);
-    // Over the scene: the lines show even where a sphere stands in front.
+    // Over the scene: they show even where a sphere stands in front.
     glDisable(GL_DEPTH_TEST);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size()));
+    glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
     glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     CheckGlErrors();
 }
 
-// The capitals a label needs, as strokes on a grid 4 wide and 6 high: each
-// stroke a run of points, the runs of a letter ended by -1.
-struct Glyph {
-    char letter;
-    std::vector<int> strokes;  // x, y, x, y, ..., -1 between strokes
-};
+// A label's letters are stb_easy_font's: quads on a grid of steps, its
+// capitals 7 steps high below their top at y 0, y growing downwards. At
+// kLabelScale pixels a step every corner falls on a whole pixel, so that
+// the page fills the same pixels as the desktop.
+const int kLabelScale = 2;
+// The font's busiest letter is 11 quads of 64 bytes; room for 16.
+const std::size_t kQuadBytesPerLetter = 16 * 64;
 
-const std::vector<Glyph>& Glyphs() {
-    static const std::vector<Glyph> glyphs = {
-        {'A', {0, 0, 0, 4, 2, 6, 4, 4, 4, 0, -1, 0, 3, 4, 3}},
-        {'C', {4, 6, 0, 6, 0, 0, 4, 0}},
-        {'D', {0, 0, 0, 6, 3, 6, 4, 5, 4, 1, 3, 0, 0, 0}},
-        {'E', {4, 6, 0, 6, 0, 0, 4, 0, -1, 0, 3, 3, 3}},
-        {'F', {4, 6, 0, 6, 0, 0, -1, 0, 3, 3, 3}},
-        {'G', {4, 6, 0, 6, 0, 0, 4, 0, 4, 3, 2, 3}},
-        {'H', {0, 0, 0, 6, -1, 4, 0, 4, 6, -1, 0, 3, 4, 3}},
-        {'I', {1, 6, 3, 6, -1, 2, 6, 2, 0, -1, 1, 0, 3, 0}},
-        {'L', {0, 6, 0, 0, 4, 0}},
-        {'N', {0, 0, 0, 6, 4, 0, 4, 6}},
-        {'O', {0, 0, 0, 6, 4, 6, 4, 0, 0, 0}},
-        {'P', {0, 0, 0, 6, 4, 6, 4, 3, 0, 3}},
-        {'R', {0, 0, 0, 6, 4, 6, 4, 3, 0, 3, -1, 1, 3, 4, 0}},
-        {'T', {0, 6, 4, 6, -1, 2, 6, 2, 0}},
-        {'U', {0, 6, 0, 0, 4, 0, 4, 6}},
-        {'V', {0, 6, 2, 0, 4, 6}},
-        {'W', {0, 6, 1, 0, 2, 3, 3, 0, 4, 6}},
-        {'Y', {0, 6, 2, 3, 4, 6, -1, 2, 3, 2, 0}},
-    };
-    return glyphs;
-}
-
-const int kGlyphScale = 2;    // pixels per grid step
-const int kGlyphAdvance = 6;  // grid steps from one letter to the next
-
-// The width of a label in pixels.
-int LabelWidth(const char* text) {
-    int letters = 0;
-    for (const char* c = text; *c != '\0'; c++) {
-        letters++;
+// The label's quads, two triangles each, in the font's steps.
+std::vector<LineVertex> LetterTriangles(const char* text, const float* color) {
+    // The font takes its text as char*, and has the printable ASCII
+    // letters alone: it would read outside its tables for any other.
+    std::string copy = text;
+    for (char& c : copy) {
+        c = c >= ' ' && c <= '~' ? c : '?';
     }
-    return letters > 0 ? (letters * kGlyphAdvance - 2) * kGlyphScale : 0;
+    std::vector<char> quads(copy.size() * kQuadBytesPerLetter);
+    const int count =
+        stb_easy_font_print(0.0f, 0.0f, &copy[0], nullptr, quads.data(), static_cast<int>(quads.size()));
+    std::vector<LineVertex> triangles;
+    for (int q = 0; q < count; q++) {
+        // A vertex is x, y and z as floats, then four bytes of colour.
+        float corners[4][2];
+        for (int k = 0; k < 4; k++) {
+            std::memcpy(corners[k], &quads[static_cast<std::size_t>(4 * q + k) * 16], sizeof corners[k]);
+        }
+        // Counter-clockwise once y is turned up, as culling wants a front.
+        for (int k : {0, 2, 1, 0, 3, 2}) {
+            triangles.push_back({corners[k][0], corners[k][1], 0.0f, color[0], color[1], color[2]});
+        }
+    }
+    return triangles;
 }
 
-// The label's strokes with its lower left corner at (x, y) in pixels, y up.
-void Label(std::vector<LineVertex>* lines, const char* text, int x, int y, const float* color) {
-    for (const char* c = text; *c != '\0'; c++, x += kGlyphAdvance * kGlyphScale) {
-        for (const Glyph& glyph : Glyphs()) {
-            if (glyph.letter != *c) {
-                continue;
-            }
-            // Each run of points is one stroke; -1 ends a run.
-            const std::vector<int>& p = glyph.strokes;
-            std::size_t start = 0;
-            for (std::size_t i = 0; i <= p.size(); i++) {
-                if (i < p.size() && p[i] >= 0) {
-                    continue;
-                }
-                for (std::size_t k = start; k + 3 < i; k += 2) {
-                    const VectorR3 from(x + kGlyphScale * p[k], y + kGlyphScale * p[k + 1], 0.0);
-                    const VectorR3 to(x + kGlyphScale * p[k + 2], y + kGlyphScale * p[k + 3], 0.0);
-                    Segment(lines, from, to, color);
-                }
-                start = i + 1;
-            }
-        }
+// The label's triangles in pixels, y up, centred over [left, right) with
+// the letters' top edge at top.
+void Label(std::vector<LineVertex>* triangles, const char* text, int left, int right, int top, const float* color) {
+    std::vector<LineVertex> letters = LetterTriangles(text, color);
+    float width = 0.0f;  // the letters' ink, without the space after the last
+    for (const LineVertex& v : letters) {
+        width = std::max(width, v.x);
+    }
+    const int x = left + (right - left - kLabelScale * static_cast<int>(width)) / 2;
+    for (LineVertex v : letters) {
+        v.x = static_cast<float>(x) + kLabelScale * v.x;
+        v.y = static_cast<float>(top) - kLabelScale * v.y;
+        triangles->push_back(v);
     }
 }
 
@@ -230,16 +217,16 @@ void DrawCompareLabels(const char* left, const char* right, const int box[4], in
         return;
     }
     static const float kLabelColor[3] = {0.85f, 0.85f, 0.85f};
-    std::vector<LineVertex> lines;
-    const int y = box[1] + box[3] - kLabelTop;
-    Label(&lines, left, box[0] + (split - box[0] - LabelWidth(left)) / 2, y, kLabelColor);
-    Label(&lines, right, split + (box[0] + box[2] - split - LabelWidth(right)) / 2, y, kLabelColor);
+    std::vector<LineVertex> triangles;
+    const int top = box[1] + box[3] - kLabelMargin;
+    Label(&triangles, left, box[0], split, top, kLabelColor);
+    Label(&triangles, right, split, box[0] + box[2], top, kLabelColor);
     // Window pixels to clip space: x from the box's left, y from its bottom.
     MatrixR4 pixels;
     pixels.SetOrtho(box[0], box[0] + box[2], box[1], box[1] + box[3], -1.0, 1.0);
     float matrix[16];
     pixels.ToFloatArray(matrix);
-    DrawLines(lines, matrix);
+    DrawVertices(GL_TRIANGLES, triangles, matrix);
 }
 
 void DrawProbeOverlay(const ProbePoint& probe, const LightingAtPoint& lighting) {
@@ -263,7 +250,7 @@ void DrawProbeOverlay(const ProbePoint& probe, const LightingAtPoint& lighting) 
     }
     float projection[16];
     theScene.projection.ToFloatArray(projection);
-    DrawLines(lines, projection);
+    DrawVertices(GL_LINES, lines, projection);
 }
 
 void DestroyProbeOverlay() {

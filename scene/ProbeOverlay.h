@@ -1,9 +1,11 @@
-// The lines drawn over the scene, a small layer of its own: the probe's
+// What is drawn over the scene, a small layer of its own: the probe's
 // arrows from the probed point, N, V, R (or H) and each light's L, with a
 // light's cone as an outline when the light is a spot, and the labels of a
-// comparison's two sides. Its program, vertex array and buffer
-// are made when first needed and deleted with the scene; while the probe
-// is off nothing of it exists and it makes no call.
+// comparison's two sides in a packaged font (stb_easy_font's letters of
+// small quads), which needs nothing of the panel. Its program, vertex array
+// and buffer are made when first needed and deleted with the scene; while
+// neither the probe nor a comparison is on nothing of it exists and it
+// makes no call.
 #pragma once
 
 #include "lighting/LightingEquation.h"
@@ -20,10 +22,11 @@ extern const float kProbeReflectedColor[3];
 void DrawProbeOverlay(const ProbePoint& probe, const LightingAtPoint& lighting);
 
 // How far below the top of the picture a comparison's labels stand: their
-// top edge, in pixels, is 8 below it and their bottom kLabelTop.
-constexpr int kLabelTop = 20;
+// letters' top edge is kLabelMargin pixels below it, and their capitals
+// are 14 pixels high, above the spheres.
+constexpr int kLabelMargin = 6;
 
-// Names the two sides of a comparison at the top of each, in capitals:
+// Names the two sides of a comparison at the top of each, centred over it:
 // box is the viewport (x, y, width, height), split the divider's x.
 void DrawCompareLabels(const char* left, const char* right, const int box[4], int split);
 

@@ -35,6 +35,8 @@ windows_pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x8
 bare_pkgs=(mmdebstrap)
 # {fmt}'s headers: every build writes its numbers with them.
 run_pkgs+=(libfmt-dev); web_pkgs+=(libfmt-dev); windows_pkgs+=(libfmt-dev)
+# stb_easy_font's header: every build draws a comparison's labels with it.
+run_pkgs+=(libstb-dev); web_pkgs+=(libstb-dev); windows_pkgs+=(libstb-dev)
 # npm comes with the image's node on some machines; Debian's is a package of its own.
 command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 

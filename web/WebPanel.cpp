@@ -1,4 +1,5 @@
-// The page's panel is lil-gui, outside the canvas: F1 shows and hides it
+// The page's implementation of the panel (the seam panel, chosen in
+// lab/CMakeLists.txt) is lil-gui, outside the canvas: F1 shows and hides it
 // through the page's script, and its fields take their keys from the
 // browser, so none of the canvas's keys is ever the panel's.
 #include <emscripten.h>
@@ -29,5 +30,7 @@ bool PanelWantsKeyboard() { return false; }
 bool PanelHoldsEscape() { return false; }
 
 void DrawPanel(GLFWwindow* /*window*/, int /*width*/, int /*height*/) {}
+
+void NotePanelInput() {}  // the browser hands lil-gui its events itself
 
 void DestroyPanel() {}

@@ -13,8 +13,8 @@
 
 namespace {
 
-// The labels stand in the picture's top 24 rows: their letters are 12
-// pixels high, 8 below the top.
+// The labels stand in the picture's top 24 rows: their letters are 14
+// pixels high, 6 below the top.
 const int kLabelRows = 24;
 
 // How many pixels of columns [x0, x1) differ between two pictures, below

@@ -1,0 +1,84 @@
+// What the pointer does to the scene beside the panel: a press on a
+// comparison's divider drags it, and any other click on the scene places
+// the probe. ImGui tells where the pointer is and whether the panel's
+// window holds it.
+#include "lab/PanelParts.h"
+
+#include <imgui.h>
+
+#include <cmath>
+
+#include "lab/Lab.h"
+#include "lab/Panel.h"
+#include "lab/Settings.h"
+#include "scene/Framing.h"
+#include "scene/Scene.h"
+
+namespace {
+
+// With a comparison on, the divider can be dragged: a press within 4 pixels
+// of it takes it (and places no probe), and the pointer moves it until the
+// button comes up. True while the pointer is the divider's. The scene, and
+// so the divider's range, lies right of the sidebar.
+bool DragDivider() {
+    const ImGuiIO& io = ImGui::GetIO();
+    const float left = static_cast<float>(PanelSidebarWidth(static_cast<int>(io.DisplaySize.x)));
+    const float width = io.DisplaySize.x - left;
+    if (!Comparing(theComparison) || width <= 0.0f) {
+        theComparison.dividerHeld = false;
+        return false;
+    }
+    if (!theComparison.dividerHeld) {
+        const float split =
+            static_cast<float>(DividerColumn(theComparison, static_cast<int>(left), static_cast<int>(width)));
+        if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) || io.WantCaptureMouse ||
+            std::fabs(io.MousePos.x - split) > 4.0f) {
+            return false;
+        }
+        theComparison.dividerHeld = true;
+        return true;
+    }
+    if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+        theComparison.dividerHeld = false;
+        return true;
+    }
+    const Setting* at = FindSetting("compare.at");
+    if (at != nullptr) {
+        SettingValue value;
+        value.v[0] = (io.MousePos.x - left) / width;  // held to 0.05 ... 0.95
+        ChangeSetting(*at, value);
+    }
+    return true;
+}
+
+// A click on the scene, not on the panel, places the probe on the point
+// under it. The probe's pixel is the window's without the sidebar, as the
+// program draws it with the panel hidden: the point it names stays the same
+// when F1 frames the scene in the whole window again.
+void PlaceProbeOnClick(int width, int height) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const int side = PanelSidebarWidth(width);
+    const int x = static_cast<int>(io.MousePos.x * io.DisplayFramebufferScale.x);
+    const int y = static_cast<int>(io.MousePos.y * io.DisplayFramebufferScale.y);
+    if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) || io.WantCaptureMouse || x < side || y < 0) {
+        return;
+    }
+    const Setting* probe = FindSetting("probe");
+    if (probe != nullptr) {
+        SettingValue at;
+        int wholeX = 0, wholeY = 0;
+        PixelInFraming(x - side, y, width - side, height, width, height, &wholeX, &wholeY);
+        at.v[0] = 1.0;
+        at.v[1] = wholeX;
+        at.v[2] = wholeY;
+        ChangeSetting(*probe, at);
+    }
+}
+
+}  // namespace
+
+void TakeSceneInput(int width, int height) {
+    if (!DragDivider()) {
+        PlaceProbeOnClick(width, height);
+    }
+}

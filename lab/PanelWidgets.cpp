@@ -1,0 +1,247 @@
+// The panel's widgets, made from the settings table: a widget for each
+// setting by its type, grouped by its section in the table's order, the
+// lights' settings under one header a light for the lights in use; the
+// lessons and the probe's table in the Explain section; the buttons under
+// them all. Each change goes to the settings model, as a key's does.
+#include "lab/PanelParts.h"
+
+#include "gl/GlApi.h"
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lab/Explain.h"
+#include "lab/Lab.h"
+#include "lab/NumberText.h"
+#include "lab/Panel.h"
+#include "lab/Presets.h"
+#include "lab/Settings.h"
+#include "messages/Messages.h"
+#include "scene/ProbeOverlay.h"
+#include "scene/Scene.h"
+
+namespace {
+
+struct WidgetsState {
+    int lesson = -1;  // the lesson last chosen, whose caption shows; -1 for none
+};
+
+WidgetsState widgets;
+
+// ImGui edits floats. A field it changed holds what was typed, or where a
+// slider stopped, as the float's shortest text: as a double it is that
+// text's number (0.07), not the float's (0.070000000298...), which the
+// command line would print. A field it left keeps its double as it was.
+double Edited(float f, double stored) { return f == static_cast<float>(stored) ? stored : TypedDouble(f); }
+
+void Widget(const Setting& setting) {
+    SettingValue value = CurrentValue(setting);
+    float f[3] = {static_cast<float>(value.v[0]), static_cast<float>(value.v[1]), static_cast<float>(value.v[2])};
+    bool changed = false;
+    const bool inEffect = setting.inEffect == nullptr || setting.inEffect(theScene, setting.light);
+    ImGui::PushID(setting.name.c_str());
+    if (!inEffect) {
+        ImGui::BeginDisabled();
+    }
+    switch (setting.type) {
+        case SettingType::kSwitch: {
+            bool on = value.v[0] != 0.0;
+            changed = ImGui::Checkbox(setting.label, &on);
+            value.v[0] = on ? 1.0 : 0.0;
+            break;
+        }
+        case SettingType::kChoice: {
+            int k = static_cast<int>(value.v[0]);
+            for (std::size_t i = 0; i < setting.words.size(); i++) {
+                if (i > 0) {
+                    ImGui::SameLine();
+                }
+                changed = ImGui::RadioButton(setting.words[i], &k, static_cast<int>(i)) || changed;
+            }
+            value.v[0] = k;
+            break;
+        }
+        case SettingType::kInteger: {
+            int k = static_cast<int>(value.v[0]);
+            changed = ImGui::SliderInt(setting.label, &k, static_cast<int>(setting.min), static_cast<int>(setting.max));
+            value.v[0] = k;
+            break;
+        }
+        case SettingType::kReal:
+            changed = ImGui::SliderFloat(setting.label, &f[0], static_cast<float>(setting.min),
+                                         static_cast<float>(setting.max), "%.3f",
+                                         setting.logarithmic ? ImGuiSliderFlags_Logarithmic : 0);
+            value.v[0] = Edited(f[0], value.v[0]);
+            break;
+        case SettingType::kColor:
+            changed = ImGui::ColorEdit3(setting.label, f, ImGuiColorEditFlags_Float);
+            break;
+        case SettingType::kTriple:
+            changed = ImGui::DragFloat3(setting.label, f, 0.01f, static_cast<float>(setting.min),
+                                        static_cast<float>(setting.max), "%.3f");
+            break;
+        case SettingType::kPoint:
+            // Placed by a click on the scene; here it is shown and removed.
+            if (value.v[0] == 0.0) {
+                ImGui::TextUnformatted("Probe: off. Click the scene to place it.");
+            } else {
+                ImGui::Text("Probe at %d, %d (pixels)", static_cast<int>(value.v[1]), static_cast<int>(value.v[2]));
+                ImGui::SameLine();
+                changed = ImGui::SmallButton("Remove");
+                value.v[0] = changed ? 0.0 : 1.0;
+            }
+            break;
+    }
+    if (setting.type == SettingType::kColor || setting.type == SettingType::kTriple) {
+        for (int i = 0; i < 3; i++) {
+            value.v[i] = Edited(f[i], value.v[i]);
+        }
+    }
+    if (!inEffect) {
+        ImGui::EndDisabled();
+    }
+    if (changed) {
+        ChangeSetting(setting, value);
+    }
+    ImGui::PopID();
+}
+
+// The lessons: choosing one applies it, and its caption says what to look at.
+void Lessons() {
+    const std::vector<Preset>& presets = Presets();
+    const char* shown = widgets.lesson >= 0 ? presets[static_cast<std::size_t>(widgets.lesson)].name : "(choose one)";
+    if (ImGui::BeginCombo("Lesson", shown)) {
+        for (std::size_t i = 0; i < presets.size(); i++) {
+            if (ImGui::Selectable(presets[i].name, widgets.lesson == static_cast<int>(i))) {
+                std::string error;
+                if (ApplyPreset(presets[i], &error)) {
+                    widgets.lesson = static_cast<int>(i);
+                }
+            }
+        }
+        ImGui::EndCombo();
+    }
+    if (widgets.lesson >= 0) {
+        ImGui::PushTextWrapPos(0.0f);  // at the sidebar's edge
+        ImGui::TextUnformatted(presets[static_cast<std::size_t>(widgets.lesson)].caption);
+        ImGui::PopTextWrapPos();
+    }
+}
+
+// The probe's block as a small table of names and values, and a button
+// that prints it again.
+void ExplainSection() {
+    Lessons();
+    const std::vector<std::string>& lines = ProbeLines();
+    if (lines.empty()) {
+        return;
+    }
+    ImGui::TextUnformatted(lines[0].c_str());
+    if (ImGui::BeginTable("probe", 2, ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_RowBg)) {
+        for (std::size_t i = 1; i < lines.size(); i++) {
+            const std::size_t equals = lines[i].find(" = ");
+            ImGui::TableNextRow();
+            ImGui::TableSetColumnIndex(0);
+            ImGui::TextUnformatted(lines[i].substr(0, equals).c_str());
+            ImGui::TableSetColumnIndex(1);
+            ImGui::TextUnformatted(equals == std::string::npos ? "" : lines[i].c_str() + equals + 3);
+        }
+        ImGui::EndTable();
+    }
+    // The arrows' legend, in their colours.
+    const auto key = [](const float* c, const char* text) {
+        ImGui::TextColored(ImVec4(c[0], c[1], c[2], 1.0f), "%s", text);
+        ImGui::SameLine();
+    };
+    key(kProbeNormalColor, "N normal");
+    key(kProbeViewColor, "V viewer");
+    key(kProbeReflectedColor, theScene.sceneGlobal.UseHalfwayVector ? "H halfway" : "R reflected");
+    ImGui::TextUnformatted("L in its light's colour");
+    if (ImGui::Button("Print")) {
+        PrintProbeAgain();
+    }
+}
+
+// The room the widgets leave at their right for the longest label of a
+// field, so that every label shows whole, in a light's node too; the table
+// and the font never change, so it is measured once.
+float LabelRoom() {
+    static float room = 0.0f;
+    if (room > 0.0f) {
+        return room;
+    }
+    float widest = 0.0f;
+    for (const Setting& setting : SettingsTable()) {
+        if (setting.type != SettingType::kSwitch && setting.type != SettingType::kChoice) {
+            widest = std::max(widest, ImGui::CalcTextSize(setting.label).x);
+        }
+    }
+    room = widest + ImGui::GetStyle().ItemInnerSpacing.x;
+    return room;
+}
+
+void Section(const char* section) {
+    if (!ImGui::CollapsingHeader(section)) {
+        return;
+    }
+    for (const Setting& setting : SettingsTable()) {
+        if (setting.light < 0 && std::strcmp(setting.section, section) == 0) {
+            Widget(setting);
+        }
+    }
+    if (std::strcmp(section, "Explain") == 0) {
+        ExplainSection();
+        return;
+    }
+    if (std::strcmp(section, "Lights") != 0) {
+        return;
+    }
+    for (int i = 0; i < theScene.sceneGlobal.NumLights; i++) {
+        const std::string title = "Light " + std::to_string(i + 1);
+        if (ImGui::TreeNode(title.c_str())) {
+            for (const Setting& setting : SettingsTable()) {
+                if (setting.light == i) {
+                    Widget(setting);
+                }
+            }
+            ImGui::TreePop();
+        }
+    }
+}
+
+}  // namespace
+
+void SettingsWidgets() {
+    ImGui::PushItemWidth(-LabelRoom());
+    for (const char* section : SettingSections()) {
+        Section(section);
+    }
+    ImGui::PopItemWidth();
+}
+
+void PanelButtons(GLFWwindow* window) {
+    if (ImGui::Button("Save picture")) {
+        theLab.screenshotRequested = true;  // the next frame, without the panel
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Reset")) {
+        ResetSettings();
+        widgets.lesson = -1;
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Copy command line")) {
+        RunShape shape;
+        glfwGetWindowSize(window, &shape.width, &shape.height);
+        shape.shaderFile = theScene.shaderFile;
+        shape.panel = PanelShown();
+        const std::string line = CommandLineFor(shape);
+        glfwSetClipboardString(window, line.c_str());
+        ReportNote(line + "\n");
+    }
+}
+
+void ForgetPanelWidgets() { widgets = WidgetsState(); }
