@@ -46,7 +46,7 @@ export SOURCE_DATE_EPOCH=$stamp
 x86_64-w64-mingw32-strip -o "$windows/Orvanel.exe" "$exes/Orvanel.exe"
 x86_64-w64-mingw32-strip -o "$windows/orvanel-snapshot.exe" "$exes/orvanel-snapshot.exe"
 cp "$exes/DurEdodu.glsl" "$windows/DurEdodu.glsl"
-guide=$(sed -n '/^void PrintKeyGuide() {$/,/^}$/s/^ *std::printf("\(.*\)\\n");$/\1/p' app/Shell.cpp)
+guide=$(sed -n '/^void PrintKeyGuide() {$/,/^}$/s/^ *ReportOutput("\(.*\)\\n");$/\1/p' app/Shell.cpp)
 [ -n "$guide" ] || { echo "make-dist.sh: no key guide found in app/Shell.cpp" >&2; exit 1; }
 {
     cat <<EOF
