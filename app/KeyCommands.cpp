@@ -1,8 +1,8 @@
 #include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 
-#include "lab/Bindings.h"
 #include "app/Callbacks.h"
+#include "lab/Bindings.h"
 #include "lab/Lab.h"
 #include "lab/Panel.h"
 

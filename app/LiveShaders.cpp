@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "app/Shell.h"
-#include "platform/FileWatch.h"
 #include "app/FramePacer.h"
+#include "app/Shell.h"
 #include "lab/Lab.h"
-#include "platform/LocalClock.h"
 #include "messages/Messages.h"
+#include "platform/FileWatch.h"
+#include "platform/LocalClock.h"
 #include "scene/Scene.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/Callbacks.h"
+#include "gl/Wireframe.h"
 #include "lab/Explain.h"
 #include "lab/Lab.h"
 #include "lab/Panel.h"
 #include "messages/Messages.h"
 #include "scene/Scene.h"
-#include "gl/Wireframe.h"
 
 // GLEW must look every entry point up on a core context, and its start-up
 // leaves a GL_INVALID_ENUM there; that error is GLEW's, not ours.

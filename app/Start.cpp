@@ -4,10 +4,10 @@
 #include <GLFW/glfw3.h>
 
 #include "app/Callbacks.h"
-#include "app/Window.h"
 #include "app/LiveShaders.h"
 #include "app/RedrawEvents.h"
 #include "app/Shell.h"
+#include "app/Window.h"
 #include "lab/Panel.h"
 #include "lab/Settings.h"
 #include "messages/Messages.h"

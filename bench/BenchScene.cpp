@@ -7,9 +7,9 @@
 
 #include <cstdio>
 
-#include "scene/Scene.h"
 #include "app/Shell.h"
 #include "app/Window.h"
+#include "scene/Scene.h"
 
 GLFWwindow* benchWindow = nullptr;
 

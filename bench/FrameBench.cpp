@@ -16,14 +16,14 @@
 #include <memory>
 #include <vector>
 
-#include "bench/BenchScene.h"
 #include "app/Callbacks.h"
-#include "lab/Explain.h"
-#include "geometry/GlGeomSphere.h"
-#include "lab/Panel.h"
-#include "scene/Scene.h"
 #include "app/Shell.h"
 #include "app/Window.h"
+#include "bench/BenchScene.h"
+#include "geometry/GlGeomSphere.h"
+#include "lab/Explain.h"
+#include "lab/Panel.h"
+#include "scene/Scene.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include <string>
 #include <thread>
 
-#include "bench/BenchScene.h"
-#include "platform/FileWatch.h"
 #include "app/FramePacer.h"
 #include "app/LiveShaders.h"
+#include "bench/BenchScene.h"
+#include "platform/FileWatch.h"
 #include "scene/Scene.h"
 
 namespace {

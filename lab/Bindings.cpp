@@ -4,8 +4,8 @@
 
 #include <cassert>
 
-#include "scene/Scene.h"
 #include "lab/Settings.h"
+#include "scene/Scene.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
-#include "scene/Framing.h"
 #include "lab/Lab.h"
-#include "scene/Probe.h"
-#include "scene/ProbeOverlay.h"
 #include "lab/Settings.h"
 #include "messages/Messages.h"
+#include "scene/Framing.h"
+#include "scene/Probe.h"
+#include "scene/ProbeOverlay.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/Files.h"
 #include "gl/GlApi.h"
 #include "lab/Lab.h"
-#include "platform/LocalClock.h"
 #include "messages/Messages.h"
+#include "platform/Files.h"
+#include "platform/LocalClock.h"
 
 namespace {
 

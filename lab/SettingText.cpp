@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "scene/SceneState.h"
 #include "lab/NumberText.h"
 #include "lab/Settings.h"
+#include "scene/SceneState.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "gl/GlApi.h"
 #include "gl/GlErrors.h"
+#include "gl/Wireframe.h"
 #include "lab/Lab.h"
 #include "scene/Scene.h"
-#include "gl/Wireframe.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "gl/GlErrors.h"
 #include "gl/GlProgram.h"
-#include "shaders/GlslTarget.h"
 #include "scene/Scene.h"
+#include "shaders/GlslTarget.h"
 
 const float kProbeNormalColor[3] = {0.3f, 1.0f, 0.3f};
 const float kProbeViewColor[3] = {0.4f, 0.7f, 1.0f};

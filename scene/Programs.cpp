@@ -6,8 +6,8 @@
 #include "gl/GlApi.h"
 
 #include "gl/GlErrors.h"
-#include "messages/Messages.h"
 #include "lighting/ProgramBlocks.h"
+#include "messages/Messages.h"
 #include "scene/ProbeOverlay.h"
 #include "scene/Scene.h"
 #include "shaders/GlShaderMgr.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "lighting/DurEdodu.h"
 #include "geometry/GlGeomSphere.h"
+#include "lighting/DurEdodu.h"
 #include "math/LinearR4.h"
 
 // The start values that more than one place needs. Every other start value

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "messages/Messages.h"
 #include "shaders/GlShaderMgr.h"
 #include "shaders/GlslTarget.h"
-#include "messages/Messages.h"
 #include "shaders/ShaderLogLines.h"
 
 const unsigned int GlShaderMgr::kGlShaderTypes[3] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER,

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Window.h"
 #include "lab/Bindings.h"
 #include "scene/Scene.h"
-#include "app/Window.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
-#include "lab/Bindings.h"
 #include "app/Callbacks.h"
-#include "scene/Scene.h"
+#include "lab/Bindings.h"
 #include "lab/Settings.h"
+#include "scene/Scene.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GlContextTest.h"
 #include "geometry/GlGeomSphere.h"
+#include "tests/support/GlContextTest.h"
 #include "tests/support/GlewHook.h"
 
 namespace {

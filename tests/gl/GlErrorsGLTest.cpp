@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tests/support/GlContextTest.h"
 #include "gl/GlErrors.h"
+#include "tests/support/GlContextTest.h"
 
 class GlErrorsGLTest : public GlContextTest {};
 

@@ -21,9 +21,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tests/support/GlContextTest.h"
 #include "lab/Panel.h"
 #include "lab/PanelLayer.h"
+#include "tests/support/GlContextTest.h"
 
 namespace {
 

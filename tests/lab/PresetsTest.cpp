@@ -7,8 +7,8 @@
 #include <string>
 
 #include "lab/Presets.h"
-#include "scene/Scene.h"
 #include "lab/Settings.h"
+#include "scene/Scene.h"
 
 TEST(PresetsTest, EveryPresetAppliesFromTheStartState) {
     std::set<std::string> names;

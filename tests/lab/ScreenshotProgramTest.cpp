@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/OrvanelProcess.h"
 #include "lab/Png.h"
+#include "tests/support/OrvanelProcess.h"
 #include "tests/support/SavedPicture.h"
 #include "tests/support/SceneDrawn.h"
 #include "tests/support/StartPaused.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/PlatformRuntime.h"
-#include "scene/Scene.h"
 #include "lab/NumberText.h"
 #include "lab/Settings.h"
+#include "scene/Scene.h"
+#include "tests/support/PlatformRuntime.h"
 
 namespace {
 

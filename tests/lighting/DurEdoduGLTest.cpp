@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "lighting/DurEdodu.h"
-#include "tests/support/GlContextTest.h"
 #include "shaders/GlShaderMgr.h"
-#include "tests/support/GlewHook.h"
 #include "tests/lighting/LightingPrograms.h"
+#include "tests/support/GlContextTest.h"
+#include "tests/support/GlewHook.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "lighting/DurEdodu.h"
+#include "lighting/ProgramBlocks.h"
 #include "shaders/GlShaderMgr.h"
 #include "tests/support/OrvanelProcess.h"
-#include "lighting/ProgramBlocks.h"
 
 LightingPrograms BuildLightingPrograms() {
     LightingPrograms p;

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "lighting/ProgramBlocks.h"
 #include "shaders/GlShaderMgr.h"
 #include "tests/support/OrvanelProcess.h"
-#include "lighting/ProgramBlocks.h"
 
 namespace {
 

@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "lighting/DurEdodu.h"
-#include "tests/support/GlContextTest.h"
 #include "geometry/GlGeomSphere.h"
-#include "shaders/GlShaderMgr.h"
+#include "lighting/DurEdodu.h"
 #include "lighting/LightingEquation.h"
+#include "shaders/GlShaderMgr.h"
 #include "tests/lighting/LightingPrograms.h"
+#include "tests/support/GlContextTest.h"
 #include "tests/support/OffscreenTarget.h"
 
 namespace {

@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "app/Shell.h"
+#include "lab/Explain.h"
+#include "lab/Settings.h"
+#include "scene/Probe.h"
+#include "scene/Scene.h"
 #include "tests/support/GlContextTest.h"
 #include "tests/support/OffscreenTarget.h"
 #include "tests/support/OrvanelProcess.h"
-#include "lab/Explain.h"
-#include "scene/Probe.h"
-#include "scene/Scene.h"
-#include "lab/Settings.h"
-#include "app/Shell.h"
 
 namespace {
 

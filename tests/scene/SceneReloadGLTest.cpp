@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "app/Callbacks.h"
+#include "app/Shell.h"
 #include "lighting/DurEdodu.h"
-#include "tests/support/GlContextTest.h"
+#include "scene/Scene.h"
 #include "shaders/GlShaderMgr.h"
+#include "tests/support/GlContextTest.h"
 #include "tests/support/GlewHook.h"
 #include "tests/support/ProgramFile.h"
 #include "tests/support/TempFolder.h"
-#include "scene/Scene.h"
-#include "app/Shell.h"
 
 namespace {
 

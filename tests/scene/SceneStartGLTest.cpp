@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/support/GlContextTest.h"
+#include "app/Shell.h"
 #include "gl/GlErrors.h"
+#include "scene/Scene.h"
+#include "tests/support/GlContextTest.h"
 #include "tests/support/GlewHook.h"
 #include "tests/support/OrvanelProcess.h"
-#include "scene/Scene.h"
-#include "app/Shell.h"
 
 namespace {
 

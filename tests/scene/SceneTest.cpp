@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "tests/support/PlatformRuntime.h"
 #include "scene/Scene.h"
+#include "tests/support/PlatformRuntime.h"
 
 TEST(SceneTest, TheLightStepsAndWraps) {
     const struct {

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/OrvanelProcess.h"
 #include "lab/Png.h"
+#include "tests/support/OrvanelProcess.h"
 
 namespace {
 

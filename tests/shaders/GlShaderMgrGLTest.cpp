@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GlContextTest.h"
-#include "shaders/GlShaderMgr.h"
-#include "tests/support/GlewHook.h"
-#include "messages/Messages.h"
 #include "lighting/ProgramBlocks.h"
-#include "tests/support/ProgramFile.h"
+#include "messages/Messages.h"
+#include "shaders/GlShaderMgr.h"
 #include "tests/shaders/ShaderFileFixture.h"
+#include "tests/support/GlContextTest.h"
+#include "tests/support/GlewHook.h"
+#include "tests/support/ProgramFile.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "lighting/DurEdodu.h"
-#include "tests/support/GlContextTest.h"
+#include "lighting/ProgramBlocks.h"
 #include "shaders/GlShaderMgr.h"
 #include "shaders/GlslTarget.h"
-#include "lighting/ProgramBlocks.h"
-#include "tests/support/ProgramFile.h"
 #include "tests/shaders/ShaderFileFixture.h"
+#include "tests/support/GlContextTest.h"
+#include "tests/support/ProgramFile.h"
 
 namespace {
 
