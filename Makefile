@@ -76,4 +76,4 @@ bare-debian:
 	@scripts/test-bare-debian.sh
 
 clean:
-	rm -rf build build-asan build-fuzz build-bench build-web build-emscripten build-windows dist
+	rm -rf build build-asan build-fuzz build-bench build-web build-emscripten build-windows build-bare dist

@@ -16,7 +16,8 @@
 # "windows" is MinGW-w64 with its POSIX threads, its zlib, Wine to run the
 # .exe files (make windows; make test runs them too), xz to unpack the
 # libraries' source tarballs and libgtest-dev, whose version of GoogleTest
-# the Windows unit suites are built with. "bare" is mmdebstrap, which makes
+# the Windows unit suites are built with, and git, whose commit dates the
+# release archives (make dist). "bare" is mmdebstrap, which makes
 # the minimal Debian root of scripts/test-bare-debian.sh. With no argument,
 # everything but "bare" is installed. apt-get update runs only when
 # something has to be installed.
@@ -31,7 +32,7 @@ bench_pkgs=(libbenchmark-dev)
 web_pkgs=(cmake emscripten chromium python3 ca-certificates)
 windows_pkgs=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
               binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine xz-utils ca-certificates
-              libgtest-dev)
+              libgtest-dev git)
 bare_pkgs=(mmdebstrap)
 # {fmt}'s headers: every build writes its numbers with them.
 run_pkgs+=(libfmt-dev); web_pkgs+=(libfmt-dev); windows_pkgs+=(libfmt-dev)
