@@ -13,6 +13,7 @@
 #include "tests/lighting/LightingPrograms.h"
 #include "tests/support/GlContextTest.h"
 #include "tests/support/GlewHook.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -116,8 +117,12 @@ protected:
 
     // A program of the test blocks, linked with fsPlain.
     GLuint TestProgram(const char* vertexBlock) {
-        const std::string path = testing::TempDir() + "/lighting-test-blocks.glsl";
         if (GlShaderMgr::FindShdrInfo("fsPlain") == GlShaderMgr::BlockTable().size()) {
+            // A folder of this process's own: CTest runs each case in a
+            // process of its own, side by side, and a file of one fixed
+            // name would be written by one while another reads it.
+            const TempFolder folder("orvanel-lighting-blocks");
+            const std::string path = folder.Utf8("lighting-test-blocks.glsl");
             FILE* f = std::fopen(path.c_str(), "w");
             std::fputs(kTestBlocks, f);
             std::fclose(f);
