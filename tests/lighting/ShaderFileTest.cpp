@@ -13,6 +13,7 @@
 #include "lighting/ProgramBlocks.h"
 #include "shaders/GlShaderMgr.h"
 #include "tests/support/OrvanelProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ std::string Joined(const phBlockList& list) {
 // glslangValidator's exit status for the text as a shader of the given
 // stage, with what it printed.
 int Validate(const std::string& text, const std::string& stage, std::string* output) {
-    const std::string path = testing::TempDir() + "/orvanel-check." + stage;
+    // A folder of this process's own, whatever else runs beside it.
+    const TempFolder folder("orvanel-check");
+    const std::string path = folder.Utf8("orvanel-check." + stage);
     FILE* f = std::fopen(path.c_str(), "w");
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
@@ -43,7 +46,6 @@ int Validate(const std::string& text, const std::string& stage, std::string* out
         output->append(buffer, n);
     }
     const int status = pclose(pipe);
-    std::remove(path.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
