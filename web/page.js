@@ -5,7 +5,6 @@
 // the file opened, saved and reverted), links that carry a state, a row of
 // buttons for the keys (a phone has none), pictures saved as downloads, and
 // a start again after Escape. The canvas's drawing buffer follows its box.
-import { callProgram } from './bridge.js';
 
 // The picture comes first: the panel and the editor are made after the
 // first frame. A link can carry the editor's text too.
@@ -147,20 +146,18 @@ function startAfterTheFirstFrame() {
 }
 const kHowToUse = 'Click the picture, then use the keys, or the buttons under it.';
 
-// Calls a function of the program's by its name, with its texts, through
-// the page's one bridge (bridge.js): a text back, a number or nothing, as
-// the bridge's table says; null when the heap has no room for the texts.
-const call = (name, ...texts) => callProgram(Module, name, ...texts);
+// Calls a function of the program's by its name: its answer as embind gives
+// it (a text, a number, the program's own table as objects, or nothing). A
+// name the program has not, or the wrong number of arguments, throws.
+const call = (name, ...args) => Module[name](...args);
 window.orvanelCall = call;  // for the page's tests, which reach the program as the page does
 
 // Sets a setting by its name and its value's text: "" when it took, else why
-// not. Neither may hold a control character, which no setting takes, and a
-// NUL among them would end the text for a C string.
+// not. Neither may hold a control character, which no setting takes.
 function setSetting(name, value) {
   if (controlCharacter.test(name)) return 'a control character in the name';
   if (controlCharacter.test(value)) return `a control character in the value of ${echo(name, true)}`;
-  const error = call('orvanel_set', name, value);
-  return error === null ? 'too long for the page\'s memory' : error;
+  return call('orvanel_set', name, value);
 }
 let applying = false;  // while the editor's text is applied
 
@@ -181,7 +178,7 @@ function routeKeys() {
                                   ['keyup', GLFW.onKeyup]]) {
     window.removeEventListener(type, listener, true);
   }
-  const programKeys = new Set(JSON.parse(call('orvanel_keys')).map((k) => k.name));
+  const programKeys = new Set(call('orvanel_keys').map((k) => k.name));
   canvas.addEventListener('keydown', (event) => {
     const name = keyName(event);
     if (!programKeys.has(name)) return;
@@ -283,7 +280,7 @@ function showLightsInUse() {
 }
 
 function startPanel() {
-  const settings = JSON.parse(call('orvanel_settings'));
+  const settings = call('orvanel_settings');
   gui = new GUI({ container: document.getElementById('panel'), title: 'Lighting lab (F1 hides it)', width: 420 });
   // The sections come in the order the table first names them.
   const sections = {};
@@ -376,7 +373,7 @@ function refreshPanel() {
 // back to its start, then the lesson's), and its caption says what to look
 // at.
 function startLessons(folder) {
-  const lessons = JSON.parse(call('orvanel_presets'));
+  const lessons = call('orvanel_presets');
   const kNone = '(choose one)';
   const chosen = { lesson: kNone };
   const caption = document.createElement('div');
@@ -523,12 +520,8 @@ function applyEditorText() {
     return;
   }
   applying = true;
-  const answer = call('orvanel_apply_shader', window.orvanelEditor.state.doc.toString());
+  const result = call('orvanel_apply_shader', window.orvanelEditor.state.doc.toString());
   applying = false;
-  const result = answer !== null ? JSON.parse(answer) : {
-    ok: false, fileLines: [],
-    messages: 'The text does not fit in the page\'s memory; not applied, still drawing with the shaders loaded before.',
-  };
   errors.className = result.ok ? 'ok' : '';
   // The errors at the file's lines first, then the compiler's own log.
   errors.textContent = result.ok ? `Shaders loaded ${new Date().toLocaleTimeString()}`

@@ -233,7 +233,7 @@ test('the panel changes the picture: three lights show three light spheres', asy
 });
 
 // The settings table as the page reads it, and one value by its name.
-const table = (page) => page.evaluate(() => JSON.parse(orvanelCall('orvanel_settings')));
+const table = (page) => page.evaluate(() => orvanelCall('orvanel_settings'));
 const valueOf = (page, name) => page.evaluate((n) => orvanelCall('orvanel_get', n), name);
 
 // Reads until the reading is what is wanted, or the time is up: the last
@@ -717,7 +717,7 @@ test('on a phone the page fits its width, and the picture its box in device pixe
 
 test('the buttons under the picture are the program\'s letter keys, and a tap on S does what S does', async () => {
   const { page } = await open('?paused=on', null, kPhone);
-  const keys = await page.evaluate(() => JSON.parse(orvanelCall('orvanel_keys')));
+  const keys = await page.evaluate(() => orvanelCall('orvanel_keys'));
   const letters = keys.filter((k) => /^[A-Z]$/.test(k.name)).map((k) => k.name).sort();
   const buttons = await page.$$eval('#keys button', (list) => list.map((b) => b.dataset.key));
   assert.deepEqual(buttons.filter((k) => k !== 'F12').sort(), letters);
@@ -1104,7 +1104,7 @@ test.describe('the page follows the program through one bridge', () => {
 
   test('a lesson chosen in the Explain folder gives the desktop\'s --preset picture and says what to look at', async () => {
     const { page } = await open('?paused=on&lights=3');
-    const lessons = await page.evaluate(() => JSON.parse(orvanelCall('orvanel_presets')));
+    const lessons = await page.evaluate(() => orvanelCall('orvanel_presets'));
     assert.ok(lessons.length >= 6, `${lessons.length} lessons`);
     const list = '[data-lessons] select';
     assert.deepEqual(await page.$$eval(`${list} option`, (options) => options.slice(1).map((o) => o.value)),
