@@ -19,8 +19,12 @@ export function applyEditorText() {
     return;
   }
   page.applying = true;
-  const result = call('orvanel_apply_shader', window.orvanelEditor.state.doc.toString());
+  const answer = call('orvanel_apply_shader', window.orvanelEditor.state.doc.toString());
   page.applying = false;
+  const result = answer ?? {
+    ok: false, fileLines: [],
+    messages: 'The text does not fit in the page\'s memory; not applied, still drawing with the shaders loaded before.',
+  };
   errors.className = result.ok ? 'ok' : '';
   // The errors at the file's lines first, then the compiler's own log.
   errors.textContent = result.ok ? `Shaders loaded ${new Date().toLocaleTimeString()}`

@@ -6,7 +6,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { assertStillWorking, commentary, download, editorText, kTimeout, open, pressOnCanvas, same,
-         setEditorText, shot, shotWhen, useSite } from '../pageSupport.mjs';
+         setEditorText, shot, shotWhen, useSite, valueOf } from '../pageSupport.mjs';
 
 useSite();
 
@@ -186,5 +186,33 @@ test('Open puts a file\'s text in the editor, Apply applies it, Save downloads i
   assert.equal(await editorText(page), shipped);
   await shotWhen(page, (i) => same(i, before), 'came back after Revert');
   assert.match(await page.$eval('#errors', (e) => e.textContent), /^Shaders loaded /);
+  await page.close();
+});
+
+test('a text the heap has no room for is not applied, and the page goes on', async () => {
+  const { page } = await open('?paused=on');
+  const before = await shot(page);
+  const angle = await valueOf(page, 'angle');
+  const long = (await editorText(page)) + ('// ' + 'x'.repeat(76) + '\n').repeat(25000);
+  // A heap that finds no room for a megabyte, as one that cannot grow: the
+  // page's malloc answers 0 for it (the program's own copy is not asked).
+  await page.evaluate(() => {
+    window.realMalloc = Module._malloc;
+    Module._malloc = (size) => (size > 1e6 ? 0 : window.realMalloc(size));
+  });
+  await setEditorText(page, long);
+  await page.click('#apply');
+  await page.waitForFunction(() => document.getElementById('errors').textContent !== '', { timeout: kTimeout });
+  assert.match(await page.$eval('#errors', (e) => e.textContent),
+               /^The text does not fit in the page's memory; not applied, still drawing with the shaders loaded before\.$/);
+  assert.ok(same(before, await shot(page)), 'the picture stays');
+  assert.equal(await page.evaluate((t) => orvanelCall('orvanel_set', 'angle', t), '1'.repeat(2000000)), null);
+  assert.equal(await valueOf(page, 'angle'), angle, 'nothing of the value took');
+  // With room again, the same text applies.
+  await page.evaluate(() => { Module._malloc = window.realMalloc; });
+  await page.click('#apply');
+  await page.waitForFunction(() => /^Shaders loaded /.test(document.getElementById('errors').textContent),
+                             { timeout: kTimeout });
+  await assertStillWorking(page, 'a text with no room');
   await page.close();
 });
