@@ -1,0 +1,266 @@
+// What the page's scripts call, each bound by embind under the name the page
+// calls it by (Module.orvanel_settings): the settings table for the lil-gui
+// panel, a value read or set by its text, the address's pairs, the state's
+// arguments for a link, a new shader text from the editor through the
+// live-shader reload, the key table and a key by its name (the page's
+// buttons), the change count, the probe's block, the lessons, and the start
+// again. A text comes and goes as a JavaScript string, whatever it holds (a
+// NUL too) and however long it is; a table goes as JavaScript objects, which
+// the page reads as they are.
+#include "gl/GlApi.h"
+#include <GLFW/glfw3.h>
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Callbacks.h"
+#include "app/Shell.h"
+#include "lab/Bindings.h"
+#include "lab/Explain.h"
+#include "lab/Lab.h"
+#include "lab/Presets.h"
+#include "lab/Settings.h"
+#include "messages/Messages.h"
+#include "scene/Scene.h"
+#include "web/PageLoop.h"
+
+using emscripten::val;
+
+namespace {
+
+// A text as a JavaScript string, read as UTF-8 (val's own const char*
+// constructor reads Latin-1, which would garble a label's "×").
+val Text(const std::string& text) { return val(text); }
+
+// The items as a JavaScript array.
+template <typename Items, typename Make>
+val ArrayOf(const Items& items, Make make) {
+    val array = val::array();
+    unsigned at = 0;
+    for (const auto& item : items) {
+        array.set(at++, make(item));
+    }
+    return array;
+}
+
+// The settings table: name, label, section, type, min, max, logarithmic,
+// words, count, light (-1, or 0 to phMaxLights - 1), start, each setting
+// once, in table order.
+val Settings() {
+    return ArrayOf(SettingsTable(), [](const Setting& s) {
+        val setting = val::object();
+        setting.set("name", Text(s.name));
+        setting.set("label", Text(s.label));
+        setting.set("section", Text(s.section));
+        setting.set("type", Text(SettingTypeName(s.type)));
+        setting.set("min", s.min);
+        setting.set("max", s.max);
+        setting.set("logarithmic", s.logarithmic);
+        setting.set("words", ArrayOf(s.words, [](const char* word) { return Text(word); }));
+        setting.set("count", s.Count());
+        setting.set("light", s.light);
+        setting.set("start", Text(FormatSettingValue(s, StartValue(s))));
+        return setting;
+    });
+}
+
+// The setting's current value as a link and the desktop's command line
+// write it, each number the shortest text that --set stores back as that
+// value (a typed 25 reads back as 25); "" for an unknown name.
+std::string Get(const std::string& name) {
+    const Setting* s = FindSetting(name);
+    return s == nullptr ? "" : FormatStoredValue(*s, theScene);
+}
+
+// One pair of the page's, read and checked: "preset" names a lesson, which
+// *start keeps (the last one read), any other name a setting, whose
+// assignment it adds. "" when the pair reads, else why not.
+std::string ReadPagePair(std::string_view name, std::string_view value, StartSettings* start) {
+    if (name == "preset") {
+        const Preset* preset = FindPreset(value);
+        if (preset == nullptr) {
+            return "unknown preset (the presets: " + PresetNames() + ")";
+        }
+        start->preset = preset;
+        return "";
+    }
+    if (FindSetting(name) == nullptr) {
+        return "unknown setting";
+    }
+    // A setting's name holds no "=": the pair splits where it was joined.
+    Assignment assignment;
+    std::string error;
+    if (!ParseAssignment(std::string(name) + "=" + std::string(value), &assignment, &error)) {
+        return error;
+    }
+    start->assignments.push_back(assignment);
+    return "";
+}
+
+// Sets the named setting to the value as --set NAME=VALUE does, or starts
+// the lesson that "preset" names as a chosen lesson starts (every setting
+// back to its start, then the lesson's): "" when it took, else why not. The
+// name is the whole of the name, "=" and all, and is not repeated in the
+// answer (the page echoes the pair it left out).
+std::string Set(const std::string& name, const std::string& value) {
+    StartSettings start;
+    std::string reply = ReadPagePair(name, value, &start);
+    std::string error;
+    if (reply.empty() && !ApplyStartSettings(start, &error)) {
+        reply = error;
+    }
+    return reply;
+}
+
+// Applies the NAME=VALUE pairs of the page's address as the command line's
+// --preset and --set are applied: a lesson's pairs before every other pair,
+// wherever ?preset= stands (the lab's one rule), a bad pair left out. The
+// text holds each pair's name and value on lines of their own, one pair
+// after another (the page leaves out the pairs with a control character,
+// a line feed among them); a last name without its value is left out. The
+// answer is an array of what orvanel_set would answer for each pair, in the
+// order given.
+val ApplyAddress(const std::string& text) {
+    const std::string_view pairs(text);
+    StartSettings start;
+    std::vector<std::string> answers;
+    for (std::size_t at = 0; !pairs.empty() && at <= pairs.size();) {
+        const std::size_t nameEnd = pairs.find('\n', at);
+        if (nameEnd == std::string_view::npos) {
+            break;
+        }
+        const std::size_t valueEnd = std::min(pairs.find('\n', nameEnd + 1), pairs.size());
+        answers.push_back(
+            ReadPagePair(pairs.substr(at, nameEnd - at), pairs.substr(nameEnd + 1, valueEnd - nameEnd - 1), &start));
+        at = valueEnd + 1;
+    }
+    std::string error;
+    if (!ApplyStartSettings(start, &error)) {
+        answers.assign(answers.size(), error);
+    }
+    return ArrayOf(answers, Text);
+}
+
+// The NAME=VALUE pairs of every value that differs from its start value,
+// joined by "&": the query of a link to the current state.
+std::string Query() {
+    std::string query;
+    for (const std::string& arg : SettingsArguments()) {
+        if (arg != "--set") {
+            query += (query.empty() ? "" : "&") + arg;
+        }
+    }
+    return query;
+}
+
+void Reset() { ResetSettings(); }
+
+// Moves on whenever something the panel shows may have changed (a setting,
+// by the page, a key or a lesson; the probe's block): the page reads it
+// once a frame and refreshes its panel only when it moved.
+unsigned Version() { return theLab.version; }
+
+// Writes the text over the shader file and reloads it, as an edit of the
+// file does on the desktop, and says how it went: ok, the reload's messages
+// as they also went to the console, and its compiler errors at the file's
+// lines ("DurEdodu.glsl:187: error: ..."). When ok is false, the old shaders
+// draw on. A text longer than the shader file may be is refused by the
+// reload's own size check. A text with a NUL is not applied: WebGL takes a
+// shader's text only up to its first NUL, and would compile what comes
+// before it as if it were all.
+val ApplyShader(const std::string& text) {
+    MessageCollector messages;
+    bool ok = false;
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        const long line = 1 + static_cast<long>(std::count(text.begin(), text.begin() + nul, '\n'));
+        ReportFileLine(theScene.shaderFile + ":" + std::to_string(line) +
+                       ": error: a NUL character, where WebGL would end the shader's text");
+        ReportMessage("Orvanel: the text holds a NUL character on line " + std::to_string(line) +
+                      "; not applied, still drawing with the shaders loaded before.\n");
+    } else {
+        std::ofstream(theScene.shaderFile, std::ios::binary | std::ios::trunc)
+            .write(text.data(), static_cast<std::streamsize>(text.size()));
+        ok = ReloadShadersOrKeep();
+    }
+    val result = val::object();
+    result.set("ok", ok);
+    result.set("messages", Text(messages.Messages()));
+    result.set("fileLines", ArrayOf(messages.FileLines(), Text));
+    return result;
+}
+
+// The probe's block as the desktop prints it, one line after another, as
+// last made: when the probe was placed or the paused state changed, each
+// time moving the change count. It is left as it was while the probe is off.
+std::string ProbeBlockText() {
+    std::string block;
+    for (const std::string& line : ProbeLines()) {
+        block += line + "\n";
+    }
+    return block;
+}
+
+// The lessons, in the order the views list them: each one's name, as
+// ?preset= takes it, and its caption.
+val Lessons() {
+    return ArrayOf(Presets(), [](const Preset& preset) {
+        val lesson = val::object();
+        lesson.set("name", Text(preset.name));
+        lesson.set("caption", Text(preset.caption));
+        return lesson;
+    });
+}
+
+// The shader file's name, as the program reads it.
+std::string ShaderFile() { return theScene.shaderFile; }
+
+// The key table, in its order: each key's name ("A", "F1", "Escape"), its
+// action's word ("toggle", "mesh", "panel", "reload", "picture", "quit")
+// and what it does ("specular light"), from which the page makes its key
+// buttons.
+val Keys() {
+    return ArrayOf(KeyBindings(), [](const KeyBinding& binding) {
+        val key = val::object();
+        key.set("name", Text(binding.name));
+        key.set("action", Text(KeyActionWord(binding.action)));
+        key.set("label", Text(binding.label));
+        return key;
+    });
+}
+
+// Presses the named key ("S", "F12") as the keyboard does on the canvas: ""
+// when it is one of the key table's, else why not.
+std::string PressKey(const std::string& name) {
+    const KeyBinding* binding = FindKeyBindingByName(name);
+    if (binding == nullptr) {
+        return "unknown key";
+    }
+    KeyCallback(PageWindow(), binding->key, 0, GLFW_PRESS, 0);
+    return "";
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(orvanel_page) {
+    emscripten::function("orvanel_settings", &Settings);
+    emscripten::function("orvanel_get", &Get);
+    emscripten::function("orvanel_set", &Set);
+    emscripten::function("orvanel_apply_address", &ApplyAddress);
+    emscripten::function("orvanel_query", &Query);
+    emscripten::function("orvanel_reset", &Reset);
+    emscripten::function("orvanel_version", &Version);
+    emscripten::function("orvanel_apply_shader", &ApplyShader);
+    emscripten::function("orvanel_probe_block", &ProbeBlockText);
+    emscripten::function("orvanel_presets", &Lessons);
+    emscripten::function("orvanel_shader_file", &ShaderFile);
+    emscripten::function("orvanel_keys", &Keys);
+    emscripten::function("orvanel_press_key", &PressKey);
+    emscripten::function("orvanel_start_again", &StartAgain);
+}
