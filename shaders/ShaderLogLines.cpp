@@ -47,7 +47,16 @@ bool ReadLogError(std::string_view logLine, long* joinedLine, std::string* messa
         if (ReadNumber(logLine, &pos, &column) && Expect(logLine, &pos, "): ") &&
             logLine.substr(pos, 6) == "error:") {
             *joinedLine = line;
-            *message = std::string(logLine.substr(pos));
+            // Mesa indents what it adds under an error, as its list of the
+            // overloads it tried, but labels each such line an error too;
+            // it explains the error above and is no error of its own.
+            const std::string_view rest = logLine.substr(pos + 6);
+            const std::size_t text = rest.find_first_not_of(' ');
+            if (text != std::string_view::npos && text >= 2) {
+                *message = "note: " + std::string(rest.substr(text));
+            } else {
+                *message = std::string(logLine.substr(pos));
+            }
             return true;
         }
         return false;

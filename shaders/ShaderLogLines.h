@@ -15,8 +15,10 @@
 struct ShdrInfo;
 
 // One error of a driver's log: the line of the joined text and the message
-// after the place ("error: `x' undeclared"). False for a line that is not an
-// error in either log format (a warning, a blank line, a link message).
+// after the place ("error: `x' undeclared"). A line the driver indents under
+// an error (Mesa's list of candidate overloads) is read as the note it is:
+// "note: float dot(float, float)". False for a line that is neither, in
+// either log format (a warning, a blank line, a link message).
 bool ReadLogError(std::string_view logLine, long* joinedLine, std::string* message);
 
 // "FILE:LINE: MESSAGE" for every error of the log that falls inside one of

@@ -385,11 +385,18 @@ TEST_F(GlShaderMgrGLTest, CompileErrorsArePlacedAtTheFilesLines) {
             const std::string err = testing::internal::GetCapturedStderr();
             PrintFileLines(false);
             ASSERT_FALSE(placed.empty()) << err;
-            // Mesa follows the error with the candidates it tried, each as
-            // an error at the same place.
+            // Mesa follows the error with the candidates it tried, at the
+            // same place: notes that explain it, not errors of their own.
+            EXPECT_EQ(path + ":257: error: ", placed[0].substr(0, path.size() + 13)) << err;
+            int candidates = 0;
             for (const std::string& line : placed) {
-                EXPECT_EQ(path + ":257: error: ", line.substr(0, path.size() + 13)) << err;
+                ASSERT_EQ(path + ":257: ", line.substr(0, path.size() + 6)) << err;
+                const std::string what = line.substr(path.size() + 6);
+                const bool candidate = what.find("float dot(") != std::string::npos;
+                candidates += candidate ? 1 : 0;
+                EXPECT_EQ(candidate ? "note: " : "error: ", what.substr(0, candidate ? 6 : 7)) << line;
             }
+            EXPECT_GT(candidates, 0) << err;
             EXPECT_NE(std::string::npos, placed[0].find("lx")) << placed[0];
             const std::size_t names = err.find("   Above errors from compiling: ");
             ASSERT_NE(std::string::npos, names) << err;

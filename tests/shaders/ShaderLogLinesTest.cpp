@@ -33,6 +33,10 @@ TEST(ShaderLogLinesTest, ErrorLinesOfBothFormatsAreRead) {
          "error: syntax error, unexpected '}', expecting ',' or ';'"},
         {"0:127(26): error: `lx' undeclared", true, 127, "error: `lx' undeclared"},
         {"0:3(10): warning: `x' used uninitialized", false, 0, ""},
+        // What Mesa indents under an error explains it: a note, not an error.
+        {"0:127(16): error:    float dot(vec2, vec2)", true, 127, "note: float dot(vec2, vec2)"},
+        {"0:127(16): error:  vec3 f(int)", true, 127, "note: vec3 f(int)"},
+        {"0:9(1): error:    ", true, 9, "error:"},
         {"ERROR: 0:120: 'lx' : undeclared identifier", true, 120, "error: 'lx' : undeclared identifier"},
         {"ERROR: 0:7: '' : syntax error\r", true, 7, "error: '' : syntax error"},
         {"WARNING: 0:7: 'x' : extension not supported", false, 0, ""},
@@ -71,6 +75,10 @@ TEST(ShaderLogLinesTest, AJoinedLineMapsToItsBlocksFileLine) {
         {"0:0(1): error: line zero", {}},
         {"0:2(3): error: one\n0:2(3): warning: skipped\n0:6(1): error: two\n",
          {"DurEdodu.glsl:19: error: one", "DurEdodu.glsl:91: error: two"}},
+        {"0:3(16): error: no matching function for call to `dot(vec3, error)'; candidates are:\n"
+         "0:3(16): error:    float dot(float, float)\n0:3(16): error:    float dot(vec2, vec2)\n",
+         {"DurEdodu.glsl:20: error: no matching function for call to `dot(vec3, error)'; candidates are:",
+          "DurEdodu.glsl:20: note: float dot(float, float)", "DurEdodu.glsl:20: note: float dot(vec2, vec2)"}},
     };
     for (const auto& k : cases) {
         EXPECT_EQ(k.placed, ErrorsAtFileLines(k.log, blocks)) << k.log;
