@@ -3,6 +3,8 @@
 #include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 
+#include <string>
+
 #include "app/Callbacks.h"
 #include "app/LiveShaders.h"
 #include "app/RedrawEvents.h"
@@ -13,6 +15,20 @@
 #include "messages/Messages.h"
 #include "platform/ProgramStart.h"
 #include "scene/Scene.h"
+
+namespace {
+
+// After a start whose file did not build both programs, what draws: without
+// a program the sphere's own coordinates reach the window, a white ellipse.
+std::string StartedWithErrors() {
+    const SceneState& s = theScene;
+    const std::string what = s.programGouraud != 0 ? "with the Gouraud program only; the Phong program did not build"
+                             : s.programPhong != 0 ? "with the Phong program only; the Gouraud program did not build"
+                                                   : "but without shaders until a good file is saved there";
+    return "Orvanel: " + s.shaderFile + " has errors; still drawing, " + what + ".\n";
+}
+
+}  // namespace
 
 StartResult StartDesktop(const StartOptions& options, const DesktopStart& how, GLFWwindow** window) {
     theScene.shaderFile = options.shaderFile;
@@ -35,8 +51,13 @@ StartResult StartDesktop(const StartOptions& options, const DesktopStart& how, G
     {
         // What the start-up reports, for the panel's line about the shaders.
         MessageCollector startup;
+        PrintFileLines(how.placeErrors);
         StartProgram(*window, how.report);
-        NoteShaderBuild(theScene.programGouraud != 0 && theScene.programPhong != 0, startup);
+        const bool built = theScene.programGouraud != 0 && theScene.programPhong != 0;
+        if (!built && how.placeErrors) {
+            ReportMessage(StartedWithErrors());
+        }
+        NoteShaderBuild(built, startup);
     }
     WatchForRedraws(*window);
     for (const Assignment& assignment : options.assignments) {

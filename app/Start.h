@@ -13,6 +13,9 @@ struct GLFWwindow;
 struct DesktopStart {
     bool hidden = false;  // never shown: the snapshot tool's
     bool report = true;   // the start-up report and the key guide
+    // A run past the plain start: a broken shader file's errors are also
+    // named at the file's lines, and a line says what draws, as a reload's do.
+    bool placeErrors = true;
     void (*errorCallback)(int error, const char* description) = nullptr;  // GLFW's, installed first
 };
 

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
 
     DesktopStart how;
     how.errorCallback = ErrorCallback;
+    how.placeErrors = theLab.beyondDemo;
     GLFWwindow* window = nullptr;
     switch (StartDesktop(options, how, &window)) {
         case StartResult::kNoWindow: ReportOutput("Failed to create GLFW window!\n"); return -1;

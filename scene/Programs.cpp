@@ -11,6 +11,7 @@
 #include "scene/ProbeOverlay.h"
 #include "scene/Scene.h"
 #include "shaders/GlShaderMgr.h"
+#include "shaders/ProgramErrorLines.h"
 
 ProgramStart theProgramStart;
 
@@ -32,9 +33,12 @@ unsigned int BuildProgram(const phProgramBlocks& blocks) {
     return program;
 }
 
+const char* ProgramName(bool gouraud) { return gouraud ? "Gouraud" : "Phong"; }
+
 // The same for the Gouraud or the Phong program, into its place in the scene.
-void BuildInPlace(bool gouraud) {
+void BuildInPlace(bool gouraud, ProgramErrorLines* errorLines) {
     SceneState& s = theScene;
+    errorLines->Building(ProgramName(gouraud));
     (gouraud ? s.programGouraud : s.programPhong) = BuildProgram(gouraud ? phGouraudBlocks : phPhongBlocks);
 }
 
@@ -81,13 +85,16 @@ void SetupScene() {
     CheckGlErrors();
 
     GlShaderMgr::LoadShaderSource(s.shaderFile.c_str());
-    if (theProgramStart.startWithSelectedProgram) {
-        theProgramStart.waitingIsGouraud = !s.useGouraud;
-        theProgramStart.otherProgramWaits = true;
-        BuildInPlace(s.useGouraud);
-    } else {
-        BuildInPlace(true);
-        BuildInPlace(false);
+    {
+        ProgramErrorLines errorLines;
+        if (theProgramStart.startWithSelectedProgram) {
+            theProgramStart.waitingIsGouraud = !s.useGouraud;
+            theProgramStart.otherProgramWaits = true;
+            BuildInPlace(s.useGouraud, &errorLines);
+        } else {
+            BuildInPlace(true, &errorLines);
+            BuildInPlace(false, &errorLines);
+        }
     }
 
     s.sceneGlobal.Upload();
@@ -117,7 +124,10 @@ void BuildWaitingProgram() {
         return;
     }
     start.otherProgramWaits = false;
-    BuildInPlace(start.waitingIsGouraud);
+    {
+        ProgramErrorLines errorLines;
+        BuildInPlace(start.waitingIsGouraud, &errorLines);
+    }
     SendProjection();
 }
 
@@ -163,8 +173,13 @@ bool ReloadShaders() {
     phModuleState layout;
     bool built = GlShaderMgr::LoadShaderSource(s.shaderFile.c_str());
     if (built) {
-        gouraud = LinkProgram(phGouraudBlocks);
-        phong = LinkProgram(phPhongBlocks);
+        {
+            ProgramErrorLines errorLines;
+            errorLines.Building(ProgramName(true));
+            gouraud = LinkProgram(phGouraudBlocks);
+            errorLines.Building(ProgramName(false));
+            phong = LinkProgram(phPhongBlocks);
+        }
         built = gouraud != 0 && phong != 0 && ReadSharedLayout(gouraud, phong, &layout);
     }
     if (!built) {

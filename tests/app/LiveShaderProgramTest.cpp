@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/Occurrences.h"
 #include "tests/support/OrvanelProcess.h"
 #include "tests/support/ProgramFile.h"
 #include "tests/support/SceneDrawn.h"
@@ -47,14 +48,6 @@ void WriteByRename(const std::string& path, const std::string& text) {
     std::rename((path + ".new").c_str(), path.c_str());
 }
 
-std::size_t Count(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        n++;
-    }
-    return n;
-}
-
 // The first ring sphere in one pure colour: each channel above 220 where
 // the colour has it, below 30 where it has not.
 bool RingIn(const Image& i, bool red, bool green, bool blue) {
@@ -79,12 +72,12 @@ bool WaitForReload(OrvanelProcess* program, bool good, std::size_t* reloads, std
     const std::size_t reloadsBefore = *reloads, failuresBefore = *failures;
     const bool ended = WaitUntil(
         [&] {
-            return good ? Count(program->Stdout(), kReloaded) > reloadsBefore
-                        : Count(program->Stderr(), kStillDrawing) > failuresBefore;
+            return good ? Occurrences(program->Stdout(), kReloaded) > reloadsBefore
+                        : Occurrences(program->Stderr(), kStillDrawing) > failuresBefore;
         },
         kTimeout);
-    *reloads = Count(program->Stdout(), kReloaded);
-    *failures = Count(program->Stderr(), kStillDrawing);
+    *reloads = Occurrences(program->Stdout(), kReloaded);
+    *failures = Occurrences(program->Stderr(), kStillDrawing);
     *failed = *failures > failuresBefore;
     return ended && (good || *reloads == reloadsBefore);
 }
@@ -169,7 +162,7 @@ TEST(LiveShaderProgramTest, StartingWithoutTheFileThenMakingItShowsTheScene) {
     EXPECT_FALSE(SceneDrawn(image)) << "no shaders, no scene";
     WriteByRename(program->WorkDir() + "/DurEdodu.glsl", ProgramFile());
     EXPECT_TRUE(program->GrabWhen(SceneDrawn, kTimeout, &image));
-    EXPECT_TRUE(WaitUntil([&] { return Count(program->Stdout(), kReloaded) == 1; }, kTimeout));
+    EXPECT_TRUE(WaitUntil([&] { return Occurrences(program->Stdout(), kReloaded) == 1; }, kTimeout));
     EXPECT_TRUE(program->EndsOnEscape(kTimeout));
 }
 
@@ -219,10 +212,10 @@ TEST(LiveShaderProgramTest, FilesThatAreNotToBeReadCostOneLine) {
             const std::string line = prefix + path + c.line;
             EXPECT_TRUE(WaitUntil([&] { return program->Stderr().find(line) != std::string::npos; }, kTimeout))
                 << program->Stderr();
-            EXPECT_EQ(1u, Count(program->Stderr(), line));
+            EXPECT_EQ(1u, Occurrences(program->Stderr(), line));
             if (!atStart) {
                 // Its reload fails; the removal may have made one of its own before.
-                EXPECT_TRUE(WaitUntil([&] { return Count(program->Stderr(), line + "Orvanel: ") == 1; }, kTimeout));
+                EXPECT_TRUE(WaitUntil([&] { return Occurrences(program->Stderr(), line + "Orvanel: ") == 1; }, kTimeout));
                 Image after;
                 ASSERT_TRUE(program->Grab(&after));
                 EXPECT_TRUE(after.rgb == before.rgb) << "the picture changed";

@@ -14,6 +14,7 @@
 
 #include "tests/support/ApiTrace.h"
 #include "tests/support/MemoryTrend.h"
+#include "tests/support/Occurrences.h"
 #include "tests/support/OrvanelProcess.h"
 #include "tests/support/ProgramFile.h"
 #include "tests/support/Wait.h"
@@ -25,14 +26,6 @@ const int kReloads = 200;
 const int kReloadsPerReading = 20;
 const char kReloaded[] = "Shaders reloaded from ";
 const char kStillDrawing[] = " has errors; still drawing with the shaders loaded before.\n";
-
-std::size_t Count(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        n++;
-    }
-    return n;
-}
 
 // The name a call made or took: "= N" at the end of a create's line, or the
 // named argument of a delete.
@@ -71,13 +64,13 @@ TEST(ReloadSoakTest, EveryReloadLeavesOneSetOfShadersAndProgramsAndNoMemory) {
         std::rename((path + ".new").c_str(), path.c_str());
         ASSERT_TRUE(WaitUntil(
             [&] {
-                return Count(program->Stdout(), kReloaded) > reloads ||
-                       Count(program->Stderr(), kStillDrawing) > failures;
+                return Occurrences(program->Stdout(), kReloaded) > reloads ||
+                       Occurrences(program->Stderr(), kStillDrawing) > failures;
             },
             kTimeout))
             << "reload " << k;
-        reloads = Count(program->Stdout(), kReloaded);
-        failures = Count(program->Stderr(), kStillDrawing);
+        reloads = Occurrences(program->Stdout(), kReloaded);
+        failures = Occurrences(program->Stderr(), kStillDrawing);
         ASSERT_EQ(static_cast<std::size_t>(k + 1), reloads + failures) << "one reload per write";
         if ((k + 1) % kReloadsPerReading == 0) {
             readings.push_back(settledKb());

@@ -1,15 +1,20 @@
 // A broken shader file as a user meets it: the driver numbers the lines of
-// each shader's joined blocks, so after its log a reload names the error at
-// the file's own line, as editors and terminals read "FILE:LINE:"; a plain
-// start with the same file prints only what it always has.
+// each shader's joined blocks, so after its log a reload, and a start with
+// any option, names each error once at the file's own line, as editors and
+// terminals read "FILE:LINE:", with the programs it breaks, and then says
+// what still draws; a plain start with the same file prints only what it
+// always has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "tests/support/Occurrences.h"
 #include "tests/support/OrvanelProcess.h"
 #include "tests/support/Wait.h"
 
@@ -18,24 +23,38 @@ namespace {
 const double kTimeout = 60.0;
 const char kStillDrawing[] = "Orvanel: DurEdodu.glsl has errors; still drawing with the shaders loaded before.\n";
 
-// The program's file with line 257, in the lighting block that both
-// programs compile, replaced by the lines given.
-std::string FileWithLine257As(const std::string& lines) {
+// The program's file with one line, which held the text was, replaced by
+// the lines given.
+std::string FileWithLineAs(int number, const std::string& was, const std::string& lines) {
     std::ifstream in(ProgramShaderFile(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     std::string file = text.str();
     std::size_t at = 0;
-    for (int line = 1; line < 257; line++) {
+    for (int line = 1; line < number; line++) {
         at = file.find('\n', at) + 1;
     }
-    const std::string was = "        float NdotL = dot(N, l);\n";
     EXPECT_EQ(was, file.substr(at, was.size())) << "the shader file has moved; pick the line anew";
     return file.replace(at, was.size(), lines);
 }
 
+// Line 257 is in the lighting block that both programs compile.
+std::string FileWithLine257As(const std::string& lines) {
+    return FileWithLineAs(257, "        float NdotL = dot(N, l);\n", lines);
+}
+
 // With an undeclared name on line 257.
 std::string FileWithErrorOnLine257() { return FileWithLine257As("        float NdotL = dot(N, lx);\n"); }
+
+// With an undeclared name on line 187, in the Phong program's fragment shader alone.
+std::string FileWithPhongErrorOnLine187() {
+    return FileWithLineAs(187, "    fragColor = applyTextureMap(vec4(color, 1.0));\n",
+                          "    fragColor = applyTextureMap(vec4(colour, 1.0));\n");
+}
+
+const char kPhongHeading[] =
+    "   Above errors from compiling: fragmentShader_PhongPhong, calcPhongLighting, applyTextureMap.\n";
+const char kGouraudHeading[] = "   Above errors from compiling: vertexShader_PhongGouraud, calcPhongLighting.\n";
 
 // Replaces the shader file in the program's working directory at once, as
 // an editor's save does.
@@ -61,48 +80,91 @@ std::unique_ptr<OrvanelProcess> StartDrawn() {
 
 }  // namespace
 
-TEST(ShaderErrorLinesProgramTest, AReloadNamesTheErrorAtTheFilesLine) {
+TEST(ShaderErrorLinesProgramTest, AReloadNamesTheErrorOnceAtTheFilesLine) {
     auto program = StartDrawn();
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(SaveShaderFile(program.get(), FileWithErrorOnLine257()));
     ASSERT_TRUE(WaitUntil([&] { return program->Stderr().find(kStillDrawing) != std::string::npos; }, kTimeout))
         << program->Stderr();
     const std::string err = program->Stderr();
-    // Once for each program, after the driver's log and its block names.
-    const std::size_t gouraud = err.find("   Above errors from compiling: vertexShader_PhongGouraud, calcPhongLighting.\n");
-    const std::size_t phong = err.find("   Above errors from compiling: fragmentShader_PhongPhong, calcPhongLighting, applyTextureMap.\n");
+    // Each program's log names its blocks; the placed lines follow both.
+    const std::size_t gouraud = err.find(kGouraudHeading);
+    const std::size_t phong = err.find(kPhongHeading);
     ASSERT_NE(std::string::npos, gouraud) << err;
     ASSERT_NE(std::string::npos, phong) << err;
-    const std::string placed = "\nDurEdodu.glsl:257: error: ";
-    EXPECT_NE(std::string::npos, err.find(placed, gouraud)) << err;
-    EXPECT_NE(std::string::npos, err.find(placed, phong)) << err;
-    EXPECT_GT(err.find("DurEdodu.glsl:257:"), err.find("GlShaderMgr compilation::Shader compilation failed!\n"))
-        << "the placed lines follow the driver's log:\n" << err;
+    const std::string placed = "\nDurEdodu.glsl:257: error: `lx' undeclared (Gouraud and Phong programs)\n";
+    EXPECT_EQ(1u, Occurrences(err, placed)) << "one error of the shared block, listed once:\n" << err;
+    EXPECT_GT(err.find(placed), std::max(gouraud, phong)) << err;
+    EXPECT_EQ(1u, Occurrences(err, "DurEdodu.glsl:257: error: `lx'")) << err;
+    // Mesa's candidate overloads explain the error: notes, not errors.
+    EXPECT_EQ(1u, Occurrences(err, "\nDurEdodu.glsl:257: note: float dot(vec3, vec3)\n")) << err;
+    EXPECT_EQ(std::string::npos, err.find("DurEdodu.glsl:257: error:    float")) << err;
+    EXPECT_GT(err.find(kStillDrawing), err.find(placed)) << err;
     ASSERT_TRUE(program->RequestClose());
     int status = -1;
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
     EXPECT_EQ(0, status);
 }
 
-TEST(ShaderErrorLinesProgramTest, APlainStartPrintsTheDriversLogOnly) {
-    RunOptions options;
-    options.shaderFile = ShaderFile::kText;
-    options.shaderText = FileWithErrorOnLine257();
-    auto program = OrvanelProcess::Start(options);
-    ASSERT_NE(program, nullptr);
-    ASSERT_TRUE(program->WaitForWindow(kTimeout));
-    ASSERT_TRUE(program->RequestClose());
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
-    const std::string err = program->Stderr();
-    EXPECT_NE(std::string::npos, err.find("GlShaderMgr compilation::Shader compilation failed!\n")) << err;
-    EXPECT_EQ(std::string::npos, err.find("DurEdodu.glsl:257:")) << err;
+// A file broken at start-up: with an option given, the errors at the
+// file's lines and a line saying what draws follow the driver's log, as a
+// reload's do; the plain start prints the driver's log alone.
+TEST(ShaderErrorLinesProgramTest, AStartWithAnOptionNamesTheErrorsAndWhatDraws) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string file;
+        std::string placed;  // "" for none
+        std::string drawing;  // the last line on standard error; "" for none
+    } cases[] = {
+        {"the plain start", {}, FileWithErrorOnLine257(), "", ""},
+        {"--set, both programs broken", {"--set", "paused=on"}, FileWithErrorOnLine257(),
+         "DurEdodu.glsl:257: error: `lx' undeclared (Gouraud and Phong programs)\n",
+         "Orvanel: DurEdodu.glsl has errors; still drawing, but without shaders until a good file is saved there.\n"},
+        {"--panel, the Phong program broken", {"--panel"}, FileWithPhongErrorOnLine187(),
+         "DurEdodu.glsl:187: error: `colour' undeclared (Phong program)\n",
+         "Orvanel: DurEdodu.glsl has errors; still drawing, with the Gouraud program only; the Phong program did not "
+         "build.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options;
+        options.args = c.args;
+        options.shaderFile = ShaderFile::kText;
+        options.shaderText = c.file;
+        auto program = OrvanelProcess::Start(options);
+        ASSERT_NE(program, nullptr);
+        ASSERT_TRUE(program->WaitForWindow(kTimeout));
+        ASSERT_TRUE(program->WaitForStdout("Press 'R' key", kTimeout));
+        // The start-up's messages are all out before the key guide's flush
+        // is read past the first frame; the close comes after them.
+        ASSERT_TRUE(WaitUntil([&] { return program->Stderr().find(kPhongHeading) != std::string::npos; }, kTimeout))
+            << program->Stderr();
+        if (!c.drawing.empty()) {
+            ASSERT_TRUE(WaitUntil([&] { return program->Stderr().find(c.drawing) != std::string::npos; }, kTimeout))
+                << program->Stderr();
+        }
+        ASSERT_TRUE(program->RequestClose());
+        int status = -1;
+        ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+        EXPECT_EQ(0, status);
+        const std::string err = program->Stderr();
+        EXPECT_NE(std::string::npos, err.find("GlShaderMgr compilation::Shader compilation failed!\n")) << err;
+        if (c.placed.empty()) {
+            EXPECT_EQ(std::string::npos, err.find("DurEdodu.glsl:257:")) << err;
+            EXPECT_EQ(std::string::npos, err.find("has errors")) << err;
+            continue;
+        }
+        EXPECT_EQ(1u, Occurrences(err, "\n" + c.placed)) << err;
+        EXPECT_GT(err.find(c.placed), err.rfind("   Above errors from compiling: ")) << err;
+        EXPECT_EQ(c.drawing, err.substr(err.rfind("Orvanel: "))) << err;
+        EXPECT_GT(err.find(c.drawing), err.find(c.placed)) << err;
+    }
 }
 
-// A text wrong on every one of thousands of lines, saved over the file: each
-// program's errors all come back at their own lines of the file, in order,
-// after the driver's log.
+// A text wrong on every one of thousands of lines, saved over the file: the
+// errors all come back at their own lines of the file, each once, in order,
+// after the drivers' logs.
 TEST(ShaderErrorLinesProgramTest, AReloadWithThousandsOfErrorsNamesEachAtItsLine) {
     const int kErrors = 20000;
     std::string lines;
@@ -117,23 +179,22 @@ TEST(ShaderErrorLinesProgramTest, AReloadWithThousandsOfErrorsNamesEachAtItsLine
     ASSERT_TRUE(WaitUntil([&] { return program->Stderr().find(kStillDrawing) != std::string::npos; }, 4 * kTimeout))
         << program->Stderr().substr(0, 2000);
     const std::string err = program->Stderr();
-    for (const char* heading : {"   Above errors from compiling: vertexShader_PhongGouraud, calcPhongLighting.\n",
-                                "   Above errors from compiling: fragmentShader_PhongPhong, calcPhongLighting, "
-                                "applyTextureMap.\n"}) {
-        std::size_t at = err.find(heading);
-        ASSERT_NE(std::string::npos, at) << heading;
-        int placed = 0;
-        for (int i = 0; i < kErrors; i++, placed++) {
-            const std::string line = "\nDurEdodu.glsl:" + std::to_string(257 + i) + ": error: `lx" +
-                                     std::to_string(i) + "' undeclared\n";
-            at = err.find(line, at);
-            if (at == std::string::npos) {
-                ADD_FAILURE() << heading << "no line, or one out of order: " << line;
-                break;
-            }
+    // Both programs compile the block: each error once, after both logs.
+    std::size_t at = std::max(err.find(kGouraudHeading), err.find(kPhongHeading));
+    ASSERT_NE(std::string::npos, err.find(kGouraudHeading));
+    ASSERT_NE(std::string::npos, at);
+    int placed = 0;
+    for (int i = 0; i < kErrors; i++, placed++) {
+        const std::string line = "\nDurEdodu.glsl:" + std::to_string(257 + i) + ": error: `lx" + std::to_string(i) +
+                                 "' undeclared (Gouraud and Phong programs)\n";
+        at = err.find(line, at);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "no line, or one out of order: " << line;
+            break;
         }
-        EXPECT_EQ(kErrors, placed) << heading;
     }
+    EXPECT_EQ(kErrors, placed);
+    EXPECT_EQ(static_cast<std::size_t>(kErrors), Occurrences(err, "' undeclared (Gouraud and Phong programs)\n"));
     ASSERT_TRUE(program->RequestClose());
     int status = -1;
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
