@@ -1,5 +1,6 @@
 #include "app/LiveShaders.h"
 
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "messages/Messages.h"
 #include "platform/FileWatch.h"
 #include "platform/LocalClock.h"
+#include "platform/RegularFile.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -18,6 +20,19 @@ namespace {
 const int kStatusLines = 6;
 
 std::unique_ptr<FileWatch> watch;
+ReloadWait reloadWait;
+
+// Whether a reload would find something at the path: a file that opens, or
+// something else there that the reload names (a folder, a pipe). Opening
+// never blocks.
+bool ShaderFileOpens(const std::string& path) {
+    const OpenedFile opened = OpenIfRegular(path);
+    if (opened.file != nullptr) {
+        std::fclose(opened.file);
+        return true;
+    }
+    return opened.notRegular != nullptr;
+}
 
 std::string LoadedStatus() {
     const std::tm local = LocalTime(std::time(nullptr));
@@ -60,16 +75,28 @@ bool ReloadShaderFile() {
 }
 
 bool ServiceLiveShaders() {
-    const bool changed = watch != nullptr && watch->ChangeDue(SteadySeconds());
-    if (!changed && !theLab.reloadRequested) {
+    const double now = SteadySeconds();
+    const bool changed = watch != nullptr && watch->ChangeDue(now);
+    if (changed || theLab.reloadRequested) {
+        theLab.reloadRequested = false;
+        reloadWait.Ask(now);
+    }
+    if (!reloadWait.LookDue(now)) {
         return false;
     }
-    theLab.reloadRequested = false;
+    if (!reloadWait.Looked(now, ShaderFileOpens(theScene.shaderFile))) {
+        if (reloadWait.SayNow(now)) {
+            ReportMessage("Orvanel: " + theScene.shaderFile + " cannot be opened yet; the reload waits for it (" +
+                          std::to_string(static_cast<int>(ReloadWait::kWaitSeconds)) + " s at most).\n");
+        }
+        return false;
+    }
     ReloadShaderFile();
     return true;
 }
 
 void StopLiveShaders() {
     watch.reset();
+    reloadWait = ReloadWait();
     PrintFileLines(false);
 }

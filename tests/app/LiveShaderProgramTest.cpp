@@ -166,6 +166,34 @@ TEST(LiveShaderProgramTest, StartingWithoutTheFileThenMakingItShowsTheScene) {
     EXPECT_TRUE(program->EndsOnEscape(kTimeout));
 }
 
+// A save that has the file away for a while (here deleted, then written
+// again some seconds later; on Windows a writer that shares nothing and
+// closes late does the same): the reload waits for the file without
+// failing, the window draws and takes keys meanwhile, and the save shows.
+TEST(LiveShaderProgramTest, AReloadWaitsForAFileAwayForAWhile) {
+    Image baseline;
+    auto program = StartPaused({}, &baseline);
+    ASSERT_NE(program, nullptr);
+    const std::string path = program->WorkDir() + "/DurEdodu.glsl";
+    ASSERT_EQ(0, std::rename(path.c_str(), (path + ".away").c_str()));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return program->Stderr().find("Orvanel: DurEdodu.glsl cannot be opened yet; the reload waits for it") !=
+                     std::string::npos; },
+        kTimeout))
+        << program->Stderr();
+    // While it waits, a key changes the picture: diffuse light off.
+    ASSERT_TRUE(program->SendKey("d"));
+    Image image;
+    EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return i.width > 0 && i.rgb != baseline.rgb; }, kTimeout, &image));
+    WriteByRename(path, WithColour("vec4(0.0, 1.0, 0.0, 1.0)"));
+    EXPECT_TRUE(WaitUntil([&] { return Occurrences(program->Stdout(), kReloaded) >= 1; }, kTimeout)) << program->Stdout();
+    EXPECT_TRUE(program->GrabWhen(Green, kTimeout, &image));
+    const std::string err = program->Stderr();
+    EXPECT_EQ(std::string::npos, err.find("Failed to open")) << err;
+    EXPECT_EQ(std::string::npos, err.find(kStillDrawing)) << err;
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
+}
+
 // A named pipe with no writer, a link to /dev/zero, a folder and a file over
 // the limit: at start-up each costs one line and the program runs on without
 // shaders; as a reload, one line and the failure, and the picture stays.
