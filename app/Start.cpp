@@ -18,13 +18,15 @@
 
 namespace {
 
-// After a start whose file did not build both programs, what draws: without
-// a program the sphere's own coordinates reach the window, a white ellipse.
+// After a start whose file had errors, what draws: without a program the
+// sphere's own coordinates reach the window, a white ellipse.
 std::string StartedWithErrors() {
     const SceneState& s = theScene;
-    const std::string what = s.programGouraud != 0 ? "with the Gouraud program only; the Phong program did not build"
-                             : s.programPhong != 0 ? "with the Phong program only; the Gouraud program did not build"
-                                                   : "but without shaders until a good file is saved there";
+    const bool gouraud = s.programGouraud != 0, phong = s.programPhong != 0;
+    const std::string what = gouraud && phong ? "with both programs built from what of it was read"
+                             : gouraud        ? "with the Gouraud program only; the Phong program did not build"
+                             : phong          ? "with the Phong program only; the Gouraud program did not build"
+                                              : "but without shaders until a good file is saved there";
     return "Orvanel: " + s.shaderFile + " has errors; still drawing, " + what + ".\n";
 }
 
@@ -54,7 +56,8 @@ StartResult StartDesktop(const StartOptions& options, const DesktopStart& how, G
         PrintFileLines(how.placeErrors);
         StartProgram(*window, how.report);
         const bool built = theScene.programGouraud != 0 && theScene.programPhong != 0;
-        if (!built && how.placeErrors) {
+        // A file whose blocks were not all read may still build both programs.
+        if ((!built || !startup.FileLines().empty()) && how.placeErrors) {
             ReportMessage(StartedWithErrors());
         }
         NoteShaderBuild(built, startup);

@@ -66,6 +66,35 @@ bool FirstWordStartsWith(const Line& line, const char* marker, std::size_t lengt
 
 void PrintError(const std::string& text) { ReportMessage(text); }
 
+// "the block `NAME' begun on line N", for a block left open.
+std::string OpenBlock(const ShdrInfo& block) {
+    return "the block `" + block.name + "' begun on line " + std::to_string(block.firstLine - 1);
+}
+
+// Why a begin line was refused, once AllocateShdrInfo has lowered its type
+// word: a type word not in the table, else a name already taken.
+std::string RefusedBeginLine(const std::string& typeWord, const std::string& blockName, const char* fileName) {
+    bool known = false;
+    for (const char* word : GlShaderMgr::kShaderTypeWords) {
+        known = known || typeWord == word;
+    }
+    if (!known) {
+        return "`" + typeWord + "' is no shader type: vertexshader, fragmentshader, geometryshader or codeblock";
+    }
+    const std::size_t at = GlShaderMgr::FindShdrInfo(blockName);
+    if (at < GlShaderMgr::BlockTable().size()) {
+        const ShdrInfo& first = GlShaderMgr::BlockTable()[at];
+        if (first.fileName == fileName && first.firstLine > 0) {
+            return "a second block named `" + blockName + "'; the first begins on line " +
+                   std::to_string(first.firstLine - 1);
+        }
+        if (!first.fileName.empty()) {
+            return "a second block named `" + blockName + "'; the first came from " + first.fileName;
+        }
+    }
+    return "a second block named `" + blockName + "'";
+}
+
 // Opens the file for reading when it is a regular file of at most
 // GlShaderMgr::kMaxFileBytes (RegularFile.h). A refused file gets one
 // line and null; *size is the file's size when it opened.
@@ -154,6 +183,10 @@ public:
     }
     bool Failed() const { return failed_; }
     bool TooLarge() const { return tooLarge_; }
+    bool StartsWith(const char* bytes, std::size_t length) const {
+        return content_.size() >= length && std::memcmp(content_.data(), bytes, length) == 0;
+    }
+    bool HoldsNul() const { return content_.find('\0') != std::string::npos; }
 
 private:
     std::string content_;
@@ -228,12 +261,17 @@ bool GlShaderMgr::LoadShaderSource(const char* fileName) {
     bool blockOpen = false;
     long lineNumber = 1;
 
-    // Prints the message (if any) and the error report, and gives up.
-    auto fail = [&](const char* message) {
+    // Prints the message (if any) and the error report, then the error once
+    // more as a line of the file where an editor shows it (when placed is
+    // not empty: "FILE:LINE: error: ..."), and gives up.
+    auto fail = [&](const char* message, long placedLine = 0, const std::string& placed = std::string()) {
         if (message != nullptr) {
             PrintError(std::string(message) + "\n");
         }
         PrintError("     Error on line " + std::to_string(lineNumber) + " of " + fileName + ".\n");
+        if (!placed.empty()) {
+            ReportFileLine(std::string(fileName) + ":" + std::to_string(placedLine) + ": error: " + placed);
+        }
         std::fclose(file);
         return false;
     };
@@ -259,12 +297,13 @@ bool GlShaderMgr::LoadShaderSource(const char* fileName) {
             if (blockOpen) {
                 closeBlock(lineStart);  // the open block keeps the text read so far
                 return fail("GlShaderMgr::LoadShaderSource: Unexpected #beginglsl while reading "
-                            "source code.");
+                            "source code.",
+                            lineNumber, "#beginglsl inside " + OpenBlock(table.back()) + ", which has no #endglsl");
             }
             std::string typeWord = NextWord(line, &pos);
             const std::string blockName = NextWord(line, &pos);
             if (!AllocateShdrInfo(typeWord, blockName)) {
-                return fail(nullptr);
+                return fail(nullptr, lineNumber, RefusedBeginLine(typeWord, blockName, fileName));
             }
             blockOpen = true;
             textStart = reader.Offset();
@@ -272,7 +311,12 @@ bool GlShaderMgr::LoadShaderSource(const char* fileName) {
             table.back().firstLine = lineNumber + 1;
         } else if (FirstWordStartsWith(line, "#endglsl", 8, &pos)) {
             if (!blockOpen) {
-                return fail("GlShaderMgr::LoadShaderSource: Unexpected #endglsl encountered.");
+                // A byte order mark hides the first line's marker.
+                const bool hidden = lineNumber > 1 && reader.StartsWith("\xEF\xBB\xBF#beginglsl", 13);
+                return fail("GlShaderMgr::LoadShaderSource: Unexpected #endglsl encountered.", lineNumber,
+                            hidden ? "#endglsl outside a block: the #beginglsl of line 1 is not read as one behind "
+                                     "the byte order mark; save the file as UTF-8 without one"
+                                   : "#endglsl outside a block");
             }
             closeBlock(lineStart);
         }
@@ -290,10 +334,15 @@ bool GlShaderMgr::LoadShaderSource(const char* fileName) {
                         .c_str());
     }
     if (blockOpen) {
-        return fail("GlShaderMgr::LoadShaderSource: Unexpected EOF encountered, missing #endglsl.");
+        return fail("GlShaderMgr::LoadShaderSource: Unexpected EOF encountered, missing #endglsl.",
+                    table.back().firstLine - 1, OpenBlock(table.back()) + " has no #endglsl: the file ends inside it");
     }
     if (table.size() == startCount) {
-        return fail("GlShaderMgr::LoadShaderSource: File contained no #beginglsl line!");
+        const bool utf16 = reader.StartsWith("\xFF\xFE", 2) || reader.StartsWith("\xFE\xFF", 2);
+        return fail("GlShaderMgr::LoadShaderSource: File contained no #beginglsl line!", 1,
+                    utf16 ? "the file is in UTF-16; it is read as ASCII or UTF-8: save it as UTF-8"
+                    : reader.HoldsNul() ? "no #beginglsl line, and NUL bytes as in a file in UTF-16; save it as UTF-8"
+                                        : "no #beginglsl line: the file holds no block");
     }
     std::fclose(file);
     return true;

@@ -52,6 +52,9 @@ std::string FileWithPhongErrorOnLine187() {
                           "    fragColor = applyTextureMap(vec4(colour, 1.0));\n");
 }
 
+// Without the #endglsl of its last block, applyTextureMap, begun on line 285.
+std::string FileWithoutItsLastEnd() { return FileWithLineAs(298, "#endglsl\n", ""); }
+
 const char kPhongHeading[] =
     "   Above errors from compiling: fragmentShader_PhongPhong, calcPhongLighting, applyTextureMap.\n";
 const char kGouraudHeading[] = "   Above errors from compiling: vertexShader_PhongGouraud, calcPhongLighting.\n";
@@ -107,24 +110,33 @@ TEST(ShaderErrorLinesProgramTest, AReloadNamesTheErrorOnceAtTheFilesLine) {
 }
 
 // A file broken at start-up: with an option given, the errors at the
-// file's lines and a line saying what draws follow the driver's log, as a
-// reload's do; the plain start prints the driver's log alone.
+// file's lines and a line saying what draws follow the driver's log (or the
+// loader's report of a broken block structure), as a reload's do; the plain
+// start prints the driver's log and the loader's report alone.
 TEST(ShaderErrorLinesProgramTest, AStartWithAnOptionNamesTheErrorsAndWhatDraws) {
+    const char kCompiled[] = "   Above errors from compiling: ";
+    const char kReport[] = "     Error on line ";
     const struct {
         const char* name;
         std::vector<std::string> args;
         std::string file;
-        std::string placed;  // "" for none
+        const char* after;    // the last of the driver's or the loader's text
+        std::string placed;   // "" for none
         std::string drawing;  // the last line on standard error; "" for none
     } cases[] = {
-        {"the plain start", {}, FileWithErrorOnLine257(), "", ""},
-        {"--set, both programs broken", {"--set", "paused=on"}, FileWithErrorOnLine257(),
+        {"the plain start", {}, FileWithErrorOnLine257(), kPhongHeading, "", ""},
+        {"the plain start, the last #endglsl missing", {}, FileWithoutItsLastEnd(), kReport, "", ""},
+        {"--set, both programs broken", {"--set", "paused=on"}, FileWithErrorOnLine257(), kCompiled,
          "DurEdodu.glsl:257: error: `lx' undeclared (Gouraud and Phong programs)\n",
          "Orvanel: DurEdodu.glsl has errors; still drawing, but without shaders until a good file is saved there.\n"},
-        {"--panel, the Phong program broken", {"--panel"}, FileWithPhongErrorOnLine187(),
+        {"--panel, the Phong program broken", {"--panel"}, FileWithPhongErrorOnLine187(), kCompiled,
          "DurEdodu.glsl:187: error: `colour' undeclared (Phong program)\n",
          "Orvanel: DurEdodu.glsl has errors; still drawing, with the Gouraud program only; the Phong program did not "
          "build.\n"},
+        {"--set, the last #endglsl missing", {"--set", "paused=on"}, FileWithoutItsLastEnd(), kReport,
+         "DurEdodu.glsl:285: error: the block `applyTextureMap' begun on line 285 has no #endglsl: the file ends "
+         "inside it\n",
+         "Orvanel: DurEdodu.glsl has errors; still drawing, with both programs built from what of it was read.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,27 +148,22 @@ TEST(ShaderErrorLinesProgramTest, AStartWithAnOptionNamesTheErrorsAndWhatDraws) 
         ASSERT_NE(program, nullptr);
         ASSERT_TRUE(program->WaitForWindow(kTimeout));
         ASSERT_TRUE(program->WaitForStdout("Press 'R' key", kTimeout));
-        // The start-up's messages are all out before the key guide's flush
-        // is read past the first frame; the close comes after them.
-        ASSERT_TRUE(WaitUntil([&] { return program->Stderr().find(kPhongHeading) != std::string::npos; }, kTimeout))
+        // The start-up's messages all come before the loop takes the close.
+        const std::string last = c.drawing.empty() ? c.after : c.drawing;
+        ASSERT_TRUE(WaitUntil([&] { return program->Stderr().find(last) != std::string::npos; }, kTimeout))
             << program->Stderr();
-        if (!c.drawing.empty()) {
-            ASSERT_TRUE(WaitUntil([&] { return program->Stderr().find(c.drawing) != std::string::npos; }, kTimeout))
-                << program->Stderr();
-        }
         ASSERT_TRUE(program->RequestClose());
         int status = -1;
         ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
         EXPECT_EQ(0, status);
         const std::string err = program->Stderr();
-        EXPECT_NE(std::string::npos, err.find("GlShaderMgr compilation::Shader compilation failed!\n")) << err;
         if (c.placed.empty()) {
-            EXPECT_EQ(std::string::npos, err.find("DurEdodu.glsl:257:")) << err;
+            EXPECT_EQ(std::string::npos, err.find("DurEdodu.glsl:")) << err;
             EXPECT_EQ(std::string::npos, err.find("has errors")) << err;
             continue;
         }
         EXPECT_EQ(1u, Occurrences(err, "\n" + c.placed)) << err;
-        EXPECT_GT(err.find(c.placed), err.rfind("   Above errors from compiling: ")) << err;
+        EXPECT_GT(err.find(c.placed), err.rfind(c.after)) << err;
         EXPECT_EQ(c.drawing, err.substr(err.rfind("Orvanel: "))) << err;
         EXPECT_GT(err.find(c.drawing), err.find(c.placed)) << err;
     }

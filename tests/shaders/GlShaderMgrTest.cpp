@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/Messages.h"
 #include "shaders/GlShaderMgr.h"
 #include "tests/shaders/ShaderFileFixture.h"
 #include "tests/support/PipesAndDevices.h"
@@ -129,6 +130,59 @@ TEST(GlShaderMgrTest, LoadsOneFile) {
         EXPECT_EQ(WithPath(c.stderrText, path), files.Load(path, &result));
         EXPECT_EQ(c.result, result);
         EXPECT_EQ(c.table, Table());
+    }
+}
+
+// Each error of the file's block structure is also named at a line of the
+// file, "FILE:LINE: error: ...", where an editor shows it: the line at
+// fault, the begin line of a block left open, line 1 for a file without
+// blocks. A good file names none.
+TEST(GlShaderMgrTest, StructureErrorsAreNamedAtTheFilesLines) {
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<std::string> placed;  // "@" stands for the file's path
+    } cases[] = {
+        {"a good file", "#beginglsl codeblock a\nx\n#endglsl\n", {}},
+        {"a missing #endglsl: the open block's begin line", "// c\n#beginglsl fragmentshader fs\nline 1\nline 2",
+         {"@:2: error: the block `fs' begun on line 2 has no #endglsl: the file ends inside it"}},
+        {"a #beginglsl inside a block", "#beginglsl codeblock a\nx\n#beginglsl codeblock b\ny\n#endglsl\n",
+         {"@:3: error: #beginglsl inside the block `a' begun on line 1, which has no #endglsl"}},
+        {"an #endglsl outside a block", "#beginglsl codeblock a\n#endglsl\ntext\n#endglsl\n",
+         {"@:4: error: #endglsl outside a block"}},
+        {"no #beginglsl", "one\ntwo\n", {"@:1: error: no #beginglsl line: the file holds no block"}},
+        {"an empty file", "", {"@:1: error: no #beginglsl line: the file holds no block"}},
+        {"UTF-16 with its byte order mark",
+         std::string("\xFF\xFE#\0b\0e\0g\0i\0n\0g\0l\0s\0l\0\n\0", 24),
+         {"@:1: error: the file is in UTF-16; it is read as ASCII or UTF-8: save it as UTF-8"}},
+        {"UTF-16 without one", std::string("#\0b\0e\0g\0i\0n\0\n\0", 14),
+         {"@:1: error: no #beginglsl line, and NUL bytes as in a file in UTF-16; save it as UTF-8"}},
+        {"UTF-8 with a byte order mark hiding the first marker",
+         "\xEF\xBB\xBF#beginglsl codeblock a\nx\n#endglsl\n",
+         {"@:3: error: #endglsl outside a block: the #beginglsl of line 1 is not read as one behind the byte order "
+          "mark; save the file as UTF-8 without one"}},
+        {"a type word not in the table", "\n#beginglsl VertexShadr b\n",
+         {"@:2: error: `vertexshadr' is no shader type: vertexshader, fragmentshader, geometryshader or codeblock"}},
+        {"a name taken in the same file", "#beginglsl codeblock a\n#endglsl\n\n#beginglsl vertexshader a\n#endglsl\n",
+         {"@:4: error: a second block named `a'; the first begins on line 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShaderFileFixture files;
+        const std::string path = files.Write("blocks.glsl", c.file);
+        std::vector<std::string> placed;
+        bool result = false;
+        {
+            MessageCollector messages;
+            files.Load(path, &result);
+            placed = messages.FileLines();
+        }
+        std::vector<std::string> expected;
+        for (const std::string& line : c.placed) {
+            expected.push_back(WithPath(line, path));
+        }
+        EXPECT_EQ(expected, placed);
+        EXPECT_EQ(c.placed.empty(), result);
     }
 }
 
