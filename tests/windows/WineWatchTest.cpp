@@ -46,6 +46,39 @@ TEST(WineProgramTest, SavedShaderFilesAreReloaded) {
     EXPECT_EQ(status, 0) << program->Stdout() << program->Stderr();
 }
 
+// A save by a writer that shares nothing and closes 300 ms after it wrote:
+// the reload it sets off cannot open the file at first, waits for it, and
+// loads the save once the writer has closed it, without a failure.
+TEST(WineProgramTest, ASaveHeldOpenByItsWriterIsLoadedOnceItCloses) {
+    auto program = OrvanelProcess::Start(AloneUnderWine({"--set", "paused=on"}));
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->WaitForWindow(kStartSeconds));
+    // As above: the watch has started once the first frame has been drawn.
+    ASSERT_TRUE(program->WaitForStdout("OpenGL ERROR", kStartSeconds)) << program->Stdout();
+    const std::string file = program->WorkDir() + "/DurEdodu.glsl";
+    const std::string reloaded = "Shaders reloaded from DurEdodu.glsl.";
+    {
+        std::ofstream(file + ".new") << ProgramFile();
+        ASSERT_EQ(std::rename((file + ".new").c_str(), file.c_str()), 0);
+    }
+    ASSERT_TRUE(program->WaitForStdout(reloaded, kExitSeconds)) << program->Stdout();
+    const std::size_t errBefore = WithoutCr(program->Stderr()).size();
+    const std::size_t outBefore = program->Stdout().size();
+    std::ofstream(program->WorkDir() + "/save.glsl") << ProgramFile() << "\n// saved by a writer that shares nothing\n";
+    const Outcome holder = RunToEnd(
+        UnderWine(WindowsExecutable("tests/hold-file.exe"), {"Z:" + file, "Z:" + program->WorkDir() + "/save.glsl", "300"}));
+    EXPECT_EQ(holder.status, 0) << holder.out << holder.err;
+    EXPECT_NE(holder.out.find("held"), std::string::npos) << holder.out << holder.err;
+    EXPECT_TRUE(WaitUntil([&] { return program->Stdout().find(reloaded, outBefore) != std::string::npos; }, kExitSeconds))
+        << program->Stdout() << program->Stderr();
+    const std::string added = WithoutCr(program->Stderr()).substr(errBefore);
+    EXPECT_EQ(added.find("Failed to open"), std::string::npos) << added;
+    EXPECT_EQ(added.find("still drawing"), std::string::npos) << added;
+    int status = -1;
+    ASSERT_TRUE(EndWithEscape(program.get(), &status));
+    EXPECT_EQ(status, 0);
+}
+
 // The watch reads the folder's changes (ReadDirectoryChangesW, which
 // Wine's file channel names as it is called), not only the file's
 // attributes: those are looked at only where the folder cannot be read.
