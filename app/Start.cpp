@@ -55,9 +55,10 @@ StartResult StartDesktop(const StartOptions& options, const DesktopStart& how, G
         MessageCollector startup;
         PrintFileLines(how.placeErrors);
         StartProgram(*window, how.report);
-        const bool built = theScene.programGouraud != 0 && theScene.programPhong != 0;
         // A file whose blocks were not all read may still build both programs.
-        if ((!built || !startup.FileLines().empty()) && how.placeErrors) {
+        const bool built =
+            theScene.programGouraud != 0 && theScene.programPhong != 0 && startup.FileLines().empty();
+        if (!built && how.placeErrors) {
             ReportMessage(StartedWithErrors());
         }
         NoteShaderBuild(built, startup);
