@@ -98,6 +98,39 @@ test('a broken edit marks its line of the editor with its error, and the list na
   await page.close();
 });
 
+test('a broken block structure marks the line to mend, as the list names it', async () => {
+  const { page } = await open('?paused=on');
+  const shipped = await editorText(page);
+  const lines = shipped.split('\n');
+  const lastEnd = lines.lastIndexOf('#endglsl');
+  const lastBegin = lines.findLastIndex((l) => l.startsWith('#beginglsl'));
+  assert.ok(lastEnd > lastBegin && lastBegin >= 0, 'the shader file ends with a block');
+  // [what, the text, the line marked, its message]
+  const cases = [
+    ['its last #endglsl missing', lines.filter((_, i) => i !== lastEnd).join('\n'), lastBegin + 1,
+     /^error: the block `\w+' begun on line \d+ has no #endglsl: the file ends inside it$/],
+    ['an #endglsl after the last block', `${shipped}\n#endglsl\n`, lines.length + 1, /^error: #endglsl outside a block$/],
+    ['no #beginglsl at all', '// only commentary\n// and more\n', 1, /^error: no #beginglsl line: the file holds no block$/],
+  ];
+  for (const [what, text, line, message] of cases) {
+    await setEditorText(page, text);
+    await page.click('#apply');
+    await page.waitForFunction(() => window.orvanelMarks().length > 0, { timeout: kTimeout });
+    const marks = await page.evaluate(() => window.orvanelMarks());
+    const list = await page.$eval('#errors', (e) => e.textContent);
+    assert.equal(marks.length, 1, `${what}: one mark: ${JSON.stringify(marks)}`);
+    assert.equal(marks[0][0], line, `${what}: marked at line ${marks[0][0]}`);
+    assert.match(marks[0][1], message, what);
+    assert.ok(list.split('\n').includes(`DurEdodu.glsl:${line}: ${marks[0][1]}`), `${what}: the list names it: ${list}`);
+    assert.match(list, /Error on line \d+ of DurEdodu\.glsl\.[^]*still drawing with the shaders loaded before/, what);
+    // A good text clears the mark before the next case.
+    await setEditorText(page, shipped);
+    await page.click('#apply');
+    await page.waitForFunction(() => window.orvanelMarks().length === 0, { timeout: kTimeout });
+  }
+  await page.close();
+});
+
 test('a long editor text applies or fails as a reload does, and the page goes on', async () => {
   const { page } = await open('?paused=on');
   const file = await page.evaluate(() => (window.testFile = window.orvanelEditor.state.doc.toString()));
