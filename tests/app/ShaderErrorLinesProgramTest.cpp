@@ -67,6 +67,14 @@ bool SaveShaderFile(OrvanelProcess* program, const std::string& text) {
     return std::rename((path + ".new").c_str(), path.c_str()) == 0;
 }
 
+// Closed by its close control, it ends with 0, whatever it met.
+void ExpectEndOnClose(OrvanelProcess* program) {
+    ASSERT_TRUE(program->RequestClose());
+    int status = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
+    EXPECT_EQ(0, status);
+}
+
 // Started paused, its window drawn, so that the watch has started.
 std::unique_ptr<OrvanelProcess> StartDrawn() {
     RunOptions options;
@@ -81,15 +89,29 @@ std::unique_ptr<OrvanelProcess> StartDrawn() {
     return program;
 }
 
+// Started, drawn, and then the text saved over its file: once the failed
+// reload has said the old shaders still draw, *err is its standard error.
+// Null, with the failure reported, when it never says so.
+std::unique_ptr<OrvanelProcess> StartedThenSaved(const std::string& text, double timeout, std::string* err) {
+    auto program = StartDrawn();
+    if (program == nullptr || !SaveShaderFile(program.get(), text)) {
+        ADD_FAILURE() << "not started, or not saved";
+        return nullptr;
+    }
+    if (!WaitUntil([&] { return program->Stderr().find(kStillDrawing) != std::string::npos; }, timeout)) {
+        ADD_FAILURE() << "no failed reload: " << program->Stderr().substr(0, 2000);
+        return nullptr;
+    }
+    *err = program->Stderr();
+    return program;
+}
+
 }  // namespace
 
 TEST(ShaderErrorLinesProgramTest, AReloadNamesTheErrorOnceAtTheFilesLine) {
-    auto program = StartDrawn();
+    std::string err;
+    auto program = StartedThenSaved(FileWithErrorOnLine257(), kTimeout, &err);
     ASSERT_NE(program, nullptr);
-    ASSERT_TRUE(SaveShaderFile(program.get(), FileWithErrorOnLine257()));
-    ASSERT_TRUE(WaitUntil([&] { return program->Stderr().find(kStillDrawing) != std::string::npos; }, kTimeout))
-        << program->Stderr();
-    const std::string err = program->Stderr();
     // Each program's log names its blocks; the placed lines follow both.
     const std::size_t gouraud = err.find(kGouraudHeading);
     const std::size_t phong = err.find(kPhongHeading);
@@ -103,10 +125,24 @@ TEST(ShaderErrorLinesProgramTest, AReloadNamesTheErrorOnceAtTheFilesLine) {
     EXPECT_EQ(1u, Occurrences(err, "\nDurEdodu.glsl:257: note: float dot(vec3, vec3)\n")) << err;
     EXPECT_EQ(std::string::npos, err.find("DurEdodu.glsl:257: error:    float")) << err;
     EXPECT_GT(err.find(kStillDrawing), err.find(placed)) << err;
-    ASSERT_TRUE(program->RequestClose());
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    ExpectEndOnClose(program.get());
+}
+
+// A save that breaks the file's block structure: after the loader's report,
+// the line to mend is named, and the old shaders draw on.
+TEST(ShaderErrorLinesProgramTest, AReloadNamesABrokenBlockStructureAtTheLineToMend) {
+    std::string err;
+    auto program = StartedThenSaved(FileWithoutItsLastEnd(), kTimeout, &err);
+    ASSERT_NE(program, nullptr);
+    const std::string placed =
+        " of DurEdodu.glsl.\nDurEdodu.glsl:285: error: the block `applyTextureMap' begun on line 285 has no "
+        "#endglsl: the file ends inside it\n";
+    EXPECT_EQ(1u, Occurrences(err, "GlShaderMgr::LoadShaderSource: Unexpected EOF encountered, missing #endglsl.\n"
+                                   "     Error on line "))
+        << err;
+    EXPECT_EQ(1u, Occurrences(err, placed)) << err;
+    EXPECT_EQ(kStillDrawing, err.substr(err.rfind("Orvanel: "))) << err;
+    ExpectEndOnClose(program.get());
 }
 
 // A file broken at start-up: with an option given, the errors at the
@@ -152,10 +188,7 @@ TEST(ShaderErrorLinesProgramTest, AStartWithAnOptionNamesTheErrorsAndWhatDraws) 
         const std::string last = c.drawing.empty() ? c.after : c.drawing;
         ASSERT_TRUE(WaitUntil([&] { return program->Stderr().find(last) != std::string::npos; }, kTimeout))
             << program->Stderr();
-        ASSERT_TRUE(program->RequestClose());
-        int status = -1;
-        ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-        EXPECT_EQ(0, status);
+        ExpectEndOnClose(program.get());
         const std::string err = program->Stderr();
         if (c.placed.empty()) {
             EXPECT_EQ(std::string::npos, err.find("DurEdodu.glsl:")) << err;
@@ -179,13 +212,10 @@ TEST(ShaderErrorLinesProgramTest, AReloadWithThousandsOfErrorsNamesEachAtItsLine
         lines += "        lx" + std::to_string(i) + ";\n";
     }
     lines += "        float NdotL = dot(N, l);\n";
-    auto program = StartDrawn();
-    ASSERT_NE(program, nullptr);
-    ASSERT_TRUE(SaveShaderFile(program.get(), FileWithLine257As(lines)));
     // Some 4 MB of messages: the time-out is for a loaded machine.
-    ASSERT_TRUE(WaitUntil([&] { return program->Stderr().find(kStillDrawing) != std::string::npos; }, 4 * kTimeout))
-        << program->Stderr().substr(0, 2000);
-    const std::string err = program->Stderr();
+    std::string err;
+    auto program = StartedThenSaved(FileWithLine257As(lines), 4 * kTimeout, &err);
+    ASSERT_NE(program, nullptr);
     // Both programs compile the block: each error once, after both logs.
     std::size_t at = std::max(err.find(kGouraudHeading), err.find(kPhongHeading));
     ASSERT_NE(std::string::npos, err.find(kGouraudHeading));
@@ -202,8 +232,5 @@ TEST(ShaderErrorLinesProgramTest, AReloadWithThousandsOfErrorsNamesEachAtItsLine
     }
     EXPECT_EQ(kErrors, placed);
     EXPECT_EQ(static_cast<std::size_t>(kErrors), Occurrences(err, "' undeclared (Gouraud and Phong programs)\n"));
-    ASSERT_TRUE(program->RequestClose());
-    int status = -1;
-    ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
-    EXPECT_EQ(0, status);
+    ExpectEndOnClose(program.get());
 }
