@@ -26,6 +26,7 @@ struct PanelCache {
     std::vector<unsigned char> signature;  // the draw data it holds
     float rect[4] = {0, 0, 0, 0};          // where the panel lies, in clip coordinates
     float right = 0.0f;                    // the pixel column its right edge ends at
+    bool holdsPanel = false;               // ImGui drew something into it
 };
 
 PanelCache cache;
@@ -116,6 +117,10 @@ void RefreshCache(ImDrawData* data) {
             y1 = v.pos.y > y1 ? v.pos.y : y1;
         }
     }
+    // A window ImGui has not laid out yet draws nothing at all. The quad
+    // then covers nothing: the bounds of no vertex, turned inside out, would
+    // span the whole frame and lay the cleared texture's black over it.
+    c.holdsPanel = x0 <= x1;
     // ImGui's coordinates run down from the top; clip coordinates up. One
     // pixel more on each side covers antialiased edges.
     const float w = data->DisplaySize.x, h = data->DisplaySize.y;
@@ -124,6 +129,10 @@ void RefreshCache(ImDrawData* data) {
     c.rect[2] = 2.0f * (x1 + 1.0f) / w - 1.0f;
     c.rect[3] = 1.0f - 2.0f * (y0 - 1.0f) / h;
     c.right = x1 + 1.0f;
+    if (!c.holdsPanel) {
+        c.rect[0] = c.rect[1] = c.rect[2] = c.rect[3] = 0.0f;  // a quad of no area
+        c.right = 0.0f;
+    }
     GLint lastFramebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &lastFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
@@ -252,3 +261,5 @@ bool CompositeCachedPanel(int width, int height) {
 }
 
 void ForgetPanelPixels() { cache.signature.clear(); }
+
+bool PanelLayerHoldsPanel() { return cache.program != 0 && cache.holdsPanel; }

@@ -28,3 +28,8 @@ bool CompositeCachedPanel(int width, int height);
 
 // The texture's pixels no longer count: the next draw renders them again.
 void ForgetPanelPixels();
+
+// Whether the pixels laid over the frame hold the panel: false before the
+// layer exists, and while ImGui has drawn nothing yet (a new window takes a
+// frame to lay itself out before it draws).
+bool PanelLayerHoldsPanel();

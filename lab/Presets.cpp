@@ -2,19 +2,30 @@
 
 const std::vector<Preset>& Presets() {
     static const std::vector<Preset> presets = {
+        // A comparison halves one sphere, so that both sides show the same
+        // one: the divider stands through the red sphere's highlight (in the
+        // start window, with the panel shown or not).
         {"gouraud-vs-phong",
-         "Gouraud beside Phong on a coarse mesh, lit by a spot: per vertex, on the left, the spot's bright "
-         "disc falls between the vertices and is gone; per pixel, on the right, it shows.",
-         {"compare=shading", "mesh.slices=8", "mesh.stacks=8", "light1.spot=on", "light1.cutoff=25", "angle=0.3",
-          "paused=on"}},
+         "Gouraud beside Phong on a coarse mesh, lit by a spot, the divider through the red sphere: per "
+         "vertex, on the left, the spot's bright disc falls between the vertices and is gone; per pixel, on "
+         "the right, it shows.",
+         {"compare=shading", "compare.at=0.7", "mesh.slices=8", "mesh.stacks=8", "light1.spot=on",
+          "light1.cutoff=25", "angle=0.3", "paused=on"}},
         {"reflection-vs-halfway",
-         "The reflection vector beside the halfway vector, the light grazing the spheres: with the same "
-         "exponent the halfway vector's highlight is wider and softer.",
-         {"compare=halfway", "shading=phong", "angle=0.5", "paused=on"}},
+         "The reflection vector beside the halfway vector, the light grazing the spheres, the divider through "
+         "the red sphere's highlight: with the same exponent the halfway vector's half, on the right, is wider "
+         "and softer.",
+         {"compare=halfway", "compare.at=0.686", "shading=phong", "angle=0.5", "paused=on"}},
+        // Only a light from one direction puts every highlight in the same
+        // place: a positional light's direction differs from sphere to
+        // sphere, and so would the highlights, viewer near or far. The claim
+        // is about all six spheres, which a divider would part, so the other
+        // viewer is a key away.
         {"local-vs-infinite-viewer",
-         "A viewer close by beside one infinitely far away: from afar every sphere shows its highlight in the "
-         "same place; from near, each highlight moves with the sphere's place in the view.",
-         {"compare=localviewer", "shading=phong", "angle=0.5", "paused=on"}},
+         "A viewer infinitely far away and a directional light: every sphere shows its highlight in the same "
+         "place on it. Press V for a viewer close by: each highlight then moves with the sphere's place in the "
+         "view.",
+         {"localviewer=off", "light1.directional=on", "shading=phong", "angle=0.5", "paused=on"}},
         {"three-attenuated-lights",
          "Three attenuated lights: each sphere is brightest towards the nearest light, and a light's reach "
          "ends where 1 / (C + L d + Q d\xc2\xb2) has fallen off.",
@@ -25,18 +36,20 @@ const std::vector<Preset>& Presets() {
          "A directional light: every point gets its light from one direction, so all six spheres are lit on "
          "the same side. Press L for the positional light, whose direction differs from sphere to sphere.",
          {"light1.directional=on", "shading=phong", "angle=0.8", "paused=on"}},
+        // The terms alone leave the emissive one on: the ring's spheres emit
+        // nothing, and the light's own sphere shows by its emission alone.
         {"ambient-alone",
          "The ambient term alone: a flat colour, the same over each sphere, for light that comes from "
          "everywhere. Press D and S to add the diffuse and specular terms.",
-         {"emissive=off", "diffuse=off", "specular=off", "paused=on"}},
+         {"diffuse=off", "specular=off", "paused=on"}},
         {"diffuse-alone",
          "The diffuse term alone: N\xc2\xb7L shades each sphere from bright, facing the light, to black, "
          "where it turns away.",
-         {"emissive=off", "ambient=off", "specular=off", "shading=phong", "paused=on"}},
+         {"ambient=off", "specular=off", "shading=phong", "paused=on"}},
         {"specular-alone",
          "The specular term alone: only the highlights, where the reflected light meets the eye. The ring's "
          "exponent, in the panel's Ring section, makes them narrower or wider.",
-         {"emissive=off", "ambient=off", "diffuse=off", "shading=phong", "paused=on"}},
+         {"ambient=off", "diffuse=off", "shading=phong", "paused=on"}},
     };
     return presets;
 }

@@ -6,7 +6,8 @@
 //
 // "20:R" presses R just before frame 20 is drawn; --set NAME=VALUE changes a
 // setting of the lighting lab before the first frame, and --panel draws the
-// lab's panel over the scene. Like the program, it reads
+// lab's panel over the scene (in as many frames more as it takes to show).
+// Like the program, it reads
 // DurEdodu.glsl from the working directory, or the file --shader names, and
 // reads its options with the program's own reader (CommandLine.h), starts
 // as the program does (Start.h) and draws the program's frame (Shell.h). Exit
@@ -24,6 +25,7 @@
 #include "app/Start.h"
 #include "lab/Bindings.h"
 #include "lab/Panel.h"
+#include "lab/PanelLayer.h"
 #include "lab/Png.h"
 #include "lab/Screenshot.h"
 #include "messages/Messages.h"
@@ -34,6 +36,25 @@ namespace {
 
 void ErrorCallback(int /*error*/, const char* description) {
     ReportMessage(std::string(description) + "\n");
+}
+
+// ImGui builds its font in the first frame it is shown and lays a new
+// window out over a frame before it draws it: the panel shows only from a
+// later frame than the one that showed it. The last frame is drawn again,
+// the light held where it stands, until the panel is in it.
+void SettlePanel(GLFWwindow* window) {
+    const int kMostFrames = 8;
+    const bool moving = theScene.runAnimation;
+    theScene.runAnimation = false;
+    for (int frame = 0; frame < kMostFrames && !PanelLayerHoldsPanel(); frame++) {
+        glfwSwapBuffers(window);
+        DrawFrame(window);
+    }
+    theScene.runAnimation = moving;
+    if (!PanelLayerHoldsPanel()) {
+        ReportMessage("orvanel-snapshot: the panel is not in the picture: its layer failed (see above), or "
+                      "ImGui drew nothing in " + std::to_string(kMostFrames) + " more frames\n");
+    }
 }
 
 }  // namespace
@@ -78,9 +99,18 @@ int main(int argc, char** argv) {
             glfwSwapBuffers(window);
         }
     }
+    if (PanelShown()) {
+        SettlePanel(window);
+    }
     const RgbImage image = ReadBackBuffer(0, 0, options.width, options.height);
     DestroyPanel();
     TeardownScene();
     glfwTerminate();
-    return WritePng(options.out, image) ? 0 : 2;
+    if (!WritePng(options.out, image)) {
+        return 2;
+    }
+    if (options.out == SnapshotCommandLine().out) {
+        ReportOutput("orvanel-snapshot: wrote " + options.out + " in the working directory (--out names another)\n");
+    }
+    return 0;
 }

@@ -89,7 +89,7 @@ TEST(CommandLineParseTest, TheProgramReadsEachGoodForm) {
         {{"--help", "--version"}, "800x600 DurEdodu.glsl", Action::kVersion},
         // A preset's pairs come first, wherever it stands; a second one replaces the first.
         {{"--set", "shading=gouraud", "--preset", "diffuse-alone", "--set", "ambient=on"},
-         "800x600 DurEdodu.glsl emissive=off ambient=off specular=off shading=phong paused=on shading=gouraud "
+         "800x600 DurEdodu.glsl ambient=off specular=off shading=phong paused=on shading=gouraud "
          "ambient=on",
          Action::kRun},
         {{"--preset", "ambient-alone", "--preset=directional-light"},
@@ -128,7 +128,7 @@ TEST(CommandLineParseTest, TheSnapshotToolReadsEachGoodForm) {
          1, "snapshot.png", false},
         // A preset goes before every --set, as the program's does.
         {{"--set", "ambient=on", "--preset", "ambient-alone"},
-         "800x600 DurEdodu.glsl emissive=off diffuse=off specular=off paused=on ambient=on", "", 1, "snapshot.png",
+         "800x600 DurEdodu.glsl diffuse=off specular=off paused=on ambient=on", "", 1, "snapshot.png",
          false},
         {{"--help"}, "800x600 DurEdodu.glsl", "", 1, "snapshot.png", true},
         {{"--frames", "5", "--help"}, "800x600 DurEdodu.glsl", "", 5, "snapshot.png", true},

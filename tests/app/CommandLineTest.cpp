@@ -45,8 +45,9 @@ TEST(CommandLineTest, ArgumentListsThatOpenNoWindow) {
         {{"--list-settings"}, 0, "shading\tchoice\tphong|gouraud\tgouraud", ""},
         {{"--set", "lights=3", "--list-settings"}, 0, "shading\tchoice\tphong|gouraud\tgouraud", ""},
         {{"--list-presets"}, 0,
-         "gouraud-vs-phong\tGouraud beside Phong on a coarse mesh, lit by a spot: per vertex, on the left, the "
-         "spot's bright disc falls between the vertices and is gone; per pixel, on the right, it shows.",
+         "gouraud-vs-phong\tGouraud beside Phong on a coarse mesh, lit by a spot, the divider through the red "
+         "sphere: per vertex, on the left, the spot's bright disc falls between the vertices and is gone; per "
+         "pixel, on the right, it shows.",
          ""},
         {{"--preset", "nope"}, 2, "",
          "Orvanel: unknown preset 'nope' (the presets: gouraud-vs-phong, reflection-vs-halfway, "

@@ -163,3 +163,26 @@ TEST_F(PanelLayerGLTest, KeepsNoPixelsForAnotherSize) {
     ForgetPanelPixels();
     EXPECT_FALSE(CompositeCachedPanel(kWidth, kHeight));
 }
+
+// A frame in which ImGui draws nothing, as the first one of a window it has
+// yet to lay out, leaves the frame as the scene drew it; one that drew the
+// window is said to hold the panel.
+TEST_F(PanelLayerGLTest, AFrameOfNothingLaysNothingOver) {
+    ForgetPanelPixels();
+    ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImGui::Render();
+    ImDrawData* nothing = ImGui::GetDrawData();
+    DrawFrameBeneath();
+    const Pixels beneath = ReadFrame();
+    DrawPanelLayer(nothing, kWidth, kHeight);
+    EXPECT_EQ(0, PixelsChanged(beneath, ReadFrame()));
+    EXPECT_FALSE(PanelLayerHoldsPanel());
+
+    DrawFrameBeneath();
+    DrawPanelLayer(BuildFrame(kWindows[0]), kWidth, kHeight);
+    EXPECT_GT(PixelsChanged(beneath, ReadFrame()), 330 * 300 / 2);
+    EXPECT_TRUE(PanelLayerHoldsPanel());
+    EXPECT_EQ(GL_NO_ERROR, glGetError());
+}

@@ -93,9 +93,9 @@ TEST(PresetsTest, ALessonGoesBeforeEveryAssignment) {
     const StartCase cases[] = {
         {nullptr, {}, ""},
         {nullptr, {"lights=3", "angle=1", "lights=2"}, "lights=3 angle=1 lights=2"},
-        {"ambient-alone", {}, "emissive=off diffuse=off specular=off paused=on"},
+        {"ambient-alone", {}, "diffuse=off specular=off paused=on"},
         {"ambient-alone", {"specular=on", "emissive=off"},
-         "emissive=off diffuse=off specular=off paused=on specular=on emissive=off"},
+         "diffuse=off specular=off paused=on specular=on emissive=off"},
         {"directional-light", {"light1.directional=off"},
          "light1.directional=on shading=phong angle=0.8 paused=on light1.directional=off"},
     };
@@ -114,9 +114,9 @@ TEST(PresetsTest, AppliedWithALessonEverySettingStartsAgain) {
         {nullptr, {}, "--set lights=5"},
         {nullptr, {"angle=1"}, "--set angle=1 --set lights=5"},
         {"ambient-alone", {},
-         "--set emissive=off --set diffuse=off --set specular=off --set paused=on"},
+         "--set diffuse=off --set specular=off --set paused=on"},
         {"ambient-alone", {"diffuse=on", "lights=2"},
-         "--set emissive=off --set specular=off --set paused=on --set lights=2"},
+         "--set specular=off --set paused=on --set lights=2"},
     };
     for (const StartCase& c : cases) {
         ResetSettings();
