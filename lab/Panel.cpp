@@ -60,6 +60,9 @@ void TogglePanel(GLFWwindow* window) {
         CreatePanel(window);
     }
     panel.shown = !panel.shown;
+    if (panel.shown) {
+        ForgetHiddenClicks();
+    }
     panel.buildFrames = kPanelBuildFrames;
     ForgetPanelPixels();
     RestartReadout();

@@ -16,6 +16,9 @@ void ForgetPanelWidgets();
 // taken before the panel's window is begun: the divider's drag, else the
 // probe's placing. The framebuffer is width x height.
 void TakeSceneInput(int width, int height);
+// The panel is shown again: a press made while it was hidden, which ImGui
+// still holds for its next frame, is no click on the scene.
+void ForgetHiddenClicks();
 
 // PanelReadout.cpp: what the panel reads out: the frame time, the
 // renderer, the window's size and the light's angle, refreshed a few times

@@ -16,6 +16,13 @@
 
 namespace {
 
+// ImGui's GLFW backend keeps a press it heard while no frame was built
+// and hands it to the next frame, with the pointer where it is then: a
+// click made while the panel was hidden would come back at the next F1,
+// wherever the pointer stands. The first frame after the panel is shown
+// takes no click.
+bool clicksHeldBack = false;
+
 // With a comparison on, the divider can be dragged: a press within 4 pixels
 // of it takes it (and places no probe), and the pointer moves it until the
 // button comes up. True while the pointer is the divider's. The scene, and
@@ -77,7 +84,13 @@ void PlaceProbeOnClick(int width, int height) {
 
 }  // namespace
 
+void ForgetHiddenClicks() { clicksHeldBack = true; }
+
 void TakeSceneInput(int width, int height) {
+    if (clicksHeldBack) {
+        clicksHeldBack = false;
+        return;
+    }
     if (!DragDivider()) {
         PlaceProbeOnClick(width, height);
     }

@@ -177,3 +177,27 @@ TEST(ProbeProgramTest, AClickOnTheScenePlacesTheProbe) {
     EXPECT_EQ(first, program->Stdout().substr(again, first.size()));
     Quit(program.get());
 }
+
+// A click made while the panel is hidden is no click on the scene: when
+// F1 shows the panel again, no probe lands where the pointer stands.
+TEST(ProbeProgramTest, AClickWhileThePanelIsHiddenPlacesNoProbe) {
+    auto program = StartPaused({"--panel"});
+    ASSERT_NE(program, nullptr);
+    const auto panelShown = [](const Image& i) { return Lit(i, 240, 62, 290, 74); };
+    Image seen;
+    ASSERT_TRUE(program->GrabWhen(panelShown, kTimeout, &seen));
+    ASSERT_TRUE(program->SendKey("F1"));
+    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return !Lit(i, 20, 20, 200, 200); }, kTimeout, &seen))
+        << "the panel did not go";
+    // On the red sphere, and beside the panel when it is shown again.
+    ASSERT_TRUE(program->Click(560, 300));
+    ASSERT_TRUE(program->SendKey("F1"));
+    ASSERT_TRUE(program->GrabWhen(panelShown, kTimeout, &seen)) << "the panel did not come back";
+    // The yellow sphere beside the panel, as in the test above.
+    ASSERT_TRUE(program->Click(624, 210));
+    std::size_t start = 0;
+    ASSERT_TRUE(WaitForBlock(program.get(), ": sphere 2 (yellow)\n", 1, &start)) << program->Stdout();
+    const std::string out = program->Stdout();
+    EXPECT_EQ(out.rfind("Probe at ", start), out.find("Probe at ")) << "the hidden click placed a probe:\n" << out;
+    Quit(program.get());
+}
