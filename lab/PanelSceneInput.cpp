@@ -4,6 +4,7 @@
 // window holds it.
 #include "lab/PanelParts.h"
 
+#include <GLFW/glfw3.h>
 #include <imgui.h>
 
 #include <cmath>
@@ -20,8 +21,8 @@ namespace {
 // and hands it to the next frame, with the pointer where it is then: a
 // click made while the panel was hidden would come back at the next F1,
 // wherever the pointer stands. The first frame after the panel is shown
-// takes no click.
-bool clicksHeldBack = false;
+// takes the buttons as they are, not as they were pressed.
+bool pressesHeldBack = false;
 
 // With a comparison on, the divider can be dragged: a press within 4 pixels
 // of it takes it (and places no probe), and the pointer moves it until the
@@ -84,13 +85,20 @@ void PlaceProbeOnClick(int width, int height) {
 
 }  // namespace
 
-void ForgetHiddenClicks() { clicksHeldBack = true; }
+void ForgetHiddenClicks() { pressesHeldBack = true; }
 
-void TakeSceneInput(int width, int height) {
-    if (clicksHeldBack) {
-        clicksHeldBack = false;
+void DropHiddenPresses(GLFWwindow* window) {
+    if (!pressesHeldBack) {
         return;
     }
+    pressesHeldBack = false;
+    ImGuiIO& io = ImGui::GetIO();
+    for (int i = 0; i < IM_ARRAYSIZE(io.MouseDown); i++) {
+        io.MouseDown[i] = glfwGetMouseButton(window, i) == GLFW_PRESS;
+    }
+}
+
+void TakeSceneInput(int width, int height) {
     if (!DragDivider()) {
         PlaceProbeOnClick(width, height);
     }
