@@ -197,6 +197,58 @@ TEST(ProbeProgramTest, ThePixelIsTheTotalOrTheNoteSaysByHowMuchNot) {
     }
 }
 
+// The block can be worked by hand: from its printed lines alone, the
+// specular term at exponent 256, where each digit of the dot product
+// counts 256 times, comes out to 3 decimals, and the printed vectors give
+// the printed dot products.
+TEST(ProbeProgramTest, TheSpecularTermCanBeWorkedAgainFromThePrintedLines) {
+    const struct {
+        const char* vector;  // the specular term's vector and its dot product
+        const char* dot;
+        const char* halfway;
+    } cases[] = {{"light1.R", "light1.RdotV", "halfway=off"}, {"light1.H", "light1.NdotH", "halfway=on"}};
+    for (const auto& c : cases) {
+        auto program = StartPaused({"--set", "shading=phong", "--set", "ring.exponent=256", "--set", c.halfway, "--set",
+                                    "probe=571,299"});
+        ASSERT_NE(program, nullptr);
+        std::size_t start = 0;
+        ASSERT_TRUE(WaitForBlock(program.get(), "Probe at 571,299: sphere 1 (red)\n", 1, &start)) << program->Stdout();
+        const std::string out = program->Stdout();
+        const auto number = [&](const std::string& name) {
+            const std::size_t at = out.find("\n" + name + " = ", start);
+            double x = -1.0;
+            EXPECT_TRUE(at != std::string::npos && std::sscanf(out.c_str() + at + name.size() + 4, "%lf", &x) == 1)
+                << name << " is not printed";
+            return x;
+        };
+        const auto triple = [&](const std::string& name) {
+            std::vector<double> v(3, 0.0);
+            EXPECT_TRUE(Triple(out, start, name, v.data())) << name << " is not printed";
+            return v;
+        };
+        const auto dot = [](const std::vector<double>& a, const std::vector<double>& b) {
+            return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+        };
+        const bool halfway = std::string(c.vector) == "light1.H";
+        EXPECT_NE(std::string::npos, out.find("\nspace = eye space", start));
+        EXPECT_NE(std::string::npos, out.find("\nlight1.position = (", start));
+        const std::vector<double> n = triple("N"), v = triple("V"), l = triple("light1.L"), s = triple(c.vector);
+        EXPECT_NEAR(dot(n, l), number("light1.NdotL"), 1e-5);
+        EXPECT_NEAR(halfway ? dot(n, s) : dot(s, v), number(c.dot), 1e-5);
+        const double clamped = number(std::string(c.dot) + ".clamped");
+        EXPECT_EQ(std::max(number(c.dot), 0.0), clamped);
+        EXPECT_EQ(256.0, number("material.exponent"));
+        const std::vector<double> lightColour = triple("light1.specularColor"), material = triple("material.specular");
+        const std::vector<double> printed = triple("light1.specular");
+        const double factor = number("light1.attenuation") * number("light1.spot") * std::pow(clamped, 256.0);
+        EXPECT_GT(factor, 0.5) << "the probe is not in the highlight";
+        for (int ch = 0; ch < 3; ch++) {
+            EXPECT_NEAR(lightColour[ch] * material[ch] * factor, printed[ch], 5e-4) << c.dot << ", channel " << ch;
+        }
+        Quit(program.get());
+    }
+}
+
 // In a comparison the block explains the side its pixel is drawn on, and
 // names it: its program, its specular vector, its viewer.
 TEST(ProbeProgramTest, InAComparisonTheBlockExplainsTheSideOfItsPixel) {

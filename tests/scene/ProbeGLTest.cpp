@@ -253,3 +253,36 @@ TEST_F(ProbeGLTest, EachPlacingPrintsABlockAndARemovedProbeShowsNone) {
     EXPECT_FALSE(ProbeLines().empty());
     place(false);
 }
+
+// While the light moves, the block the panel shows is made again each
+// frame, its light following the arrows, while standard output gets one
+// block for the placing.
+TEST_F(ProbeGLTest, WhileTheLightMovesTheShownBlockFollowsItAndOneIsPrinted) {
+    const Setting* probe = FindSetting("probe");
+    ASSERT_NE(nullptr, probe);
+    theScene.runAnimation = true;
+    testing::internal::CaptureStdout();
+    SettingValue v;
+    v.v[0] = 1.0;
+    v.v[1] = 799;  // the red sphere's middle
+    v.v[2] = 549;
+    ChangeSetting(*probe, v);
+    std::vector<std::string> lightLines;
+    for (int frame = 0; frame < 3; frame++) {
+        RenderScene();
+        ExplainAfterFrame(kSize, kSize);
+        for (const std::string& line : ProbeLines()) {
+            if (line.compare(0, 12, "light1.L = (") == 0) {
+                lightLines.push_back(line);
+            }
+        }
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(3u, lightLines.size()) << "no light in the shown block";
+    EXPECT_NE(lightLines[0], lightLines[1]);
+    EXPECT_NE(lightLines[1], lightLines[2]);
+    EXPECT_EQ(out.find("Probe at 799,549: "), out.rfind("Probe at ")) << out;
+    EXPECT_NE(std::string::npos, out.find("Probe at 799,549: sphere 1 (red)\n")) << out;
+    v.v[0] = 0.0;
+    ChangeSetting(*probe, v);
+}
