@@ -225,7 +225,7 @@ std::vector<std::string> ProbeBlock(int x, int y, const ProbePoint& probe, const
             lines.push_back(Format("note = Gouraud: the pixel differs from the total by %.0f/255; it blends the "
                                    "equation at its triangle's corners, ",
                                    apart) +
-                            Format("(%d, %d, %d) here", blended[0], blended[1], blended[2]));
+                            Format("(%.0f, %.0f, %.0f) here", blended[0], blended[1], blended[2]));
         }
     }
     return lines;

@@ -192,6 +192,15 @@ TEST(ProbeProgramTest, ThePixelIsTheTotalOrTheNoteSaysByHowMuchNot) {
                 << out.substr(note);
             EXPECT_NEAR(apart, by, 2.5) << c.what << ": the note is not the pixel's difference";
             EXPECT_GT(by, 2) << c.what;
+            // The corners' blend it names is the pixel.
+            const std::size_t corners = out.find("corners, (", note);
+            double blend[3] = {-9.0, -9.0, -9.0};
+            ASSERT_NE(std::string::npos, corners) << out.substr(note);
+            ASSERT_EQ(3, std::sscanf(out.c_str() + corners + 9, "(%lf, %lf, %lf) here", &blend[0], &blend[1], &blend[2]))
+                << out.substr(note);
+            for (int ch = 0; ch < 3; ch++) {
+                EXPECT_NEAR(pixel[ch], blend[ch], 2.0) << c.what << ", channel " << ch;
+            }
         }
         Quit(program.get());
     }
