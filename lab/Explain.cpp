@@ -2,18 +2,23 @@
 
 #include "gl/GlApi.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "lab/Lab.h"
 #include "lab/Settings.h"
 #include "messages/Messages.h"
+#include "scene/Compare.h"
 #include "scene/Framing.h"
+#include "scene/Lights.h"
 #include "scene/Probe.h"
 #include "scene/ProbeOverlay.h"
 
 namespace {
 
 struct ExplainState {
+    std::string madeFor;     // what the block in lines was made for
     std::string printedFor;  // what the last printed block was made for
     bool printAgain = false;
     std::vector<std::string> lines;
@@ -21,17 +26,37 @@ struct ExplainState {
 
 ExplainState explain;
 
-std::string Format(const char* format, double a, double b, double c) {
+// Six decimals keep every vector and term true to 1e-6; a dot product gets
+// eight, since the specular term raises it to the exponent (up to 256),
+// which multiplies its error as many times.
+const char* const kVectorFormat = " = (%.6f, %.6f, %.6f)";
+const char* const kNumberFormat = " = %.6f";
+const char* const kDotFormat = " = %.8f";
+
+std::string Format(const char* format, double a, double b = 0.0, double c = 0.0) {
     char text[160];
     std::snprintf(text, sizeof text, format, a, b, c);
     return text;
 }
 
-std::string Line(const std::string& name, const VectorR3& v) {
-    return name + Format(" = (%.4f, %.4f, %.4f)", v.x, v.y, v.z);
+std::string Line(const std::string& name, const VectorR3& v) { return name + Format(kVectorFormat, v.x, v.y, v.z); }
+
+std::string Line(const std::string& name, double x) { return name + Format(kNumberFormat, x); }
+
+// A dot product as the equation takes it, and beside it what the term
+// uses: no less than 0.
+void DotLines(std::vector<std::string>* lines, const std::string& name, double raw) {
+    lines->push_back(name + Format(kDotFormat, raw));
+    lines->push_back(name + ".clamped" + Format(kDotFormat, raw > 0.0 ? raw : 0.0));
 }
 
-std::string Line(const std::string& name, double x) { return name + Format(" = %.4f", x, 0, 0); }
+std::string Lowered(const char* text) {
+    std::string lowered(text);
+    for (char& c : lowered) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return lowered;
+}
 
 // The probe's pixel is the whole window's, and its point the one under it
 // as the scene is framed in the whole window, whatever part of it the scene
@@ -55,24 +80,103 @@ ProbePoint FindWholeWindowProbePoint(int width, int height) {
     return FindProbePoint(theScene, ProjectionFor(width, height), theLab.probe.x, theLab.probe.y, width, height);
 }
 
-// What a block depends on. While the light moves, only the probe's place
-// and the frame: a block a frame would be no help. While it is paused,
-// every setting too, so that a change shows its new numbers.
+// The side of a comparison the probe's pixel is drawn on, and the state
+// drawn there.
+ProbeSide SideOfProbe(const ProbeFrame& f) {
+    ProbeSide side;
+    const CompareSide at = SideAtPixel(theComparison, f.box[0] + f.x, f.box[0], f.box[2]);
+    side.view = SideView(theScene, theComparison, at);
+    if (Comparing(theComparison)) {
+        side.name = std::string(at == CompareSide::kLeft ? "left side: " : "right side: ") +
+                    Lowered(SideLabel(theScene, theComparison, at));
+    }
+    return side;
+}
+
+// What the block in the panel shows: the probe's place, the frame it is
+// read from and, while paused, every setting; while the light moves it is
+// made every frame, so that the table follows the arrows.
 std::string MadeFor(const ProbeFrame& f) {
     std::string key = std::to_string(theLab.probe.placings) + ": " + std::to_string(theLab.probe.x) + "," +
-                      std::to_string(theLab.probe.y) + " " +
-                      std::to_string(f.box[0]) + "+" + std::to_string(f.box[2]) + "x" + std::to_string(f.box[3]);
-    if (!theScene.runAnimation) {
-        for (const std::string& arg : SettingsArguments()) {
-            key += " " + arg;
+                      std::to_string(theLab.probe.y) + " " + std::to_string(f.box[0]) + "+" +
+                      std::to_string(f.box[2]) + "x" + std::to_string(f.box[3]);
+    for (const std::string& arg : SettingsArguments()) {
+        key += " " + arg;
+    }
+    return key;
+}
+
+// What a printed block stands for. While the light moves, the placing
+// alone: a block a frame would be no help. While it is paused, every
+// setting too, so that a change shows its new numbers, and the point the
+// block explains; a new framing of the same point (F1, a resize) prints
+// nothing.
+std::string PrintedFor(const std::vector<std::string>& lines) {
+    std::string key = std::to_string(theLab.probe.placings);
+    if (theScene.runAnimation) {
+        return key;
+    }
+    for (const std::string& arg : SettingsArguments()) {
+        key += " " + arg;
+    }
+    for (const std::string& line : lines) {
+        if (line.compare(0, 6, "Probe ") == 0 || line.compare(0, 4, "P = ") == 0 ||
+            line.compare(0, 7, "side = ") == 0) {
+            key += "\n" + line;
         }
     }
     return key;
 }
 
+// The largest difference between the pixel and a colour, in units of 255.
+double Apart(const unsigned char pixel[3], const VectorR3& colour) {
+    const double d[3] = {pixel[0] - 255.0 * colour.x, pixel[1] - 255.0 * colour.y, pixel[2] - 255.0 * colour.z};
+    double most = 0.0;
+    for (double x : d) {
+        most = x > most ? x : -x > most ? -x : most;
+    }
+    return most;
+}
+
+unsigned char Byte(double channel) {
+    return static_cast<unsigned char>(std::lround(255.0 * std::clamp(channel, 0.0, 1.0)));
+}
+
+void MaterialLines(std::vector<std::string>* lines, const phMaterial& m) {
+    lines->push_back(Line("material.emissive", m.EmissiveColor));
+    lines->push_back(Line("material.ambient", m.AmbientColor));
+    lines->push_back(Line("material.diffuse", m.DiffuseColor));
+    lines->push_back(Line("material.specular", m.SpecularColor));
+    lines->push_back(Line("material.exponent", m.SpecularExponent));
+}
+
+void LightLines(std::vector<std::string>* lines, const LightingAtPoint& eq, const LightTerm& t,
+                const phLight& record) {
+    const std::string light = "light" + std::to_string(t.index + 1);
+    if (!t.enabled) {
+        lines->push_back(light + " = off");
+        return;
+    }
+    lines->push_back(Line(light + (record.IsDirectional ? ".direction" : ".position"), record.Position));
+    lines->push_back(Line(light + ".ambientColor", record.AmbientColor));
+    lines->push_back(Line(light + ".diffuseColor", record.DiffuseColor));
+    lines->push_back(Line(light + ".specularColor", record.SpecularColor));
+    lines->push_back(Line(light + ".L", t.L));
+    lines->push_back(Line(light + (eq.halfway ? ".H" : ".R"), t.reflectedOrHalfway));
+    DotLines(lines, light + ".NdotL", t.NdotL);
+    DotLines(lines, light + (eq.halfway ? ".NdotH" : ".RdotV"),
+             Dot(eq.halfway ? eq.N : t.reflectedOrHalfway, eq.halfway ? t.reflectedOrHalfway : eq.V));
+    lines->push_back(Line(light + ".attenuation", t.attenuation));
+    lines->push_back(Line(light + ".spot", t.spot));
+    lines->push_back(Line(light + ".ambient", t.ambient));
+    lines->push_back(Line(light + ".diffuse", t.diffuse));
+    lines->push_back(Line(light + ".specular", t.specular));
+}
+
 }  // namespace
 
-std::vector<std::string> ProbeBlock(int x, int y, const ProbePoint& probe, const unsigned char pixel[3]) {
+std::vector<std::string> ProbeBlock(int x, int y, const ProbePoint& probe, const unsigned char pixel[3],
+                                    const ProbeSide& side) {
     const std::string at = "Probe at " + std::to_string(x) + "," + std::to_string(y) + ": ";
     if (!probe.hit) {
         return {at + "no sphere there."};
@@ -82,33 +186,47 @@ std::vector<std::string> ProbeBlock(int x, int y, const ProbePoint& probe, const
                     (probe.sphere == 0 ? "light " + std::to_string(probe.light + 1)
                                        : std::string(RingSphereName(probe.sphere))) +
                     ")");
-    const LightingAtPoint eq = ExplainProbePoint(theScene, probe);
-    lines.push_back(Line("P", probe.point));
+    if (!side.name.empty()) {
+        lines.push_back("side = " + side.name);
+    }
+    const LightingAtPoint eq = ExplainProbePoint(theScene, side.view.global, probe);
+    lines.push_back(Format("space = eye space: the eye at the origin looks down -z, the ring at z = %g",
+                           theScene.viewMatrix.m[14]));
+    lines.push_back(Line("P", probe.onMesh ? probe.meshPoint : probe.point));
     lines.push_back(Line("N", eq.N));
+    if (probe.onMesh) {
+        lines.push_back(Line("N.sphere", probe.normal));
+    }
     lines.push_back(Line("V", eq.V));
+    MaterialLines(&lines, probe.material);
     lines.push_back(Line("emissive", eq.emissive));
+    lines.push_back(Line("global.ambientColor", side.view.global.GlobalAmbientColor));
     lines.push_back(Line("global.ambient", eq.globalAmbient));
+    double lx[phMaxLights] = {}, ly[phMaxLights] = {};
+    const phLight* inUse[phMaxLights] = {};
+    const int placed = PlaceLights(theScene, lx, ly, inUse);
     for (const LightTerm& t : eq.lights) {
-        const std::string light = "light" + std::to_string(t.index + 1);
-        if (!t.enabled) {
-            lines.push_back(light + " = off");
-            continue;
+        if (t.index < placed) {
+            LightLines(&lines, eq, t, *inUse[t.index]);
         }
-        lines.push_back(Line(light + ".L", t.L));
-        lines.push_back(Line(light + (eq.halfway ? ".H" : ".R"), t.reflectedOrHalfway));
-        lines.push_back(Line(light + ".NdotL", t.NdotL));
-        lines.push_back(Line(light + (eq.halfway ? ".NdotH" : ".RdotV"), t.specularDot));
-        lines.push_back(Line(light + ".attenuation", t.attenuation));
-        lines.push_back(Line(light + ".spot", t.spot));
-        lines.push_back(Line(light + ".ambient", t.ambient));
-        lines.push_back(Line(light + ".diffuse", t.diffuse));
-        lines.push_back(Line(light + ".specular", t.specular));
     }
     lines.push_back(Line("total", eq.total));
     lines.push_back(Format("pixel = (%.0f, %.0f, %.0f)", pixel[0], pixel[1], pixel[2]));
-    if (theScene.useGouraud) {
-        lines.push_back("note = Gouraud: the pixel blends the equation at its triangle's corners, "
-                        "which is why it is not the total");
+    if (!probe.onMesh) {
+        lines.push_back("note = the pixel lies beside the mesh's triangles, so the window shows no sphere "
+                        "there; the numbers are the exact sphere's");
+    } else if (side.view.useGouraud) {
+        // Judged by the blend the host works out, which the pixel is within
+        // 2 units of, so that every driver's rounding gives the same note.
+        const VectorR3 blend = GouraudBlendAtProbe(theScene, side.view.global, probe);
+        const unsigned char blended[3] = {Byte(blend.x), Byte(blend.y), Byte(blend.z)};
+        const double apart = Apart(blended, eq.total);
+        if (apart > 2.0) {
+            lines.push_back(Format("note = Gouraud: the pixel differs from the total by %.0f/255; it blends the "
+                                   "equation at its triangle's corners, ",
+                                   apart) +
+                            Format("(%.0f, %.0f, %.0f) here", blended[0], blended[1], blended[2]));
+        }
     }
     return lines;
 }
@@ -116,16 +234,26 @@ std::vector<std::string> ProbeBlock(int x, int y, const ProbePoint& probe, const
 namespace {
 
 // Makes the block with the pixel as drawn, before anything is laid over
-// it, and prints it.
-void PrintBlock(const std::string& key, const ProbeFrame& f, const ProbePoint& probe) {
-    explain.printedFor = key;
-    explain.printAgain = false;
+// it, and prints it when it explains what no printed block has.
+void MakeBlock(const std::string& key, const ProbeFrame& f, const ProbePoint& probe, int width, int height) {
+    explain.madeFor = key;
     unsigned char pixel[4] = {0, 0, 0, 0};
     if (f.Holds()) {
         glReadPixels(f.box[0] + f.x, f.box[1] + f.box[3] - 1 - f.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     }
-    explain.lines = ProbeBlock(theLab.probe.x, theLab.probe.y, probe, pixel);
+    if (theLab.probe.x < width && theLab.probe.y < height) {
+        explain.lines = ProbeBlock(theLab.probe.x, theLab.probe.y, probe, pixel, SideOfProbe(f));
+    } else {
+        explain.lines = {"Probe at " + std::to_string(theLab.probe.x) + "," + std::to_string(theLab.probe.y) +
+                         ": outside the window (" + std::to_string(width) + " x " + std::to_string(height) + ")."};
+    }
     theLab.version++;
+    const std::string printed = PrintedFor(explain.lines);
+    if (printed == explain.printedFor && !explain.printAgain) {
+        return;
+    }
+    explain.printedFor = printed;
+    explain.printAgain = false;
     std::string block;
     for (const std::string& line : explain.lines) {
         block += line + "\n";
@@ -138,18 +266,19 @@ void PrintBlock(const std::string& key, const ProbeFrame& f, const ProbePoint& p
 void ExplainAfterFrame(int width, int height) {
     if (!theLab.probe.on) {
         explain.lines.clear();
+        explain.madeFor.clear();
         explain.printedFor.clear();
         return;
     }
     const ProbeFrame f = FrameOfProbe(width, height);
     const ProbePoint probe = FindWholeWindowProbePoint(width, height);
     const std::string key = MadeFor(f);
-    if (key != explain.printedFor || explain.printAgain) {
-        PrintBlock(key, f, probe);
+    if (key != explain.madeFor || explain.printAgain || theScene.runAnimation) {
+        MakeBlock(key, f, probe, width, height);
     }
     // The arrows go over the pixel once it is read: every frame, as the
     // light may move.
-    DrawProbeOverlay(probe, ExplainProbePoint(theScene, probe));
+    DrawProbeOverlay(probe, ExplainProbePoint(theScene, SideOfProbe(f).view.global, probe));
 }
 
 void PrintProbeAgain() { explain.printAgain = true; }

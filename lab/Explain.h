@@ -7,18 +7,28 @@
 //   Probe at X,Y: sphere K (COLOUR)       K = 1 to 6 for the ring in drawing order
 //   Probe at X,Y: sphere 0 (light N)      a light's own sphere
 //   Probe at X,Y: no sphere there.
+//   Probe at X,Y: outside the window (W x H).
 // and each further line is one vector or term, "NAME = (a, b, c)" or
-// "NAME = a": P, N and V, emissive and global.ambient, then for each light
-// in use lightN.L, lightN.R (or lightN.H with the halfway vector),
-// lightN.NdotL, lightN.RdotV (or lightN.NdotH), lightN.attenuation,
-// lightN.spot and the light's ambient, diffuse and specular contributions;
-// total (0 to 1, clamped), and pixel (0 to 255), the pixel as drawn.
+// "NAME = a", enough to work the equation again by hand: in a comparison
+// first side, the side the pixel is on ("left side: gouraud"); space, the
+// frame the vectors are in; P and N, the point and the normal the shader
+// gets there, interpolated over the mesh's triangle under the pixel, and
+// N.sphere, the exact sphere's normal, beside it; V; the material's
+// colours and exponent; emissive, global.ambientColor and global.ambient;
+// then for each light in use its position (or direction) and colours,
+// lightN.L, lightN.R (or lightN.H with the halfway vector), lightN.NdotL
+// and lightN.RdotV (or lightN.NdotH), each raw and .clamped,
+// lightN.attenuation, lightN.spot and the light's ambient, diffuse and
+// specular contributions; total (0 to 1, clamped), and pixel (0 to 255),
+// the pixel as drawn. A note follows where the pixel is not the total: off
+// the mesh, or under Gouraud by more than 2 units of 255.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "lab/Lab.h"
+#include "scene/Compare.h"
 #include "scene/Probe.h"
 
 // Run after the scene is drawn and before anything is laid over it, with
@@ -34,6 +44,15 @@ void PrintProbeAgain();
 // The block as last made; empty while the probe is off.
 const std::vector<std::string>& ProbeLines();
 
+// The state drawn where the probe stands: in a comparison, one side's,
+// named as "right side: halfway"; otherwise the scene's, with no name.
+struct ProbeSide {
+    SceneView view;
+    std::string name;
+};
+
 // The block for the probe at window pixel (x, y), the point found there and
-// the pixel drawn there (r, g, b), for the scene as it stands.
-std::vector<std::string> ProbeBlock(int x, int y, const ProbePoint& probe, const unsigned char pixel[3]);
+// the pixel drawn there (r, g, b), for the scene as it stands, drawn in the
+// side's state.
+std::vector<std::string> ProbeBlock(int x, int y, const ProbePoint& probe, const unsigned char pixel[3],
+                                    const ProbeSide& side);

@@ -60,6 +60,9 @@ void TogglePanel(GLFWwindow* window) {
         CreatePanel(window);
     }
     panel.shown = !panel.shown;
+    if (panel.shown) {
+        ForgetHiddenClicks();
+    }
     panel.buildFrames = kPanelBuildFrames;
     ForgetPanelPixels();
     RestartReadout();
@@ -101,6 +104,7 @@ void DrawPanel(GLFWwindow* window, int width, int height) {
     panel.builtVersion = theLab.version;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    DropHiddenPresses(window);
     ImGui::NewFrame();
     // The sidebar's width, and as tall as what it holds up to the window's
     // height, where what does not fit scrolls: the fewer pixels it covers,

@@ -16,6 +16,12 @@ void ForgetPanelWidgets();
 // taken before the panel's window is begun: the divider's drag, else the
 // probe's placing. The framebuffer is width x height.
 void TakeSceneInput(int width, int height);
+// The panel is shown again: a press made while it was hidden, which
+// ImGui's backend still holds for its next frame, is no click. Run between
+// the backend's and ImGui's new frame, DropHiddenPresses gives that frame
+// the buttons as they are now.
+void ForgetHiddenClicks();
+void DropHiddenPresses(GLFWwindow* window);
 
 // PanelReadout.cpp: what the panel reads out: the frame time, the
 // renderer, the window's size and the light's angle, refreshed a few times

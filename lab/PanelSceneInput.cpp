@@ -4,6 +4,7 @@
 // window holds it.
 #include "lab/PanelParts.h"
 
+#include <GLFW/glfw3.h>
 #include <imgui.h>
 
 #include <cmath>
@@ -15,6 +16,13 @@
 #include "scene/Scene.h"
 
 namespace {
+
+// ImGui's GLFW backend keeps a press it heard while no frame was built
+// and hands it to the next frame, with the pointer where it is then: a
+// click made while the panel was hidden would come back at the next F1,
+// wherever the pointer stands. The first frame after the panel is shown
+// takes the buttons as they are, not as they were pressed.
+bool pressesHeldBack = false;
 
 // With a comparison on, the divider can be dragged: a press within 4 pixels
 // of it takes it (and places no probe), and the pointer moves it until the
@@ -76,6 +84,19 @@ void PlaceProbeOnClick(int width, int height) {
 }
 
 }  // namespace
+
+void ForgetHiddenClicks() { pressesHeldBack = true; }
+
+void DropHiddenPresses(GLFWwindow* window) {
+    if (!pressesHeldBack) {
+        return;
+    }
+    pressesHeldBack = false;
+    ImGuiIO& io = ImGui::GetIO();
+    for (int i = 0; i < IM_ARRAYSIZE(io.MouseDown); i++) {
+        io.MouseDown[i] = glfwGetMouseButton(window, i) == GLFW_PRESS;
+    }
+}
 
 void TakeSceneInput(int width, int height) {
     if (!DragDivider()) {

@@ -1,6 +1,7 @@
 #include "scene/Probe.h"
 
 #include <cmath>
+#include <vector>
 
 #include "scene/Scene.h"
 
@@ -18,6 +19,82 @@ bool Meet(double ex, double ey, const VectorR3& c, double r, double* z) {
     }
     *z = c.z + std::sqrt(inside);
     return true;
+}
+
+// The sphere's mesh on the host, positions and normals as the buffers hold
+// them, kept for the counts it was made for.
+struct HostMesh {
+    int slices = 0, stacks = 0;
+    std::vector<float> vertices;  // x, y, z, nx, ny, nz
+    std::vector<unsigned int> indices;
+};
+
+const HostMesh& MeshOf(const GlGeomSphere& sphere) {
+    static HostMesh mesh;
+    if (mesh.slices != sphere.GetNumSlices() || mesh.stacks != sphere.GetNumStacks()) {
+        const SphereCounts counts = SphereCounts::For(sphere.GetNumSlices(), sphere.GetNumStacks(), true, false);
+        mesh.slices = sphere.GetNumSlices();
+        mesh.stacks = sphere.GetNumStacks();
+        mesh.vertices.assign(static_cast<std::size_t>(counts.vertexFloats), 0.0f);
+        mesh.indices.assign(static_cast<std::size_t>(counts.indices), 0u);
+        sphere.FillMeshBuffers(mesh.vertices.data(), mesh.indices.data(), 0, counts.normalOffset, -1,
+                               counts.strideFloats);
+    }
+    return mesh;
+}
+
+// Twice the signed area of the triangle (a, b, p) in the xy plane:
+// positive when p lies left of a -> b.
+double Edge(const VectorR3& a, const VectorR3& b, double px, double py) {
+    return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+}
+
+// The mesh drawn with the model-view matrix, met by the ray at eye-space
+// (ex, ey): the nearest front-facing triangle that holds the point, as the
+// rasteriser fills it. The orthographic projection is affine and keeps the
+// xy plane's orientation, so eye space's barycentric weights are the
+// window's, and a counter-clockwise triangle there faces the eye.
+void MeetMesh(const GlGeomSphere& sphere, const MatrixR4& modelview, double ex, double ey, ProbePoint* probe) {
+    const HostMesh& mesh = MeshOf(sphere);
+    const std::size_t count = mesh.vertices.size() / 6;
+    std::vector<VectorR3> eye(count), normal(count);
+    for (std::size_t i = 0; i < count; i++) {
+        const float* v = &mesh.vertices[i * 6];
+        eye[i].Set(v[0], v[1], v[2]);
+        modelview.TransformPoint(eye[i]);
+        normal[i].Set(v[3], v[4], v[5]);
+        modelview.TransformDirection(normal[i]);
+    }
+    double nearest = -HUGE_VAL;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const unsigned int k[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
+        const VectorR3& a = eye[k[0]];
+        const VectorR3& b = eye[k[1]];
+        const VectorR3& c = eye[k[2]];
+        const double area = Edge(a, b, c.x, c.y);
+        if (area <= 0.0) {
+            continue;  // culled, or seen edge on
+        }
+        const double w[3] = {Edge(b, c, ex, ey) / area, Edge(c, a, ex, ey) / area, Edge(a, b, ex, ey) / area};
+        if (w[0] < 0.0 || w[1] < 0.0 || w[2] < 0.0) {
+            continue;
+        }
+        const double z = w[0] * a.z + w[1] * b.z + w[2] * c.z;
+        if (z <= nearest) {
+            continue;
+        }
+        nearest = z;
+        probe->onMesh = true;
+        probe->meshPoint.Set(0.0, 0.0, 0.0);
+        probe->meshNormal.Set(0.0, 0.0, 0.0);
+        for (int i = 0; i < 3; i++) {
+            probe->corner[i] = eye[k[i]];
+            probe->cornerNormal[i] = normal[k[i]];
+            probe->weight[i] = w[i];
+            probe->meshPoint = AddScaled(probe->meshPoint, w[i], eye[k[i]]);
+            probe->meshNormal = AddScaled(probe->meshNormal, w[i], normal[k[i]]);
+        }
+    }
 }
 
 }  // namespace
@@ -41,9 +118,18 @@ ProbePoint FindProbePoint(SceneState& s, const MatrixR4& p, int x, int y, int wi
     const double ey = (ndcY - p.m[13]) / p.m[5];
 
     double nearest = -HUGE_VAL;
-    auto consider = [&](const VectorR3& centre, double radius, int sphere, int light, const phMaterial& material) {
+    MatrixR4 nearestModelview;
+    auto consider = [&](double x, double y, double radius, int sphere, int light, const phMaterial& material) {
+        VectorR3 centre(x, y, 0.0);
+        s.viewMatrix.TransformPoint(centre);
         double z = 0.0;
         if (Meet(ex, ey, centre, radius, &z) && z > nearest) {
+            // The model-view matrix the sphere is drawn with.
+            nearestModelview = s.viewMatrix;
+            nearestModelview.MultTranslate(x, y, 0.0);
+            if (radius != 1.0) {
+                nearestModelview.MultScale(radius);
+            }
             nearest = z;
             probe.hit = true;
             probe.sphere = sphere;
@@ -60,28 +146,48 @@ ProbePoint FindProbePoint(SceneState& s, const MatrixR4& p, int x, int y, int wi
         if (!inUse[i]->IsEnabled) {
             continue;  // a light switched off draws no sphere
         }
-        VectorR3 centre(lx[i], ly[i], 0.0);
-        s.viewMatrix.TransformPoint(centre);
         phMaterial glow = s.lightSphereMaterial;
         if (i > 0) {
             glow.EmissiveColor = inUse[i]->DiffuseColor;
         }
-        consider(centre, kLightSphereRadius, 0, i, glow);
+        consider(lx[i], ly[i], kLightSphereRadius, 0, i, glow);
     }
     for (int k = 0; k < 6; k++) {
-        VectorR3 centre(s.ring[k].x, s.ring[k].y, 0.0);
-        s.viewMatrix.TransformPoint(centre);
-        consider(centre, kRingSphereRadius, k + 1, -1, s.ring[k].material);
+        consider(s.ring[k].x, s.ring[k].y, kRingSphereRadius, k + 1, -1, s.ring[k].material);
+    }
+    if (probe.hit) {
+        MeetMesh(s.theSphere, nearestModelview, ex, ey, &probe);
     }
     return probe;
 }
 
 LightingAtPoint ExplainProbePoint(SceneState& s, const ProbePoint& probe) {
+    return ExplainProbePoint(s, s.sceneGlobal, probe);
+}
+
+LightingAtPoint ExplainProbePoint(SceneState& s, const phGlobal& global, const ProbePoint& probe) {
     if (!probe.hit) {
         return LightingAtPoint();
     }
     double lx[phMaxLights] = {}, ly[phMaxLights] = {};
     const phLight* inUse[phMaxLights] = {};
     const int lights = PlaceLights(s, lx, ly, inUse);
-    return EvaluateLighting(s.sceneGlobal, inUse, lights, probe.material, probe.point, probe.normal);
+    return probe.onMesh ? EvaluateLighting(global, inUse, lights, probe.material, probe.meshPoint, probe.meshNormal)
+                        : EvaluateLighting(global, inUse, lights, probe.material, probe.point, probe.normal);
+}
+
+VectorR3 GouraudBlendAtProbe(SceneState& s, const phGlobal& global, const ProbePoint& probe) {
+    VectorR3 blend(0.0, 0.0, 0.0);
+    if (!probe.hit || !probe.onMesh) {
+        return blend;
+    }
+    double lx[phMaxLights] = {}, ly[phMaxLights] = {};
+    const phLight* inUse[phMaxLights] = {};
+    const int lights = PlaceLights(s, lx, ly, inUse);
+    for (int i = 0; i < 3; i++) {
+        const LightingAtPoint at =
+            EvaluateLighting(global, inUse, lights, probe.material, probe.corner[i], probe.cornerNormal[i]);
+        blend = AddScaled(blend, probe.weight[i], at.total);
+    }
+    return blend;
 }

@@ -3,10 +3,13 @@
 //
 // The point is found on the host, not read back: the ray through the
 // pixel's centre of the orthographic view runs along -z in eye space and
-// meets the exact spheres (centres and radii as drawn, not the mesh), the
-// nearest hit winning. The equation is the lighting module's host one
-// (LightingEquation.h), evaluated with the lights placed as the last frame
-// placed them.
+// meets the exact spheres (centres and radii as drawn), the nearest hit
+// winning. On that sphere the ray then meets the mesh as the rasteriser
+// does: the front-facing triangle whose corners hold the pixel's centre,
+// and the point and normal interpolated from its corners (barycentric, as
+// the fragment shader receives them). The equation is the lighting
+// module's host one (LightingEquation.h), evaluated with the mesh's point
+// and normal, the lights placed as the last frame placed them.
 #pragma once
 
 #include <string>
@@ -20,9 +23,20 @@ struct ProbePoint {
     // magenta), 0 for a light's own sphere; -1 for no sphere.
     int sphere = -1;
     int light = -1;  // for a light's sphere, which light (0 for the first)
-    VectorR3 point;  // eye space
+    VectorR3 point;  // eye space, on the exact sphere
     VectorR3 normal;
     phMaterial material;  // the sphere's, as it is drawn
+    // The mesh's triangle under the pixel, if any: a pixel near the rim of
+    // a coarse mesh may hit the exact sphere and fall beside every
+    // triangle. Its corners in eye space and their weights at the pixel's
+    // centre, and what the rasteriser interpolates from them (the normal
+    // not yet normalised, as the shader gets it).
+    bool onMesh = false;
+    VectorR3 corner[3];
+    VectorR3 cornerNormal[3];
+    double weight[3] = {0.0, 0.0, 0.0};
+    VectorR3 meshPoint;
+    VectorR3 meshNormal;
 };
 
 // The sphere and point under window pixel (x, y), origin top left as in a
@@ -32,9 +46,17 @@ ProbePoint FindProbePoint(SceneState& s, int x, int y, int width, int height);
 // The same through another projection than the scene's.
 ProbePoint FindProbePoint(SceneState& s, const MatrixR4& projection, int x, int y, int width, int height);
 
-// The lighting equation at the probed point, for the lights in use; empty
-// (no lights, zero total) when nothing was hit.
+// The lighting equation at the probed point, for the lights in use, with
+// the mesh's point and normal (the exact sphere's beside the mesh); empty
+// (no lights, zero total) when nothing was hit. The global settings are
+// the scene's, or those of the side of a comparison the pixel lies on.
 LightingAtPoint ExplainProbePoint(SceneState& s, const ProbePoint& probe);
+LightingAtPoint ExplainProbePoint(SceneState& s, const phGlobal& global, const ProbePoint& probe);
+
+// What the Gouraud program draws at the probed pixel: the equation at each
+// corner of the mesh's triangle, clamped as the vertex shader returns it,
+// blended by the corners' weights. Zero off the mesh.
+VectorR3 GouraudBlendAtProbe(SceneState& s, const phGlobal& global, const ProbePoint& probe);
 
 // The ring's colour names in drawing order, for sphere 1 to 6.
 const char* RingSphereName(int sphere);

@@ -5,6 +5,8 @@
 // changes, and a pixel with no sphere says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -123,18 +125,178 @@ TEST(ProbeProgramTest, TheBlockExplainsThePixelTheWindowShows) {
     Quit(program.get());
 }
 
-TEST(ProbeProgramTest, APixelWithNoSphereSaysSoAndGouraudSaysWhyThePixelDiffers) {
-    auto program = StartPaused({"--set", "probe=400,300"});
-    ASSERT_NE(program, nullptr);
-    ASSERT_TRUE(program->WaitForStdout("Probe at 400,300: no sphere there.\n", kTimeout)) << program->Stdout();
-    Quit(program.get());
+// The red sphere's highlight, where the light at (5, 0) meets it, is (571,
+// 299) in the window; (536, 280) lies in its shadow, lit by the ambient
+// light alone.
+TEST(ProbeProgramTest, APixelWithNoSphereOrOutsideTheWindowSaysSo) {
+    const struct {
+        const char* probe;
+        const char* says;
+    } cases[] = {
+        {"probe=400,300", "Probe at 400,300: no sphere there.\n"},
+        {"probe=900,300", "Probe at 900,300: outside the window (800 x 600).\n"},
+        {"probe=100,650", "Probe at 100,650: outside the window (800 x 600).\n"},
+    };
+    for (const auto& c : cases) {
+        auto program = StartPaused({"--set", c.probe});
+        ASSERT_NE(program, nullptr);
+        EXPECT_TRUE(program->WaitForStdout(c.says, kTimeout)) << program->Stdout();
+        Quit(program.get());
+    }
+}
 
-    program = StartPaused({"--set", "probe=536,280"});
-    ASSERT_NE(program, nullptr);
-    std::size_t start = 0;
-    ASSERT_TRUE(WaitForBlock(program.get(), "Probe at 536,280: sphere 1 (red)\n", 1, &start));
-    EXPECT_NE(std::string::npos, program->Stdout().find("\nnote = Gouraud: ", start));
-    Quit(program.get());
+// The pixel the shaders draw is the equation at the mesh's point and
+// normal, which the rasteriser interpolates over the triangle under the
+// pixel: under Phong the total, on a coarse mesh and in the highlight too;
+// under Gouraud the corners' totals blended, of which a note tells where
+// it is not the total, and by how much.
+TEST(ProbeProgramTest, ThePixelIsTheTotalOrTheNoteSaysByHowMuchNot) {
+    const struct {
+        const char* what;
+        std::vector<std::string> state;
+        bool note;
+    } cases[] = {
+        {"Phong, 8 x 8, the highlight", {"shading=phong", "mesh.slices=8", "mesh.stacks=8", "probe=571,299"}, false},
+        {"Phong, 16 x 16, the highlight", {"shading=phong", "probe=571,299"}, false},
+        {"Phong, 32 x 32, the highlight", {"shading=phong", "mesh.slices=32", "mesh.stacks=32", "probe=571,299"}, false},
+        {"Phong, 8 x 8, the rim", {"shading=phong", "mesh.slices=8", "mesh.stacks=8", "probe=586,300"}, false},
+        {"Gouraud, 16 x 16, the highlight", {"probe=571,299"}, true},
+        {"Gouraud, 8 x 8, the highlight", {"mesh.slices=8", "mesh.stacks=8", "probe=571,299"}, true},
+        {"Gouraud, 16 x 16, the shadow", {"probe=536,280"}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args;
+        for (const std::string& set : c.state) {
+            args.insert(args.end(), {"--set", set});
+        }
+        auto program = StartPaused(args);
+        ASSERT_NE(program, nullptr) << c.what;
+        std::size_t start = 0;
+        ASSERT_TRUE(WaitForBlock(program.get(), ": sphere 1 (red)\n", 1, &start)) << c.what << program->Stdout();
+        const std::string out = program->Stdout();
+        double total[3], pixel[3];
+        ASSERT_TRUE(Triple(out, start, "total", total)) << c.what;
+        ASSERT_TRUE(Triple(out, start, "pixel", pixel)) << c.what;
+        double apart = 0.0;
+        for (int ch = 0; ch < 3; ch++) {
+            apart = std::max(apart, std::fabs(255.0 * total[ch] - pixel[ch]));
+        }
+        const std::size_t note = out.find("\nnote = ", start);
+        if (!c.note) {
+            EXPECT_LE(apart, 2.0) << c.what << ": the pixel is not the total\n" << out.substr(start);
+            EXPECT_EQ(std::string::npos, note) << c.what << ": a note where the pixel is the total";
+        } else {
+            ASSERT_NE(std::string::npos, note) << c.what << ": no note where the pixel is not the total";
+            int by = 0;
+            ASSERT_EQ(1, std::sscanf(out.c_str() + note, "\nnote = Gouraud: the pixel differs from the total by %d/255", &by))
+                << out.substr(note);
+            EXPECT_NEAR(apart, by, 2.5) << c.what << ": the note is not the pixel's difference";
+            EXPECT_GT(by, 2) << c.what;
+            // The corners' blend it names is the pixel.
+            const std::size_t corners = out.find("corners, (", note);
+            double blend[3] = {-9.0, -9.0, -9.0};
+            ASSERT_NE(std::string::npos, corners) << out.substr(note);
+            ASSERT_EQ(3, std::sscanf(out.c_str() + corners + 9, "(%lf, %lf, %lf) here", &blend[0], &blend[1], &blend[2]))
+                << out.substr(note);
+            for (int ch = 0; ch < 3; ch++) {
+                EXPECT_NEAR(pixel[ch], blend[ch], 2.0) << c.what << ", channel " << ch;
+            }
+        }
+        Quit(program.get());
+    }
+}
+
+// The block can be worked by hand: from its printed lines alone, the
+// specular term at exponent 256, where each digit of the dot product
+// counts 256 times, comes out to 3 decimals, and the printed vectors give
+// the printed dot products.
+TEST(ProbeProgramTest, TheSpecularTermCanBeWorkedAgainFromThePrintedLines) {
+    const struct {
+        const char* vector;  // the specular term's vector and its dot product
+        const char* dot;
+        const char* halfway;
+    } cases[] = {{"light1.R", "light1.RdotV", "halfway=off"}, {"light1.H", "light1.NdotH", "halfway=on"}};
+    for (const auto& c : cases) {
+        auto program = StartPaused({"--set", "shading=phong", "--set", "ring.exponent=256", "--set", c.halfway, "--set",
+                                    "probe=571,299"});
+        ASSERT_NE(program, nullptr);
+        std::size_t start = 0;
+        ASSERT_TRUE(WaitForBlock(program.get(), "Probe at 571,299: sphere 1 (red)\n", 1, &start)) << program->Stdout();
+        const std::string out = program->Stdout();
+        const auto number = [&](const std::string& name) {
+            const std::size_t at = out.find("\n" + name + " = ", start);
+            double x = -1.0;
+            EXPECT_TRUE(at != std::string::npos && std::sscanf(out.c_str() + at + name.size() + 4, "%lf", &x) == 1)
+                << name << " is not printed";
+            return x;
+        };
+        const auto triple = [&](const std::string& name) {
+            std::vector<double> v(3, 0.0);
+            EXPECT_TRUE(Triple(out, start, name, v.data())) << name << " is not printed";
+            return v;
+        };
+        const auto dot = [](const std::vector<double>& a, const std::vector<double>& b) {
+            return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+        };
+        const bool halfway = std::string(c.vector) == "light1.H";
+        EXPECT_NE(std::string::npos, out.find("\nspace = eye space", start));
+        EXPECT_NE(std::string::npos, out.find("\nlight1.position = (", start));
+        const std::vector<double> n = triple("N"), v = triple("V"), l = triple("light1.L"), s = triple(c.vector);
+        EXPECT_NEAR(dot(n, l), number("light1.NdotL"), 1e-5);
+        EXPECT_NEAR(halfway ? dot(n, s) : dot(s, v), number(c.dot), 1e-5);
+        const double clamped = number(std::string(c.dot) + ".clamped");
+        EXPECT_EQ(std::max(number(c.dot), 0.0), clamped);
+        EXPECT_EQ(256.0, number("material.exponent"));
+        const std::vector<double> lightColour = triple("light1.specularColor"), material = triple("material.specular");
+        const std::vector<double> printed = triple("light1.specular");
+        const double factor = number("light1.attenuation") * number("light1.spot") * std::pow(clamped, 256.0);
+        EXPECT_GT(factor, 0.5) << "the probe is not in the highlight";
+        for (int ch = 0; ch < 3; ch++) {
+            EXPECT_NEAR(lightColour[ch] * material[ch] * factor, printed[ch], 5e-4) << c.dot << ", channel " << ch;
+        }
+        Quit(program.get());
+    }
+}
+
+// In a comparison the block explains the side its pixel is drawn on, and
+// names it: its program, its specular vector, its viewer.
+TEST(ProbeProgramTest, InAComparisonTheBlockExplainsTheSideOfItsPixel) {
+    const struct {
+        const char* shading;
+        const char* compare;
+        const char* probe;
+        const char* side;
+        const char* present;  // a line only this side's block has
+        const char* absent;
+    } cases[] = {
+        // The right side's highlight: Phong draws the total, Gouraud needs a note.
+        {"shading=gouraud", "compare=shading", "probe=571,299", "side = right side: phong\n", "\ntotal = ",
+         "\nnote = "},
+        {"shading=phong", "compare=shading", "probe=571,299", "side = right side: gouraud\n",
+         "\nnote = Gouraud: ", "\nlight1.H = "},
+        {"shading=phong", "compare=halfway", "probe=571,299", "side = right side: halfway\n", "\nlight1.NdotH = ",
+         "\nlight1.R = "},
+        {"shading=phong", "compare=halfway", "probe=230,299", "side = left side: reflection\n",
+         "\nlight1.RdotV = ", "\nlight1.H = "},
+    };
+    for (const auto& c : cases) {
+        auto program = StartPaused({"--set", c.shading, "--set", c.compare, "--set", c.probe});
+        ASSERT_NE(program, nullptr);
+        std::size_t start = 0;
+        ASSERT_TRUE(WaitForBlock(program.get(), std::string("Probe at ") + (c.probe + 6) + ": sphere", 1, &start))
+            << program->Stdout();
+        const std::string block = program->Stdout().substr(start);
+        EXPECT_NE(std::string::npos, block.find(c.side)) << c.compare << " " << c.probe << "\n" << block;
+        EXPECT_NE(std::string::npos, block.find(c.present)) << c.compare << " " << c.probe << "\n" << block;
+        EXPECT_EQ(std::string::npos, block.find(c.absent)) << c.compare << " " << c.probe << "\n" << block;
+        double total[3], pixel[3];
+        ASSERT_TRUE(Triple(block, 0, "total", total));
+        ASSERT_TRUE(Triple(block, 0, "pixel", pixel));
+        for (int ch = 0; ch < 3 && block.find("\nnote = ") == std::string::npos; ch++) {
+            EXPECT_NEAR(255.0 * total[ch], pixel[ch], 2.0) << c.compare << " " << c.probe << ", channel " << ch;
+        }
+        Quit(program.get());
+    }
 }
 
 // With the panel shown, a click on the scene beside it places the probe on
@@ -168,12 +330,60 @@ TEST(ProbeProgramTest, AClickOnTheScenePlacesTheProbe) {
     EXPECT_NEAR(468, x, 1);
     EXPECT_NEAR(182, y, 1);
 
-    // Hidden, the panel gives the scene the whole window: the block comes
-    // again, of the same point, every line but the pixel's as before.
+    // Hidden, the panel gives the scene the whole window: the probe stays
+    // on its point, whose lighting has not changed, and nothing is printed
+    // again. A change of a setting prints the next block, of the same point.
     const std::string first = out.substr(head, out.find("\npixel = (", head) - head);
+    Image seen;
     ASSERT_TRUE(program->SendKey("F1"));
-    std::size_t again = 0;
-    ASSERT_TRUE(WaitForBlock(program.get(), out.substr(head, start + 1 - head), 2, &again)) << program->Stdout();
-    EXPECT_EQ(first, program->Stdout().substr(again, first.size()));
+    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return !Lit(i, 20, 20, 200, 200); }, kTimeout, &seen))
+        << "the panel did not go";
+    // Ambient off: the next block's global ambient term is 0.
+    ASSERT_TRUE(program->SendKey("a"));
+    std::size_t dark = std::string::npos;  // where the block without ambient light starts
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string now = program->Stdout();
+            for (std::size_t at = now.find("Probe at ", head + 1); at != std::string::npos;
+                 at = now.find("Probe at ", at + 1)) {
+                double ambient[3] = {1.0, 1.0, 1.0};
+                if (Triple(now, at, "global.ambient", ambient) && ambient[0] + ambient[1] + ambient[2] == 0.0) {
+                    dark = at;
+                    return true;
+                }
+            }
+            return false;
+        },
+        kTimeout))
+        << program->Stdout().substr(head);
+    const std::string now = program->Stdout();
+    const std::size_t again = dark;
+    EXPECT_EQ(again, now.find("Probe at ", head + 1)) << "a block was printed on F1:\n" << now.substr(head);
+    EXPECT_EQ(first.substr(0, first.find("\nN = ")), now.substr(again, first.find("\nN = ")))
+        << "the probe left its point";
+    Quit(program.get());
+}
+
+// A click made while the panel is hidden is no click on the scene: when
+// F1 shows the panel again, no probe lands where the pointer stands.
+TEST(ProbeProgramTest, AClickWhileThePanelIsHiddenPlacesNoProbe) {
+    auto program = StartPaused({"--panel"});
+    ASSERT_NE(program, nullptr);
+    const auto panelShown = [](const Image& i) { return Lit(i, 240, 62, 290, 74); };
+    Image seen;
+    ASSERT_TRUE(program->GrabWhen(panelShown, kTimeout, &seen));
+    ASSERT_TRUE(program->SendKey("F1"));
+    ASSERT_TRUE(program->GrabWhen([](const Image& i) { return !Lit(i, 20, 20, 200, 200); }, kTimeout, &seen))
+        << "the panel did not go";
+    // On the red sphere, and beside the panel when it is shown again.
+    ASSERT_TRUE(program->Click(560, 300));
+    ASSERT_TRUE(program->SendKey("F1"));
+    ASSERT_TRUE(program->GrabWhen(panelShown, kTimeout, &seen)) << "the panel did not come back";
+    // The yellow sphere beside the panel, as in the test above.
+    ASSERT_TRUE(program->Click(624, 210));
+    std::size_t start = 0;
+    ASSERT_TRUE(WaitForBlock(program.get(), ": sphere 2 (yellow)\n", 1, &start)) << program->Stdout();
+    const std::string out = program->Stdout();
+    EXPECT_EQ(out.rfind("Probe at ", start), out.find("Probe at ")) << "the hidden click placed a probe:\n" << out;
     Quit(program.get());
 }

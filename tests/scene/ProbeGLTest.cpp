@@ -12,11 +12,13 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Shell.h"
@@ -132,6 +134,84 @@ TEST_F(ProbeGLTest, TheProbesTotalIsThePixelThePhongProgramDraws) {
     }
 }
 
+// The shaders light the mesh, whose normals the rasteriser interpolates
+// over each triangle; the probe takes its point and normal from the same
+// triangle, so that on every mesh the Phong program's pixel is the total
+// and the Gouraud program's the blend of the corners' totals, within the
+// shading tests' 2 units of 255: over a grid across each ring sphere and at
+// each sphere's brightest pixel, in the highlight. The exact sphere's
+// total, beside it, misses the coarse meshes' pixels by far more.
+TEST_F(ProbeGLTest, OnEveryMeshThePixelIsWhatTheProbeComputes) {
+    const struct {
+        const char* name;
+        bool gouraud;
+        int mesh;
+    } cases[] = {
+        {"Phong 8 x 8", false, 8},     {"Phong 16 x 16", false, 16},     {"Phong 32 x 32", false, 32},
+        {"Gouraud 8 x 8", true, 8}, {"Gouraud 16 x 16", true, 16}, {"Gouraud 32 x 32", true, 32},
+    };
+    double exactMiss = 0.0;  // the most the exact sphere's total missed a Phong pixel by
+    for (const auto& c : cases) {
+        theScene.useGouraud = c.gouraud;
+        UseSelectedProgram();
+        theScene.theSphere.Remesh(c.mesh, c.mesh);
+        RenderScene();
+        const std::vector<std::uint8_t> pixels = ReadRgba(kSize, kSize);
+        const auto drawn = [&](int x, int y) {
+            return &pixels[(static_cast<std::size_t>(kSize - 1 - y) * kSize + x) * 4];
+        };
+        int compared = 0;
+        for (int k = 0; k < 6; k++) {
+            const int cx = static_cast<int>(std::floor(kSize / 2.0 + 100.0 * theScene.ring[k].x));
+            const int cy = static_cast<int>(std::floor(kSize / 2.0 - 100.0 * theScene.ring[k].y));
+            std::vector<std::pair<int, int>> at;
+            int brightest = -1;
+            for (int y = cy - 100; y <= cy + 100; y++) {
+                for (int x = cx - 100; x <= cx + 100; x++) {
+                    const std::uint8_t* p = drawn(x, y);
+                    const int sum = p[0] + p[1] + p[2];
+                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > 95 * 95) {
+                        continue;
+                    }
+                    if ((x - cx) % 19 == 0 && (y - cy) % 19 == 0) {
+                        at.emplace_back(x, y);
+                    }
+                    if (sum > brightest) {
+                        brightest = sum;
+                        at.emplace(at.begin(), x, y);
+                    }
+                }
+            }
+            for (const auto& xy : at) {
+                const ProbePoint probe = FindProbePoint(theScene, xy.first, xy.second, kSize, kSize);
+                ASSERT_EQ(k + 1, probe.sphere) << c.name << " at " << xy.first << "," << xy.second;
+                ASSERT_TRUE(probe.onMesh) << c.name << " at " << xy.first << "," << xy.second;
+                const VectorR3 expected = c.gouraud ? GouraudBlendAtProbe(theScene, theScene.sceneGlobal, probe)
+                                                    : ExplainProbePoint(theScene, probe).total;
+                const std::uint8_t* shown = drawn(xy.first, xy.second);
+                const double e[3] = {expected.x, expected.y, expected.z};
+                for (int ch = 0; ch < 3; ch++) {
+                    EXPECT_NEAR(255.0 * e[ch], shown[ch], kTolerance)
+                        << c.name << ", sphere " << k + 1 << " at " << xy.first << "," << xy.second << ", channel "
+                        << ch;
+                }
+                if (!c.gouraud) {
+                    ProbePoint exact = probe;
+                    exact.onMesh = false;
+                    const VectorR3 t = ExplainProbePoint(theScene, exact).total;
+                    const double x[3] = {t.x, t.y, t.z};
+                    for (int ch = 0; ch < 3; ch++) {
+                        exactMiss = std::max(exactMiss, std::fabs(255.0 * x[ch] - shown[ch]));
+                    }
+                }
+                compared++;
+            }
+        }
+        EXPECT_GT(compared, 6 * 50) << c.name;
+    }
+    EXPECT_GT(exactMiss, 20.0) << "the coarse meshes drew what the exact sphere gives: the test shows nothing";
+}
+
 // Each placing of the probe makes and prints its block, at the same pixel
 // again too, and a frame with nothing new prints none; removed, the probe
 // shows no block, and placed where it was it prints one again.
@@ -172,4 +252,37 @@ TEST_F(ProbeGLTest, EachPlacingPrintsABlockAndARemovedProbeShowsNone) {
     EXPECT_TRUE(noneWhileOff) << "the removed probe's block is still shown";
     EXPECT_FALSE(ProbeLines().empty());
     place(false);
+}
+
+// While the light moves, the block the panel shows is made again each
+// frame, its light following the arrows, while standard output gets one
+// block for the placing.
+TEST_F(ProbeGLTest, WhileTheLightMovesTheShownBlockFollowsItAndOneIsPrinted) {
+    const Setting* probe = FindSetting("probe");
+    ASSERT_NE(nullptr, probe);
+    theScene.runAnimation = true;
+    testing::internal::CaptureStdout();
+    SettingValue v;
+    v.v[0] = 1.0;
+    v.v[1] = 799;  // the red sphere's middle
+    v.v[2] = 549;
+    ChangeSetting(*probe, v);
+    std::vector<std::string> lightLines;
+    for (int frame = 0; frame < 3; frame++) {
+        RenderScene();
+        ExplainAfterFrame(kSize, kSize);
+        for (const std::string& line : ProbeLines()) {
+            if (line.compare(0, 12, "light1.L = (") == 0) {
+                lightLines.push_back(line);
+            }
+        }
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(3u, lightLines.size()) << "no light in the shown block";
+    EXPECT_NE(lightLines[0], lightLines[1]);
+    EXPECT_NE(lightLines[1], lightLines[2]);
+    EXPECT_EQ(out.find("Probe at 799,549: "), out.rfind("Probe at ")) << out;
+    EXPECT_NE(std::string::npos, out.find("Probe at 799,549: sphere 1 (red)\n")) << out;
+    v.v[0] = 0.0;
+    ChangeSetting(*probe, v);
 }
