@@ -6,9 +6,14 @@
 #include "scene/Framing.h"
 
 struct GLFWwindow;
+struct KeyBinding;
 
 // Turns a key press (or auto-repeat) into a change of the scene state.
 void KeyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+// What a press of a key of the table does, the key already found: the
+// keyboard's through KeyCallback, and the presses by name of the page's key
+// buttons and the snapshot tool's key script, which no layout relabels.
+void PressKeyBinding(GLFWwindow* window, const KeyBinding& binding);
 
 // Sets the viewport to the whole framebuffer (or, with the panel shown, to
 // the part right of its sidebar) and gives the scene the projection that

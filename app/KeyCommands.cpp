@@ -6,24 +6,31 @@
 #include "lab/Lab.h"
 #include "lab/Panel.h"
 
-void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
+void KeyCallback(GLFWwindow* window, int key, int scancode, int action, int /*mods*/) {
     // A press and every auto-repeat of a held key act alike; modifiers
     // make no difference.
     if (action == GLFW_RELEASE) {
         return;
     }
+    // The letter on the key decides, not its place (Bindings.h); every
+    // other key, 'X' included, does nothing.
+    const KeyBinding* binding = FindKeyBindingAsLabelled(key, glfwGetKeyName(key, scancode));
+    if (binding != nullptr) {
+        PressKeyBinding(window, *binding);
+    }
+}
+
+void PressKeyBinding(GLFWwindow* window, const KeyBinding& binding) {
     // While a field of the panel is being edited, the keys are its; while
     // one of its popups is open, Escape closes the popup.
-    if (PanelWantsKeyboard() || (key == GLFW_KEY_ESCAPE && PanelHoldsEscape())) {
+    if (PanelWantsKeyboard() || (binding.action == KeyAction::kQuit && PanelHoldsEscape())) {
         return;
     }
-    // Every other key, 'X' included, does nothing.
-    const KeyBinding* binding = FindKeyBinding(key);
-    if (binding == nullptr || ApplyKeyToModel(*binding)) {
+    if (ApplyKeyToModel(binding)) {
         return;
     }
     theLab.beyondDemo = true;
-    switch (binding->action) {
+    switch (binding.action) {
         case KeyAction::kQuit: glfwSetWindowShouldClose(window, 1); break;
         case KeyAction::kTogglePanel:
             TogglePanel(window);

@@ -25,8 +25,24 @@
 #include "platform/ProgramStart.h"
 #include "scene/Scene.h"
 
+// GLFW's last description, which names what a failed start lacked.
+static std::string lastGlfwError;
+
 static void ErrorCallback(int /*error*/, const char* description) {
     ReportMessage(description);
+    lastGlfwError = description;
+}
+
+// A failed start: its line on standard output, and for a user who sees no
+// console (ShowStartFailure) a message box that says what is missing.
+static int StartFailed(const std::string& line, const std::string& missing) {
+    ReportOutput(line);
+    std::string text = missing;
+    if (!lastGlfwError.empty()) {
+        text += "\n\nGLFW: " + lastGlfwError;
+    }
+    ShowStartFailure(text + "\n\n" + line);
+    return -1;
 }
 
 // --help, --version, --list-settings and --list-presets: printed without a window.
@@ -62,8 +78,14 @@ int main(int argc, char** argv) {
     how.placeErrors = theLab.beyondDemo;
     GLFWwindow* window = nullptr;
     switch (StartDesktop(options, how, &window)) {
-        case StartResult::kNoWindow: ReportOutput("Failed to create GLFW window!\n"); return -1;
-        case StartResult::kNoGlew: ReportOutput("Failed to initialize GLEW!.\n"); return -1;
+        case StartResult::kNoWindow:
+            return StartFailed("Failed to create GLFW window!\n",
+                               "Orvanel could not open its window: it needs OpenGL 3.3 or later, which the "
+                               "graphics driver does not offer here (or there is no display to open it on).");
+        case StartResult::kNoGlew:
+            return StartFailed("Failed to initialize GLEW!.\n",
+                               "Orvanel could not load the OpenGL functions it needs: GLEW could not be "
+                               "initialised for the OpenGL context the driver gave.");
         case StartResult::kStarted: break;
     }
     StartLiveShaders(options.shaderFile);

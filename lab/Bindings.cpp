@@ -2,7 +2,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cassert>
+#include <cctype>
 
 #include "lab/Settings.h"
 #include "scene/Scene.h"
@@ -79,6 +81,16 @@ const KeyBinding* FindKeyBindingByName(std::string_view name) {
         }
     }
     return nullptr;
+}
+
+const KeyBinding* FindKeyBindingAsLabelled(int key, const char* keyName) {
+    const std::string_view typed = keyName == nullptr ? std::string_view() : std::string_view(keyName);
+    const bool ascii = std::all_of(typed.begin(), typed.end(), [](char c) { return (c & 0x80) == 0; });
+    if (typed.empty() || !ascii) {
+        return FindKeyBinding(key);
+    }
+    const bool letter = typed.size() == 1 && std::isalpha(static_cast<unsigned char>(typed[0]));
+    return letter ? FindKeyBindingByName(typed) : nullptr;
 }
 
 void StepMeshResolution() {

@@ -37,6 +37,15 @@ const std::vector<KeyBinding>& KeyBindings();
 const KeyBinding* FindKeyBinding(int key);
 // By name; a letter in either case.
 const KeyBinding* FindKeyBindingByName(std::string_view name);
+// The binding of a key as the layout labels it. keyName is what the key
+// types (GLFW's key name; null or empty for a key that types nothing): a
+// Latin letter finds its own binding, so that on an AZERTY keyboard the key
+// labelled A (where a US keyboard has Q) toggles ambient light; any other
+// ASCII character does nothing (',' where a US keyboard has M); a key that
+// types nothing (Escape, F1) or only a character beyond ASCII (a layout
+// without Latin letters) goes by its place, GLFW's key code. The page reads
+// event.key and event.code by the same rule.
+const KeyBinding* FindKeyBindingAsLabelled(int key, const char* keyName);
 
 // What a key does to the model, with the OpenGL calls it has always made:
 // a toggle goes through ChangeSetting, M steps the mesh and uploads the

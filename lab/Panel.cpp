@@ -14,6 +14,7 @@
 #include <imgui_internal.h>  // ClosePopupToLevel
 
 #include <algorithm>
+#include <cmath>
 
 #include "lab/Lab.h"
 #include "lab/PanelLayer.h"
@@ -29,6 +30,10 @@ struct PanelState {
     // version the last one showed.
     int buildFrames = 0;
     unsigned builtVersion = 0;
+    // The monitor's content scale when the panel was made (GLFW's, from
+    // Windows' display scale or X's Xft.dpi): its text and its sidebar grow
+    // by it, so that at 150 % or 200 % the panel reads as it does at 100 %.
+    float scale = 1.0f;
 };
 
 // How many frames ImGui builds after an event: a click takes two (the
@@ -45,6 +50,16 @@ void CreatePanel(GLFWwindow* window) {
     io.IniFilename = nullptr;  // the program writes no files of its own
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 0.0f;
+    float xscale = 1.0f, yscale = 1.0f;
+    glfwGetWindowContentScale(window, &xscale, &yscale);
+    panel.scale = std::clamp(std::max(xscale, yscale), 0.5f, 4.0f);
+    if (panel.scale != 1.0f) {
+        // ImGui's own font drawn at the scaled size rather than stretched.
+        ImFontConfig font;
+        font.SizePixels = 13.0f * panel.scale;
+        io.Fonts->AddFontDefault(&font);
+        ImGui::GetStyle().ScaleAllSizes(panel.scale);
+    }
     // The backend chains the program's own callbacks: keys still reach it.
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -71,7 +86,8 @@ void TogglePanel(GLFWwindow* window) {
 bool PanelShown() { return panel.shown; }
 
 int PanelSidebarWidth(int framebufferWidth) {
-    return panel.shown ? std::min(kPanelSidebar, framebufferWidth / 2) : 0;
+    const int sidebar = static_cast<int>(std::lround(kPanelSidebar * panel.scale));
+    return panel.shown ? std::min(sidebar, framebufferWidth / 2) : 0;
 }
 
 // ImGui's WantCaptureKeyboard is worked out when a frame begins, so right
@@ -109,7 +125,7 @@ void DrawPanel(GLFWwindow* window, int width, int height) {
     // The sidebar's width, and as tall as what it holds up to the window's
     // height, where what does not fit scrolls: the fewer pixels it covers,
     // the less laying it over the scene costs each frame.
-    const float margin = static_cast<float>(kPanelMargin);
+    const float margin = std::round(kPanelMargin * panel.scale);
     const float panelWidth = static_cast<float>(PanelSidebarWidth(width)) - 2.0f * margin;
     ImGui::SetNextWindowPos(ImVec2(margin, margin), ImGuiCond_Always);
     ImGui::SetNextWindowSizeConstraints(ImVec2(panelWidth, 0.0f),

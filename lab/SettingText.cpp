@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lab/CommandWords.h"
 #include "lab/NumberText.h"
 #include "lab/Settings.h"
 #include "scene/SceneState.h"
@@ -45,20 +46,6 @@ bool ReadNumber(std::string_view text, bool integer, double* x) {
     const std::string copy(text);
     *x = std::strtod(copy.c_str(), nullptr);
     return std::isfinite(*x);
-}
-
-// A word as a POSIX shell reads it back: as it is when no character of it
-// means anything to a shell, else in single quotes.
-std::string ShellWord(const std::string& word) {
-    const char kPlain[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-+=.,:/@%";
-    if (!word.empty() && word.find_first_not_of(kPlain) == std::string::npos) {
-        return word;
-    }
-    std::string quoted = "'";
-    for (char c : word) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
 }
 
 }  // namespace
@@ -264,7 +251,7 @@ std::string CommandLineFor(const RunShape& shape) {
     }
     std::string line = "Orvanel";
     for (const std::string& arg : args) {
-        line += " " + ShellWord(arg);
+        line += " " + CommandWord(arg);
     }
     return line;
 }

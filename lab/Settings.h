@@ -140,5 +140,6 @@ std::vector<std::string> SettingsArguments();
 
 // The line that starts the program as it runs now: "Orvanel", then --size,
 // --shader and --panel where the shape differs from the plain start, then
-// SettingsArguments(), each word quoted for a shell where it must be.
+// SettingsArguments(), each word quoted where it must be for the system's
+// shell (CommandWords.h).
 std::string CommandLineFor(const RunShape& shape);

@@ -50,3 +50,17 @@ void EnterProgramFolder(const std::string& shaderFile);
 // library stays loaded until the process ends, as Windows keeps a library
 // loaded at exit anyway. On POSIX systems there is nothing to keep.
 void KeepWindowSystemLibraries();
+
+// A start-up failure told to a user who sees no console: the program was
+// started with no console of its own that stays open once it ends (a
+// double-click in Explorer gives it a console of its own that closes with
+// it; GetConsoleProcessList then counts the program alone) and its standard
+// output goes to no pipe or file that someone reads. On Windows it is then
+// shown in a message box, title "Orvanel", until the user closes it; the
+// program's lines on its streams stay as they are. On POSIX systems there
+// is no such start, and nothing is shown.
+//
+// With ORVANEL_MESSAGE_BOX_FILE set to a file's name, a test can see the
+// box: another thread finds its window and presses OK, and the box's title,
+// text and result ("shown 1" when its OK was pressed) are added to the file.
+void ShowStartFailure(const std::string& text);

@@ -7,3 +7,5 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) { return {argv, ar
 void EnterProgramFolder(const std::string& /*shaderFile*/) {}
 
 void KeepWindowSystemLibraries() {}
+
+void ShowStartFailure(const std::string& /*text*/) {}

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/WidePath.h"
 
@@ -76,5 +77,58 @@ void KeepWindowSystemLibraries() {
                                 L"xinput1_1.dll"}) {
         HMODULE module = nullptr;
         GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, name, &module);
+    }
+}
+
+namespace {
+
+// Whether anyone is there to read what the program wrote: a console that
+// outlives the program (cmd's, PowerShell's, a terminal's: it holds more
+// processes than this one), or a pipe or file its output goes into.
+bool OutputIsRead() {
+    DWORD processes[2];
+    if (GetConsoleProcessList(processes, 2) > 1) {
+        return true;
+    }
+    const DWORD type = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE));
+    return type == FILE_TYPE_PIPE || type == FILE_TYPE_DISK;
+}
+
+// For a test: waits for the box on another thread, as a hand would for its
+// window, and presses its OK; true when the box was there to press.
+DWORD WINAPI PressOkOnTheBox(void* seen) {
+    for (int i = 0; i < 600; i++) {
+        if (const HWND box = FindWindowW(L"#32770", L"Orvanel")) {
+            *static_cast<LONG*>(seen) = 1;  // read once the thread has ended
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            return 0;
+        }
+        Sleep(50);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void ShowStartFailure(const std::string& text) {
+    if (OutputIsRead()) {
+        return;
+    }
+    const std::wstring wide = WidePath(text);
+    const wchar_t* record = _wgetenv(L"ORVANEL_MESSAGE_BOX_FILE");
+    if (record == nullptr || *record == L'\0') {
+        MessageBoxW(nullptr, wide.c_str(), L"Orvanel", MB_OK | MB_ICONERROR);
+        return;
+    }
+    LONG seen = 0;
+    const HANDLE presser = CreateThread(nullptr, 0, PressOkOnTheBox, &seen, 0, nullptr);
+    const int result = MessageBoxW(nullptr, wide.c_str(), L"Orvanel", MB_OK | MB_ICONERROR);
+    if (presser != nullptr) {
+        WaitForSingleObject(presser, INFINITE);
+        CloseHandle(presser);
+    }
+    if (FILE* file = _wfopen(record, L"ab")) {
+        std::fprintf(file, "Orvanel\n%s\n%s %d\n", text.c_str(), seen != 0 ? "shown" : "not seen", result);
+        std::fclose(file);
     }
 }

@@ -16,7 +16,7 @@ set(support ${CMAKE_CURRENT_LIST_DIR}/support)
 add_library(unitsupport STATIC ${support}/PlatformRuntime.h ${support}/PlatformRuntime.cpp
             ${support}/PlatformRuntime${system}.cpp ${support}/TempFolder.h ${support}/TempFolder.cpp
             ${support}/PipesAndDevices.h ${support}/PipesAndDevices${system}.cpp)
-target_link_libraries(unitsupport PUBLIC orvanel_options)
+target_link_libraries(unitsupport PUBLIC orvanel_options PRIVATE platform)
 # A fresh block table and a folder for the shader files of a case.
 add_library(shaderfiles STATIC ${CMAKE_CURRENT_LIST_DIR}/shaders/ShaderFileFixture.cpp
             ${CMAKE_CURRENT_LIST_DIR}/shaders/ShaderFileFixture.h)
@@ -33,7 +33,7 @@ orvanel_unit_suite(reload_wait_tests SOURCES app/ReloadWaitTest.cpp LIBS app)
 orvanel_unit_suite(scene_tests SOURCES scene/SceneTest.cpp scene/ProbeTest.cpp scene/CompareTest.cpp LIBS scene
                    unitsupport)
 orvanel_unit_suite(lab_tests SOURCES lab/SettingsTest.cpp lab/PresetsTest.cpp lab/NumberTextTest.cpp LIBS lab unitsupport)
-orvanel_unit_suite(command_line_parse_tests SOURCES app/CommandLineParseTest.cpp LIBS app)
+orvanel_unit_suite(command_line_parse_tests SOURCES app/CommandLineParseTest.cpp LIBS app unitsupport)
 orvanel_unit_suite(platform_tests SOURCES platform/FilesTest.cpp LIBS platform unitsupport)
 orvanel_unit_suite(file_watch_notices_tests SOURCES platform/FileWatchNoticesTest.cpp LIBS platform unitsupport)
 orvanel_unit_suite(shaders_tests SOURCES shaders/GlShaderMgrTest.cpp shaders/ShaderLogLinesTest.cpp

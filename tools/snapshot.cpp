@@ -90,8 +90,9 @@ int main(int argc, char** argv) {
 
     for (int frame = 1; frame <= options.frames; frame++) {
         for (const KeyPress& press : options.keys) {
-            if (press.frame == frame) {
-                KeyCallback(window, press.key, 0, GLFW_PRESS, 0);
+            const KeyBinding* binding = FindKeyBinding(press.key);
+            if (press.frame == frame && binding != nullptr) {
+                PressKeyBinding(window, *binding);
             }
         }
         DrawFrame(window);

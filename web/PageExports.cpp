@@ -242,7 +242,7 @@ std::string PressKey(const std::string& name) {
     if (binding == nullptr) {
         return "unknown key";
     }
-    KeyCallback(PageWindow(), binding->key, 0, GLFW_PRESS, 0);
+    PressKeyBinding(PageWindow(), *binding);
     return "";
 }
 

@@ -3,7 +3,6 @@
 // is wrong with a bad one. Nothing here opens a window.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "app/Window.h"
 #include "lab/Bindings.h"
 #include "scene/Scene.h"
+#include "tests/support/PlatformRuntime.h"
 
 namespace {
 
@@ -305,11 +305,8 @@ TEST(CommandLineParseTest, TheCopiedLineReadsBackAsTheSameRun) {
     shape.panel = true;
     const std::string copied = CommandLineFor(shape);
 
-    std::istringstream words(copied);
-    std::vector<std::string> args;
-    for (std::string word; words >> word;) {
-        args.push_back(word);
-    }
+    const std::vector<std::string> args = ArgumentsOfCommandLine(copied);
+    ASSERT_FALSE(args.empty()) << copied;
     std::vector<const char*> argv;
     for (const std::string& arg : args) {
         argv.push_back(arg.c_str());

@@ -166,3 +166,41 @@ TEST(KeyBindingsTest, EachActionHasItsOwnWordAndEachKeyALabel) {
         EXPECT_TRUE(labels.insert(binding.label).second) << binding.name << " shares its label";
     }
 }
+
+// A key goes by the letter it types on the layout in use, and by its place
+// only when it types nothing or nothing of ASCII.
+TEST(KeyBindingsTest, TheLetterOnTheKeyDecidesAndItsPlaceOnlyWithoutOne) {
+    const struct {
+        const char* layout;
+        int key;             // GLFW's key code: the key's place on a US keyboard
+        const char* typed;   // what it types there
+        const char* finds;   // the binding's name, or null for none
+    } cases[] = {
+        {"US", GLFW_KEY_A, "a", "A"},
+        {"US", GLFW_KEY_M, "m", "M"},
+        {"US", GLFW_KEY_X, "x", nullptr},
+        {"AZERTY", GLFW_KEY_Q, "a", "A"},
+        {"AZERTY", GLFW_KEY_A, "q", nullptr},
+        {"AZERTY", GLFW_KEY_Z, "w", "W"},
+        {"AZERTY", GLFW_KEY_W, "z", nullptr},
+        {"AZERTY", GLFW_KEY_SEMICOLON, "m", "M"},
+        {"AZERTY", GLFW_KEY_M, ",", nullptr},
+        {"AZERTY", GLFW_KEY_2, "\xc3\xa9", nullptr},  // é
+        {"Dvorak", GLFW_KEY_SEMICOLON, "s", "S"},
+        {"Dvorak", GLFW_KEY_S, "o", nullptr},
+        {"Dvorak", GLFW_KEY_E, ".", nullptr},
+        {"upper case", GLFW_KEY_P, "P", "P"},
+        {"Russian", GLFW_KEY_A, "\xd1\x84", "A"},  // ф
+        {"Greek", GLFW_KEY_M, "\xce\xbc", "M"},    // μ
+        {"any", GLFW_KEY_ESCAPE, nullptr, "Escape"},
+        {"any", GLFW_KEY_F12, nullptr, "F12"},
+        {"any", GLFW_KEY_F5, "", "F5"},
+        {"any", GLFW_KEY_UNKNOWN, nullptr, nullptr},
+        {"two letters", GLFW_KEY_A, "ae", nullptr},
+    };
+    for (const auto& c : cases) {
+        const KeyBinding* found = FindKeyBindingAsLabelled(c.key, c.typed);
+        EXPECT_STREQ(c.finds, found == nullptr ? nullptr : found->name)
+            << c.layout << ": key " << c.key << " typing " << (c.typed == nullptr ? "nothing" : c.typed);
+    }
+}

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include "lab/Png.h"
 #include "tests/support/OrvanelProcess.h"
 #include "tests/support/SceneDrawn.h"
@@ -230,6 +233,73 @@ std::vector<std::string> Words(const std::string& line) {
         words.push_back(word);
     }
     return words;
+}
+
+// The X server's resources (RESOURCE_MANAGER on the root window) saying
+// Xft.dpi, which GLFW reads as the monitor's content scale (dpi / 96), while
+// one lives; the resources as they were afterwards. The tests that start
+// the program run one at a time.
+class XftDpi {
+public:
+    explicit XftDpi(int dpi) : display_(XOpenDisplay(nullptr)) {
+        if (display_ == nullptr) {
+            return;
+        }
+        const Window root = DefaultRootWindow(display_);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, root, XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING, &type, &format,
+                               &count, &after, &data) == Success &&
+            data != nullptr) {
+            had_ = type == XA_STRING;
+            old_.assign(reinterpret_cast<const char*>(data), count);
+            XFree(data);
+        }
+        const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+        Store(resources);
+    }
+    ~XftDpi() {
+        if (display_ == nullptr) {
+            return;
+        }
+        if (had_) {
+            Store(old_);
+        } else {
+            XDeleteProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER);
+        }
+        XSync(display_, False);
+        XCloseDisplay(display_);
+    }
+    XftDpi(const XftDpi&) = delete;
+    XftDpi& operator=(const XftDpi&) = delete;
+
+    bool Set() const { return display_ != nullptr; }
+
+private:
+    void Store(const std::string& text) {
+        XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        XSync(display_, False);
+    }
+
+    Display* display_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// The height of the panel's title bar, whose window stands margin pixels
+// from the window's corner: the rows down from its top in which the pixel
+// just inside its left edge keeps the bar's colour.
+int TitleBarHeight(const Image& image, int margin) {
+    const int x = margin + 2;
+    const std::uint8_t* bar = image.At(x, margin + 1);
+    int y = margin + 1;
+    while (y < image.height && std::memcmp(image.At(x, y), bar, 3) == 0) {
+        y++;
+    }
+    return y - margin;
 }
 
 }  // namespace
@@ -574,4 +644,37 @@ TEST(PanelProgramTest, TheDividerFollowsThePointerWhileHeld) {
     EXPECT_EQ(std::string::npos, program->Stdout().find("Probe at")) << "the press placed a probe";
     EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     EXPECT_EQ("", program->Stderr());
+}
+
+// On a display scaled to 200 % the panel's text, its bars and its sidebar
+// are twice their size at 100 %: the title bar twice as tall, the scene
+// beside a sidebar that takes half the window (all it may).
+TEST(PanelProgramTest, ThePanelFollowsTheDisplaysContentScale) {
+    const struct {
+        int dpi;
+        int margin;   // the panel window's distance from the corner
+        int sidebar;  // where the scene's part begins
+    } cases[] = {{96, kPanelMargin, kPanelSidebar}, {192, 2 * kPanelMargin, 400}};
+    int heights[2] = {0, 0};
+    for (int i = 0; i < 2; i++) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.dpi);
+        const XftDpi dpi(c.dpi);
+        ASSERT_TRUE(dpi.Set());
+        Image image;
+        auto program = StartPaused({"--panel"}, nullptr, ShaderFile::kProgramCopy,
+                                   [](const Image& i) { return i.width == 800; });
+        ASSERT_NE(program, nullptr);
+        ASSERT_TRUE(Settled(program.get(), &image));
+        heights[i] = TitleBarHeight(image, c.margin);
+        // The title bar reaches across the panel's window to the sidebar's edge.
+        const std::uint8_t* bar = image.At(c.margin + 2, c.margin + 1);
+        EXPECT_EQ(0, std::memcmp(bar, image.At(c.sidebar - c.margin - 4, c.margin + 1), 3)) << "the bar is narrower";
+        EXPECT_NE(0, std::memcmp(bar, image.At(c.sidebar + 2, c.margin + 1), 3)) << "the bar is wider";
+        EXPECT_TRUE(program->EndsOnEscape(kTimeout));
+        EXPECT_EQ("", program->Stderr());
+    }
+    EXPECT_GE(heights[0], 15);
+    EXPECT_LE(heights[0], 25);
+    EXPECT_GE(heights[1], 2 * heights[0] - 2) << "at 100 % " << heights[0] << ", at 200 % " << heights[1];
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lab/CommandWords.h"
 #include "lab/NumberText.h"
 #include "lab/Settings.h"
 #include "scene/Scene.h"
@@ -290,15 +291,15 @@ TEST_F(SettingsTest, ArgumentsNameOnlyWhatDiffersAndRestoreTheState) {
 TEST_F(SettingsTest, TheCommandLineNamesWhatDiffersFromThePlainStart) {
     const struct {
         RunShape shape;
-        const char* line;
+        std::string line;
     } cases[] = {
         {RunShape(), "Orvanel"},
         {{1024, 768, "DurEdodu.glsl", false}, "Orvanel --size 1024x768"},
         {{800, 601, "DurEdodu.glsl", false}, "Orvanel --size 800x601"},
         {{64, 600, "DurEdodu.glsl", false}, "Orvanel --size 64x600"},
         {{800, 600, "shaders/Mine.glsl", false}, "Orvanel --shader shaders/Mine.glsl"},
-        {{800, 600, "my shaders/a.glsl", false}, "Orvanel --shader 'my shaders/a.glsl'"},
-        {{800, 600, "it's.glsl", false}, "Orvanel --shader 'it'\\''s.glsl'"},
+        {{800, 600, "my shaders/a.glsl", false}, "Orvanel --shader " + CommandWord("my shaders/a.glsl")},
+        {{800, 600, "it's.glsl", false}, "Orvanel --shader " + CommandWord("it's.glsl")},
         {{800, 600, "DurEdodu.glsl", true}, "Orvanel --panel"},
         {{900, 640, "b.glsl", true}, "Orvanel --size 900x640 --shader b.glsl --panel"},
     };
@@ -308,8 +309,56 @@ TEST_F(SettingsTest, TheCommandLineNamesWhatDiffersFromThePlainStart) {
     // The settings come last.
     Set("paused=on");
     Set("light1.attenuation=1,0.05,0");
-    EXPECT_EQ("Orvanel --size 900x640 --panel --set paused=on --set light1.attenuation=1,0.05,0",
+    EXPECT_EQ("Orvanel --size 900x640 --panel --set paused=on --set " + CommandWord("light1.attenuation=1,0.05,0"),
               CommandLineFor({900, 640, "DurEdodu.glsl", true}));
+}
+
+// Each system's quoting, word by word: as it is where nothing in it means
+// anything to the system's shells, else quoted so that they give it back.
+TEST(CommandWordsTest, EachSystemQuotesWhatItsShellsWouldRead) {
+    const struct {
+        const char* word;
+        const char* posix;
+        const char* windows;
+    } cases[] = {
+        {"DurEdodu.glsl", "DurEdodu.glsl", "DurEdodu.glsl"},
+        {"--size", "--size", "--size"},
+        {"shaders/Mine.glsl", "shaders/Mine.glsl", "shaders/Mine.glsl"},
+        {"C:\\Shaders\\Mine.glsl", "'C:\\Shaders\\Mine.glsl'", "C:\\Shaders\\Mine.glsl"},
+        {"Schattierung \xc3\xa4.glsl", "'Schattierung \xc3\xa4.glsl'", "\"Schattierung \xc3\xa4.glsl\""},
+        {"light1.attenuation=1,0.05,0", "light1.attenuation=1,0.05,0", "\"light1.attenuation=1,0.05,0\""},
+        {"it's.glsl", "'it'\\''s.glsl'", "\"it's.glsl\""},
+        {"", "''", "\"\""},
+        {"a\"b", "'a\"b'", "\"a\\\"b\""},
+        {"a\\\"b", "'a\\\"b'", "\"a\\\\\\\"b\""},
+        {"my folder\\", "'my folder\\'", "\"my folder\\\\\""},
+        {"a\\b c", "'a\\b c'", "\"a\\b c\""},
+        {"x&y|z;w", "'x&y|z;w'", "\"x&y|z;w\""},
+        {"@list", "@list", "\"@list\""},
+        {"(1)", "'(1)'", "\"(1)\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.posix, PosixShellWord(c.word)) << c.word;
+        EXPECT_EQ(c.windows, WindowsCommandWord(c.word)) << c.word;
+    }
+}
+
+// The line Copy command line gives, read back by the system it runs on, is
+// the words that were quoted.
+TEST_F(SettingsTest, TheCopiedLineReadsBackAsItsWordsOnThisSystem) {
+    const char* const files[] = {
+        "Schattierung \xc3\xa4.glsl", "it's.glsl", "a \"quoted\" name.glsl", "folder\\", "two  spaces.glsl",
+        "back\\slash\\\"quote.glsl", "tab\there.glsl", "$HOME.glsl", "x&y|z;w.glsl", "light=1,2.glsl",
+    };
+    for (const char* file : files) {
+        const std::string line = CommandLineFor({800, 600, file, false});
+        const std::vector<std::string> expected = {"Orvanel", "--shader", file};
+        EXPECT_EQ(expected, ArgumentsOfCommandLine(line)) << line;
+    }
+    Set("light1.attenuation=1,0.05,0");
+    const std::vector<std::string> expected = {"Orvanel", "--size", "900x640", "--panel", "--set",
+                                               "light1.attenuation=1,0.05,0"};
+    EXPECT_EQ(expected, ArgumentsOfCommandLine(CommandLineFor({900, 640, "DurEdodu.glsl", true})));
 }
 
 TEST_F(SettingsTest, EveryNameIsUniqueAndTheLightsAreAllThere) {

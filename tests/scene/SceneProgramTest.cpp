@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -87,6 +89,38 @@ int Changed(const Image& a, const Image& b, const std::vector<Pixel>& pixels, in
 
 bool Same(const Image& a, const Image& b) { return a.width == b.width && a.height == b.height && a.rgb == b.rgb; }
 
+// What some keys must do to the picture, checked with the light paused.
+void HidesTheLightsSphere(const Image& before, const Image& after) {
+    const std::vector<Pixel> orbit = Annulus(after, 0, 0, 4.6, 5.4);
+    EXPECT_GT(Count(before, orbit, Lit), 100);
+    EXPECT_EQ(0, Count(after, orbit, Lit));
+}
+
+void ShowsLines(const Image& before, const Image& after) {
+    const std::vector<Pixel> discs = RingDiscs(after, 0, 0.8);
+    auto dark = [](const std::uint8_t* p) { return !Lit(p); };
+    EXPECT_EQ(0, Count(before, discs, dark));
+    EXPECT_GT(Count(after, discs, dark), static_cast<int>(discs.size() / 5));
+}
+
+void ChangesTheSilhouettes(const Image& before, const Image& after) {
+    const std::vector<Pixel> rims = RingDiscs(after, 0.9, 1.1);
+    int flipped = 0;
+    for (const Pixel& p : rims) {
+        flipped += Lit(before.At(p.first, p.second)) != Lit(after.At(p.first, p.second)) ? 1 : 0;
+    }
+    EXPECT_GT(flipped, 30);
+}
+
+void DarkensTheUnlitSides(const Image& before, const Image& after) {
+    const std::vector<Pixel> discs = RingDiscs(after, 0, 0.95);
+    int darkened = 0;
+    for (const Pixel& p : discs) {
+        darkened += Lit(before.At(p.first, p.second)) && !Lit(after.At(p.first, p.second)) ? 1 : 0;
+    }
+    EXPECT_GT(darkened, 300);
+}
+
 // A picture that stays the same over a tenth of a second: every frame
 // since the last change has been drawn.
 bool Stable(OrvanelProcess& program, Image* image) {
@@ -105,9 +139,9 @@ bool Stable(OrvanelProcess& program, Image* image) {
     return false;
 }
 
-// The picture after a key, once it has changed and settled.
-bool After(OrvanelProcess& program, const std::string& key, const Image& before, Image* after) {
-    if (!program.SendKey(key)) {
+// The picture after keys typed in turn, once it has changed and settled.
+bool After(OrvanelProcess& program, const std::vector<std::string>& keys, const Image& before, Image* after) {
+    if (!program.SendKeys(keys)) {
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -127,6 +161,43 @@ bool WaitUntilOutput(OrvanelProcess& program, const std::string& expected) {
     }
     return program.Stderr() == expected;
 }
+
+// The X server's keyboard laid out as French (AZERTY) while one lives, and
+// as it was again afterwards. The tests that type keys run one at a time.
+class FrenchKeyboard {
+public:
+    FrenchKeyboard() {
+        std::string restore = "setxkbmap";
+        if (FILE* query = popen("setxkbmap -query", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, query) != nullptr) {
+                std::string text(line);
+                const std::size_t colon = text.find(':');
+                const std::size_t value = text.find_first_not_of(" \t", colon + 1);
+                if (colon != std::string::npos && value != std::string::npos) {
+                    const std::string name = text.substr(0, colon);
+                    restore += " -" + (name == "options" ? std::string("option") : name) + " '" + text.substr(value, text.find('\n') - value) + "'";
+                }
+            }
+            pclose(query);
+        }
+        restore_ = restore;
+        set_ = restore_ != "setxkbmap" && std::system("setxkbmap -layout fr") == 0;
+    }
+    ~FrenchKeyboard() {
+        if (set_) {
+            std::system(restore_.c_str());
+        }
+    }
+    FrenchKeyboard(const FrenchKeyboard&) = delete;
+    FrenchKeyboard& operator=(const FrenchKeyboard&) = delete;
+
+    bool Set() const { return set_; }
+
+private:
+    std::string restore_;
+    bool set_ = false;
+};
 
 void CloseWithStatus0(OrvanelProcess& program) {
     ASSERT_TRUE(program.RequestClose());
@@ -153,19 +224,8 @@ TEST(SceneProgramTest, EachKeyChangesThePixelsItMust) {
                            return std::abs(p[0] - 64) > 2 || p[1] > 2 || p[2] > 2;
                        }));
          }},
-        {"E off makes the light's sphere vanish", {}, "e",
-         [](const Image& before, const Image& after) {
-             const std::vector<Pixel> orbit = Annulus(after, 0, 0, 4.6, 5.4);
-             EXPECT_GT(Count(before, orbit, Lit), 100);
-             EXPECT_EQ(0, Count(after, orbit, Lit));
-         }},
-        {"W shows lines", {}, "w",
-         [](const Image& before, const Image& after) {
-             const std::vector<Pixel> discs = RingDiscs(after, 0, 0.8);
-             auto dark = [](const std::uint8_t* p) { return !Lit(p); };
-             EXPECT_EQ(0, Count(before, discs, dark));
-             EXPECT_GT(Count(after, discs, dark), static_cast<int>(discs.size() / 5));
-         }},
+        {"E off makes the light's sphere vanish", {}, "e", HidesTheLightsSphere},
+        {"W shows lines", {}, "w", ShowsLines},
         {"L moves the lit side", {}, "l",
          [](const Image& before, const Image& after) {
              EXPECT_GT(Changed(before, after, RingDiscs(after, 0, 0.95), 24), 300);
@@ -174,24 +234,8 @@ TEST(SceneProgramTest, EachKeyChangesThePixelsItMust) {
          [](const Image& before, const Image& after) {
              EXPECT_GT(Changed(before, after, RingDiscs(after, 0, 0.95), 20), 50);
          }},
-        {"M changes the silhouettes", {}, "m",
-         [](const Image& before, const Image& after) {
-             const std::vector<Pixel> rims = RingDiscs(after, 0.9, 1.1);
-             int flipped = 0;
-             for (const Pixel& p : rims) {
-                 flipped += Lit(before.At(p.first, p.second)) != Lit(after.At(p.first, p.second)) ? 1 : 0;
-             }
-             EXPECT_GT(flipped, 30);
-         }},
-        {"A off darkens the unlit sides", {}, "a",
-         [](const Image& before, const Image& after) {
-             const std::vector<Pixel> discs = RingDiscs(after, 0, 0.95);
-             int darkened = 0;
-             for (const Pixel& p : discs) {
-                 darkened += Lit(before.At(p.first, p.second)) && !Lit(after.At(p.first, p.second)) ? 1 : 0;
-             }
-             EXPECT_GT(darkened, 300);
-         }},
+        {"M changes the silhouettes", {}, "m", ChangesTheSilhouettes},
+        {"A off darkens the unlit sides", {}, "a", DarkensTheUnlitSides},
         {"S off removes the highlights", {}, "s",
          [](const Image& before, const Image& after) {
              // Every ring material lacks one of the three colours, which only
@@ -211,7 +255,7 @@ TEST(SceneProgramTest, EachKeyChangesThePixelsItMust) {
         Image before, after;
         auto program = StartPaused(c.args, &before);
         ASSERT_NE(program, nullptr);
-        ASSERT_TRUE(After(*program, c.key, before, &after)) << "the picture did not change";
+        ASSERT_TRUE(After(*program, {c.key}, before, &after)) << "the picture did not change";
         c.check(before, after);
         CloseWithStatus0(*program);
         EXPECT_EQ("", program->Stderr());
@@ -301,4 +345,36 @@ TEST(SceneProgramTest, WithoutTheShaderFileItReportsEachFailureAndKeepsRunning) 
     EXPECT_EQ(expected, program->Stderr());
     EXPECT_NE(std::string::npos, program->Stdout().find("OpenGL ERROR: "))
         << "the frames' error checks report drawing without a program";
+}
+
+// On a French keyboard the keys labelled A, W and M act as A, W and M do on a
+// US one, and the keys in their US places (labelled Q, Z and ',') do
+// nothing. The keys are typed by the keysyms on them, as a hand types them.
+TEST(SceneProgramTest, KeysFollowTheLetterOnAFrenchKeyboard) {
+    const FrenchKeyboard french;
+    ASSERT_TRUE(french.Set()) << "setxkbmap could not lay the keyboard out as French";
+    const struct {
+        const char* name;
+        std::vector<std::string> keys;
+        std::function<void(const Image& before, const Image& after)> check;
+    } cases[] = {
+        {"the key labelled A", {"a"}, DarkensTheUnlitSides},
+        {"the key labelled W", {"w"}, ShowsLines},
+        {"the key labelled M", {"m"}, ChangesTheSilhouettes},
+        {"Q, Z and comma, then E", {"q", "z", "comma", "e"},
+         [](const Image& before, const Image& after) {
+             HidesTheLightsSphere(before, after);
+             EXPECT_EQ(0, Changed(before, after, RingDiscs(after, 0, 1.1), 0)) << "the ring spheres changed";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image before, after;
+        auto program = StartPaused({}, &before);
+        ASSERT_NE(program, nullptr);
+        ASSERT_TRUE(After(*program, c.keys, before, &after)) << "the picture did not change";
+        c.check(before, after);
+        CloseWithStatus0(*program);
+        EXPECT_EQ("", program->Stderr());
+    }
 }

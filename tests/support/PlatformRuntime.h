@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The regular expression of a death test for assert's message naming the
 // expression and where it failed (a file's or function's name, itself a
@@ -19,3 +20,8 @@ std::string AssertionPattern(const std::string& where, const std::string& expres
 // where the value is 6e-17. Defined in a file of its own, so the call is
 // never folded.
 double LibraryCos(double x);
+
+// The words of a command line as the system reads them back: a POSIX shell
+// (/bin/sh) on Linux, CommandLineToArgvW on Windows. The line's own
+// program name is the first word.
+std::vector<std::string> ArgumentsOfCommandLine(const std::string& line);

@@ -28,14 +28,20 @@ export function routeKeys(keys) {
   });
 }
 
-// A key as the program's key table names it: a letter in capitals ("S",
-// with Shift or without), else the browser's name ("F5", "Escape"). A
-// layout without Latin letters gives the letter of the key's place, as
-// GLFW's key codes did.
+// A key as the program's key table names it, by what the layout's key
+// types (event.key), as the desktop reads GLFW's key name: a Latin letter
+// in capitals ("S", with Shift or without), so that on an AZERTY keyboard
+// the key labelled A is A wherever it lies; any other character of ASCII
+// is no key of the table (',' where a US keyboard has M); a character
+// beyond it, of a layout without Latin letters, gives the letter of the
+// key's place (event.code), as GLFW's key codes do; a key that types
+// nothing keeps the browser's name for it ("F5", "Escape").
 function keyName(event) {
-  if (/^[a-z]$/i.test(event.key)) return event.key.toUpperCase();
+  const typed = event.key;
+  if (/^[a-z]$/i.test(typed)) return typed.toUpperCase();
+  if ([...typed].length !== 1) return typed;
   const place = /^Key([A-Z])$/.exec(event.code);
-  return event.key.length === 1 && place ? place[1] : event.key;
+  return /^[\x00-\x7f]$/.test(typed) || !place ? typed : place[1];
 }
 
 // ---- Key buttons ----

@@ -48,6 +48,36 @@ test('every key changes what it changes on the desktop', async () => {
   await page.close();
 });
 
+test('a key on the canvas goes by the letter its layout types, by its place only for a letter beyond ASCII', async () => {
+  const { page } = await open('?paused=on');
+  const watched = ['ambient', 'wireframe', 'mesh.slices', 'emissive'];
+  const read = async () => Object.fromEntries(await Promise.all(watched.map(async (n) => [n, await valueOf(page, n)])));
+  // What a keyboard's key sends: what it types and where it lies.
+  const cases = [
+    { layout: 'AZERTY', key: 'a', code: 'KeyQ', changes: 'ambient' },
+    { layout: 'AZERTY', key: 'q', code: 'KeyA', changes: null },
+    { layout: 'AZERTY', key: 'w', code: 'KeyZ', changes: 'wireframe' },
+    { layout: 'AZERTY', key: 'z', code: 'KeyW', changes: null },
+    { layout: 'AZERTY', key: 'm', code: 'Semicolon', changes: 'mesh.slices' },
+    { layout: 'AZERTY', key: ',', code: 'KeyM', changes: null },
+    { layout: 'AZERTY with Shift', key: 'A', code: 'KeyQ', changes: 'ambient' },
+    { layout: 'AZERTY', key: 'é', code: 'Digit2', changes: null },
+    { layout: 'Russian', key: 'ф', code: 'KeyA', changes: 'ambient' },
+    { layout: 'Greek', key: 'ε', code: 'KeyE', changes: 'emissive' },
+    { layout: 'US', key: 'x', code: 'KeyX', changes: null },
+    { layout: 'US', key: 'e', code: 'KeyE', changes: 'emissive' },
+  ];
+  for (const c of cases) {
+    const before = await read();
+    await page.evaluate(({ key, code }) => document.getElementById('canvas').dispatchEvent(
+      new KeyboardEvent('keydown', { key, code, bubbles: true, cancelable: true })), c);
+    const after = await read();
+    const changed = watched.filter((n) => after[n] !== before[n]);
+    assert.deepEqual(changed, c.changes ? [c.changes] : [], `${c.layout}: ${c.key} at ${c.code}`);
+  }
+  await page.close();
+});
+
 test('Tab and Shift+Tab leave the canvas and come back, while the program runs on', async () => {
   const { page } = await open();
   const focus = () => page.evaluate(() => {
