@@ -1,77 +1,51 @@
 // The page's weight and its time to the first frame: what a visitor waits
-// for, in headless Chromium with SwiftShader.
+// for, in headless Chromium.
 //
 // - The weight: the served page's files, the ones a load of index.html
 //   fetches, each gzip-compressed (as a server sends them), and their
 //   total; and the single file, orvanel.html, as it is.
-// - The first frame: from the start of the navigation to the end of the
-//   first frame the program draws, beside a minimal WebGL 2 page (one
-//   clear and one triangle, drawn in its first animation frame) loaded in
-//   the same run, alternately, each load in a fresh context (nothing
-//   cached), after one unmeasured load of each; the medians of kLoads
-//   loads each, and their ratio. WebGL queues draws for the GPU process,
-//   and a glGetError waits until it has taken them all: Orvanel's frame
-//   checks for errors after its draws, so its first frame ends once the
-//   GPU process has taken them, which includes compiling the shaders for
-//   the GPU (SwiftShader's machine code). The minimal page's time is given
-//   both ways: as its triangle is queued, and once a getError after it has
-//   returned (its shaders compiled too); the ratio against each.
+// - The first frame: from the start of the navigation to the moment a pixel
+//   of the first frame has been read back (which waits until the GPU
+//   process has drawn it), for the served page, the single file (served
+//   too), the floor (bench/FloorPage.mjs: a plain page that fetches the
+//   shader file and draws the same first frame with the same texts and
+//   buffers) and a minimal WebGL 2 page (one triangle), kLoads fresh loads
+//   of each (a context of its own, nothing cached), taken in turn in an
+//   order that rotates each round, after one unmeasured load of each; the
+//   medians, and the two pages' ratios to the floor. Once under the flags
+//   the page's tests use (SwiftShader), once under Chromium's default
+//   flags. Before the loads the floor's picture is compared with Orvanel's
+//   first frame, pixel by pixel.
 //
 //   node bench/PageBench.mjs   (run by make bench after the page is built)
-import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launchBrowser, serve } from '../tests/web/site.mjs';
+import { kSoftwareWebGl, launchBrowser, serve } from '../tests/web/site.mjs';
+import { floorPage, kMarkOrvanel, minimalPage, recordFirstFrame } from './FloorPage.mjs';
 
 const site = process.env.ORVANEL_SITE;
-const kLoads = 11;
+// ORVANEL_PAGE_LOADS sets another count, for a quick look.
+const kLoads = Number(process.env.ORVANEL_PAGE_LOADS ?? 25);
 const kViewport = { width: 1400, height: 900 };
-
-const minimalPage = `<!doctype html>
-<html lang="en"><head><meta charset="utf-8"><title>One triangle</title><link rel="icon" href="data:,"></head>
-<body><canvas id="canvas" width="800" height="600"></canvas>
-<script>
-const gl = document.getElementById('canvas').getContext('webgl2');
-function stage(type, text) {
-  const shader = gl.createShader(type);
-  gl.shaderSource(shader, '#version 300 es\\nprecision highp float;\\n' + text);
-  gl.compileShader(shader);
-  return shader;
-}
-const program = gl.createProgram();
-gl.attachShader(program, stage(gl.VERTEX_SHADER,
-  'in vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }'));
-gl.attachShader(program, stage(gl.FRAGMENT_SHADER,
-  'out vec4 color; void main() { color = vec4(1.0, 0.5, 0.0, 1.0); }'));
-gl.linkProgram(program);
-gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
-gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-0.5, -0.5, 0.5, -0.5, 0.0, 0.5]), gl.STATIC_DRAW);
-gl.enableVertexAttribArray(0);
-gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
-requestAnimationFrame(() => {
-  gl.clearColor(0, 0, 0, 1);
-  gl.clear(gl.COLOR_BUFFER_BIT);
-  gl.useProgram(program);
-  gl.drawArrays(gl.TRIANGLES, 0, 3);
-  window.firstFrameAt = performance.now();
-  gl.getError();
-  window.firstFrameTakenAt = performance.now();
-});
-</script></body></html>
-`;
+const kShaderFile = 'DurEdodu.glsl';
+const kFlagSets = [['SwiftShader', kSoftwareWebGl], ['default flags', []]];
 
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 const kB = (bytes) => `${(bytes / 1000).toFixed(1)} kB`;
 
-// One fresh load of the address: the time its first frame was drawn at (the
-// page's own clock, from the start of the navigation), and the paths it
-// fetched from the origin.
-async function load(browser, address, firstFrame) {
+// One fresh load of the address, marked: the time its first frame was read
+// back at (the page's own clock, from the start of the navigation), what
+// the scripts given ran before the page's own left (the recorded scene, the
+// whole picture), and with weigh the paths it fetched from the origin by
+// the time the page was ready and the network quiet.
+async function load(browser, address, { scripts = [], weigh = false } = {}) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
     await page.setViewport(kViewport);
+    for (const script of scripts) await page.evaluateOnNewDocument(script);
     const fetched = new Set();
     const origin = new URL(address).origin;
     page.on('requestfinished', (request) => {
@@ -79,44 +53,82 @@ async function load(browser, address, firstFrame) {
       if (url.origin === origin) fetched.add(url.pathname.slice(1));
     });
     await page.goto(address);
-    await page.waitForFunction(`[${firstFrame}].flat().every((t) => t !== undefined)`, { timeout: 60000 });
-    const at = await page.evaluate(firstFrame);
-    // What comes after the first frame belongs to the page's weight too.
-    await page.waitForFunction('window.orvanelReady === true || window.firstFrameAt !== undefined',
-                               { timeout: 60000 });
-    await page.waitForNetworkIdle({ idleTime: 200, timeout: 60000 });
-    return { at, fetched: [...fetched] };
+    await page.waitForFunction('window.benchFirstFrameAt !== undefined', { timeout: 60000 });
+    const result = await page.evaluate(() => ({ at: window.benchFirstFrameAt, picture: window.benchPicture,
+                                                scene: window.benchScene }));
+    if (weigh) {
+      // What comes after the first frame belongs to the page's weight too.
+      await page.waitForFunction('window.orvanelReady === true', { timeout: 60000 });
+      await page.waitForNetworkIdle({ idleTime: 200, timeout: 60000 });
+    }
+    return { ...result, fetched: [...fetched] };
   } finally {
     await context.close();
   }
 }
 
-const minimalSite = mkdtempSync(join(tmpdir(), 'orvanel-minimal-'));
-writeFileSync(join(minimalSite, 'index.html'), minimalPage);
+// The pixels of two pictures (base64 RGBA) that differ by more than 2 in a
+// channel, or null when their sizes differ.
+function differingPixels(a, b) {
+  const [x, y] = [Buffer.from(a, 'base64'), Buffer.from(b, 'base64')];
+  if (x.length !== y.length) return null;
+  let count = 0;
+  for (let i = 0; i < x.length; i += 4) {
+    if ([0, 1, 2, 3].some((c) => Math.abs(x[i + c] - y[i + c]) > 2)) count++;
+  }
+  return count;
+}
+
+const floorSite = mkdtempSync(join(tmpdir(), 'orvanel-floor-'));
+copyFileSync(join(site, 'orvanel.data'), join(floorSite, kShaderFile));
+writeFileSync(join(floorSite, 'minimal.html'), minimalPage);
 const server = await serve(site);
-const minimalServer = await serve(minimalSite);
-const browser = await launchBrowser(process.env.ORVANEL_WEB_MODULES);
-const pageTimes = [];
-const minimalTimes = [];
-const minimalTakenTimes = [];
+const floorServer = await serve(floorSite);
+const pages = {
+  served: { address: `${server.origin}/index.html`, scripts: [kMarkOrvanel] },
+  single: { address: `${server.origin}/orvanel.html`, scripts: [kMarkOrvanel] },
+  floor: { address: `${floorServer.origin}/index.html`, scripts: [] },
+  minimal: { address: `${floorServer.origin}/minimal.html`, scripts: [] },
+};
+const wholeFrame = 'window.benchWholeFrame = true';
+const times = {};
 let pageFiles = [];
 try {
-  // A load of each first, unmeasured: the browser starts its GPU process.
-  await load(browser, `${server.origin}/index.html`, 'window.orvanelFirstFrameAt');
-  await load(browser, `${minimalServer.origin}/index.html`, 'window.firstFrameAt');
-  for (let run = 0; run < kLoads; run++) {
-    const page = await load(browser, `${server.origin}/index.html`, 'window.orvanelFirstFrameAt');
-    pageTimes.push(page.at);
-    pageFiles = page.fetched;
-    const minimal = await load(browser, `${minimalServer.origin}/index.html`, '[window.firstFrameAt, window.firstFrameTakenAt]');
-    minimalTimes.push(minimal.at[0]);
-    minimalTakenTimes.push(minimal.at[1]);
+  for (const [flags, webGlFlags] of kFlagSets) {
+    const browser = await launchBrowser(process.env.ORVANEL_WEB_MODULES, webGlFlags);
+    try {
+      // Orvanel's first frame recorded, and the floor made from it; their
+      // pictures compared. These loads start the browser's GPU process too.
+      const orvanel = await load(browser, pages.served.address,
+                                 { scripts: [wholeFrame, recordFirstFrame, kMarkOrvanel], weigh: pageFiles.length === 0 });
+      if (pageFiles.length === 0) pageFiles = orvanel.fetched;
+      writeFileSync(join(floorSite, 'index.html'), floorPage(orvanel.scene, kShaderFile));
+      const floor = await load(browser, `${pages.floor.address}?whole`);
+      const differing = differingPixels(orvanel.picture, floor.picture);
+      const picture = Buffer.from(orvanel.picture, 'base64');
+      let lit = 0;
+      for (let i = 0; i < picture.length; i += 4) lit += picture[i] + picture[i + 1] + picture[i + 2] > 0;
+      console.log(`FloorPicture/${flags} ` + (differing === null ? 'a picture of another size than Orvanel\'s' :
+                  `${differing} of ${picture.length / 4} pixels (${lit} of them lit in Orvanel's) differ from ` +
+                  'Orvanel\'s first frame by more than 2 in a channel'));
+      for (const name of ['single', 'minimal']) await load(browser, pages[name].address, pages[name]);
+      const names = Object.keys(pages);
+      const measured = Object.fromEntries(names.map((name) => [name, []]));
+      for (let round = 0; round < kLoads; round++) {
+        for (let i = 0; i < names.length; i++) {
+          const name = names[(round + i) % names.length];
+          measured[name].push((await load(browser, pages[name].address, pages[name])).at);
+        }
+      }
+      times[flags] = measured;
+    } finally {
+      await browser.close();
+    }
   }
 } finally {
-  await browser.close();
   server.stop();
-  minimalServer.stop();
-  rmSync(minimalSite, { recursive: true, force: true });
+  floorServer.stop();
+  rmSync(floorSite, { recursive: true, force: true });
 }
 
 let compressed = 0;
@@ -130,10 +142,13 @@ console.log(`PageWeight ${kB(compressed)} gzip-compressed, the ${pageFiles.lengt
 const single = statSync(join(site, 'orvanel.html')).size;
 console.log(`SingleFile orvanel.html ${(single / 1e6).toFixed(2)} MB, ${single} bytes (aim: at most 1.5 MB)`);
 
-const list = (times) => times.map((t) => t.toFixed(0)).join(', ');
-console.log(`PageFirstFrame median ${median(pageTimes).toFixed(0)} ms of ${list(pageTimes)}`);
-console.log(`MinimalFirstFrame median ${median(minimalTimes).toFixed(0)} ms of ${list(minimalTimes)} (queued)`);
-console.log(`MinimalFirstFrameTaken median ${median(minimalTakenTimes).toFixed(0)} ms of ${list(minimalTakenTimes)} ` +
-            '(taken by the GPU process)');
-console.log(`FirstFrameRatio ${(median(pageTimes) / median(minimalTimes)).toFixed(2)} against the queued triangle, ` +
-            `${(median(pageTimes) / median(minimalTakenTimes)).toFixed(2)} against the taken one (aim: at most 3)`);
+const list = (values) => values.map((t) => t.toFixed(0)).join(', ');
+for (const [flags, measured] of Object.entries(times)) {
+  for (const [name, values] of Object.entries(measured)) {
+    console.log(`FirstFrame/${flags}/${name} median ${median(values).toFixed(0)} ms of ${list(values)}`);
+  }
+  const floor = median(measured.floor);
+  console.log(`FirstFrameRatio/${flags} served ${(median(measured.served) / floor).toFixed(2)} × the floor ` +
+              `(aim: at most 1.15), single file ${(median(measured.single) / floor).toFixed(2)} × ` +
+              `(aim: at most 1.25); the minimal page ${(median(measured.minimal) / floor).toFixed(2)} ×`);
+}

@@ -96,6 +96,10 @@ int main() {
     theProgramStart.startWithSelectedProgram = true;
     StartProgram(window);
     TellPage("Started");
+    // The first frame at once, in the task that built the scene: the
+    // browser's next animation frame can be most of a display period away.
+    // The loop draws the ones after it.
+    Frame();
     emscripten_set_main_loop(Frame, 0, 0);
     return 0;
 }

@@ -22,10 +22,19 @@ import { call, canvas, page, status } from './page/program.js';
 // first frame. A link can carry the editor's text too.
 
 // The panel's and the editor's packages, which the first picture does not
-// need: PageTools.js, imported after the first frame. The served page
-// fetches it then, as a module of its own; the single file's script holds
-// it bundled in (esbuild), as a module that runs only when first imported.
-const loadPanelAndEditor = () => import('./PageTools.js');
+// need: PageTools.js, made after the first frame. The served page fetches
+// it then, as a module of its own. The single file, which fetches nothing,
+// holds it as the text of an inert script element (#page-tools), which
+// the browser does not compile while it reads the page: it runs only then,
+// and leaves its exports in window.orvanelPageTools.
+function loadPanelAndEditor() {
+  const heldTools = document.getElementById('page-tools');
+  if (!heldTools) return import('./PageTools.js');
+  const script = document.createElement('script');
+  script.textContent = heldTools.textContent;
+  document.head.append(script);
+  return Promise.resolve(window.orvanelPageTools);
+}
 
 const report = document.getElementById('report');
 const startAgain = document.getElementById('start-again');

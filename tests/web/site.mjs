@@ -21,11 +21,15 @@ export async function serve(site) {
   return { origin, stop: () => server.kill() };
 }
 
-export async function launchBrowser(modules) {
+// The flags that give WebGL SwiftShader's software rendering; the benchmark
+// also starts the browser without them, as Chromium starts by default.
+export const kSoftwareWebGl = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+
+export async function launchBrowser(modules, webGlFlags = kSoftwareWebGl) {
   const puppeteer = createRequire(join(modules, 'x.js'))('puppeteer-core');
   return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    args: ['--no-sandbox', ...webGlFlags],
   });
 }

@@ -1,6 +1,7 @@
-// The page's start: the report and the key guide, the first picture, the
-// loading state before it, the files fetched and when, the program the
-// start leaves waiting, and a browser without WebGL 2.
+// The page's start: the report and the key guide, the first picture (drawn
+// as the program starts), the loading state before it, the files fetched
+// and when, the program the start leaves waiting, and a browser without
+// WebGL 2.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { assertMatches, browser, desktop, kDesktop, kTimeout, lit, open, origin, shot, useSite } from '../pageSupport.mjs';
@@ -93,6 +94,60 @@ describe('the first picture first', () => {
                      [[true, false, false], [false, false, false], [false, true, true]]);
     await page.close();
   });
+});
+
+// The first frame is drawn in the task that builds the scene, not at the
+// browser's next animation frame; and the panel's and the editor's script
+// runs only after it: the served page imports it as a module of its own,
+// the single file holds it as an inert text that it runs then, fetching
+// nothing.
+describe('the first frame at once', () => {
+  // Notes, at the program's first frame, whether the task in which it
+  // started is still running (a microtask queued then has not yet run) and
+  // whether the tools' script has run.
+  const noteTheFirstFrame = `(() => {
+    let module;
+    Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set(value) {
+      if (value && value.orvanelStarted && !value.notesTheFirstFrame) {
+        value.notesTheFirstFrame = true;
+        const [started, firstFrame] = [value.orvanelStarted, value.orvanelFirstFrame];
+        value.orvanelStarted = function () {
+          window.startTaskRuns = true;
+          queueMicrotask(() => { window.startTaskRuns = false; });
+          started.call(this);
+        };
+        value.orvanelFirstFrame = function () {
+          window.atTheFirstFrame ??= { inTheStartTask: window.startTaskRuns,
+                                       toolsRan: window.orvanelPageTools !== undefined };
+          firstFrame.call(this);
+        };
+      }
+      module = value;
+    } });
+  })()`;
+
+  for (const [name, toolsHeld, fetched] of [
+    ['index.html', false, ['/PageTools.js', '/index.html', '/orvanel.data', '/orvanel.js', '/orvanel.wasm', '/page.js']],
+    ['orvanel.html', true, ['/orvanel.html']],
+  ]) {
+    test(`${name} draws its first frame as it starts, and runs the tools after it`, async () => {
+      const requests = [];
+      const page = await browser.newPage();
+      await page.setViewport(kDesktop);
+      await page.evaluateOnNewDocument(noteTheFirstFrame);
+      page.on('request', (request) => {
+        const url = new URL(request.url());
+        if (url.origin === origin) requests.push(url.pathname);
+      });
+      await page.goto(`${origin}/${name}?paused=on`);
+      await page.waitForFunction('window.orvanelReady === true', { timeout: kTimeout });
+      assert.deepEqual(await page.evaluate(() => window.atTheFirstFrame), { inTheStartTask: true, toolsRan: false });
+      assert.equal(await page.evaluate(() => window.orvanelPageTools !== undefined), toolsHeld);
+      assert.ok(await page.$('#panel .lil-root'), 'the panel is made');
+      assert.deepEqual([...new Set(requests)].sort(), fetched);
+      await page.close();
+    });
+  }
 });
 
 // What the served page fetches, and when: each file once, the program's
