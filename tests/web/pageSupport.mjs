@@ -268,6 +268,13 @@ export const frames = (page, count) => page.evaluate((n) => new Promise((done) =
   requestAnimationFrame(next);
 }), count);
 
+// Copy link with shader's link: the few words beside the button link to it.
+export async function copiedShaderLink(page) {
+  await page.click('#copy-shader-link');
+  await page.waitForFunction(() => document.querySelector('#link a')?.href.includes('#shader='), { timeout: kTimeout });
+  return new URL(await page.$eval('#link a', (e) => e.href));
+}
+
 // A page whose program cannot run (no WebGL 2, or opened from disk) offers
 // no button: each it shows is disabled, and a click on each, as a hand
 // tries them all, throws nothing.
