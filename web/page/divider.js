@@ -34,4 +34,7 @@ export function startDivider() {
     if (dragged) event.stopImmediatePropagation();
     dragged = false;
   }, true);
+  // A finger's sideways drag is the divider's (the page has nothing to
+  // scroll sideways); an upright one still scrolls the page.
+  canvas.style.touchAction = 'pan-y pinch-zoom';
 }
