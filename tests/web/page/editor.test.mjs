@@ -108,6 +108,13 @@ test('a long editor text applies or fails as a reload does, and the page goes on
     ['2 MB of commentary alone', commentary(25000), /still drawing with the shaders loaded before/],
     ['a NUL in the file', "testFile.replace('fragColor = applyTextureMap', 'fragColor\\0 = applyTextureMap')",
      new RegExp(`^DurEdodu\\.glsl:${colourLine}: error: a NUL character[^]*still drawing with the shaders loaded before`)],
+    // A line of 2 MB is cut short for the driver, which took seconds over
+    // it, and the lines after it keep their numbers: the missing ';' is met
+    // at the '}' after it.
+    ...[["'// ' + 'y'.repeat(2e6)", 'a comment'], ["' '.repeat(2e6)", 'blanks']].map(([line, what]) => [
+      `a line of 2 MB of ${what} before a broken line`,
+      `testFile.replace('fragColor = applyTextureMap(vec4(litColor, 1.0));', ${line} + '\\nfragColor = applyTextureMap(vec4(litColor, 1.0))')`,
+      new RegExp(`^DurEdodu\\.glsl:${colourLine + 2}: error: [^]*still drawing with the shaders loaded before`, 'm')]),
     // The loader's own line for a file over its limit of 64 MiB (67 108 864 bytes).
     ['a text over 64 MiB', `testFile + ${commentary(838861)}`,
      /Shader source file DurEdodu\.glsl is \d+ bytes, over the limit of 67108864 bytes \(64 MiB\); not read\./],
