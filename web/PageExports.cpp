@@ -183,11 +183,13 @@ private:
 // Writes the text over the shader file and reloads it, as an edit of the
 // file does on the desktop, and says how it went: ok, the reload's messages,
 // and its compiler errors at the file's lines ("DurEdodu.glsl:187: error:
-// ..."). When ok is false, the old shaders
+// ...", the first kFileLinesSent of them, and how many there were). When
+// ok is false, the old shaders
 // draw on. A text longer than the shader file may be is refused by the
 // reload's own size check. A text with a NUL is not applied: WebGL takes a
 // shader's text only up to its first NUL, and would compile what comes
 // before it as if it were all.
+constexpr std::size_t kFileLinesSent = 5000;
 val ApplyShader(const std::string& text) {
     const QuietSink quiet;  // before the collector, which passes what it hears on to it
     MessageCollector messages;
@@ -207,7 +209,13 @@ val ApplyShader(const std::string& text) {
     val result = val::object();
     result.set("ok", ok);
     result.set("messages", Text(messages.Messages()));
-    result.set("fileLines", ArrayOf(messages.FileLines(), Text));
+    // The page lists and marks the first of them only: the rest stays here
+    // (with 80 000 errors in both programs, the lines' copies alone took a
+    // tenth of a second), counted.
+    const std::vector<std::string>& fileLines = messages.FileLines();
+    const std::size_t sent = std::min(fileLines.size(), kFileLinesSent);
+    result.set("fileLines", ArrayOf(std::vector<std::string>(fileLines.begin(), fileLines.begin() + sent), Text));
+    result.set("fileLineCount", static_cast<double>(fileLines.size()));
     return result;
 }
 

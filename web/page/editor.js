@@ -21,7 +21,7 @@ export function applyEditorText() {
   }
   const answer = call('orvanel_apply_shader', window.orvanelEditor.state.doc.toString());
   const result = answer ?? {
-    ok: false, fileLines: [],
+    ok: false, fileLines: [], fileLineCount: 0,
     messages: 'The text does not fit in the page\'s memory; not applied, still drawing with the shaders loaded before.',
   };
   // The console keeps the reload's messages, as one warning.
@@ -29,22 +29,23 @@ export function applyEditorText() {
   errors.className = result.ok ? 'ok' : '';
   // The errors at the file's lines first, then the compiler's own log.
   errors.textContent = result.ok ? `Shaders loaded ${new Date().toLocaleTimeString()}`
-    : [...listed(result.fileLines), '', shortLog(result.messages.trimEnd())].join('\n').trimStart();
+    : [...listed(result.fileLines, result.fileLineCount), '', shortLog(result.messages.trimEnd())].join('\n').trimStart();
   markErrors(result.fileLines);
   return result.ok;
 }
 
 // A text of thousands of errors is read by no one whole, and a page that
 // laid it all out would stand still for seconds: the list shows the first
-// kListed of the file's lines and the log its first kLogChars characters,
+// kListed of the file's lines (of the first thousands that the program
+// sends) and the log its first kLogChars characters,
 // each saying how much more there is (the browser's console has the log
 // whole); the editor marks the first kMarked.
 const kListed = 200;
 const kLogChars = 20000;
 const kMarked = 1000;
-function listed(fileLines) {
+function listed(fileLines, count) {
   const shown = fileLines.slice(0, kListed);
-  if (fileLines.length > kListed) shown.push(`… and ${fileLines.length - kListed} more errors at the file's lines`);
+  if (count > shown.length) shown.push(`… and ${count - shown.length} more errors at the file's lines`);
   return shown;
 }
 function shortLog(log) {

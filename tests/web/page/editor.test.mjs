@@ -242,7 +242,9 @@ test('a 2 MB text of 80 000 errors is marked once a line, listed in part, and to
   assert.deepEqual(marks.slice(0, 2).map(([line]) => line), [firstBroken, firstBroken + 1]);
   const list = await page.$eval('#errors', (e) => e.textContent);
   assert.ok(list.length < 100000, `the list is ${list.length} characters`);
-  assert.match(list, /^… and \d+ more errors at the file's lines$/m);
+  // Counted whole, though the program sends the first few thousand only.
+  const more = Number(list.match(/^… and (\d+) more errors at the file's lines$/m)?.[1]);
+  assert.ok(more >= 80000 - 200, `the list counts ${more} more`);
   assert.match(list, /^… and \d+ more characters of the log \(in the browser's console\)$/m);
   assert.match(list, /still drawing with the shaders loaded before/);
   await assertStillWorking(page, '80 000 errors');
