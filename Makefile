@@ -61,14 +61,16 @@ bench:
 	@scripts/build-web.sh
 	ORVANEL_SITE=$(CURDIR)/build-web ORVANEL_WEB_MODULES=$(CURDIR)/web/node_modules node bench/PageBench.mjs
 
-# The page: build-web/ is a static site; make web serves it on this machine only.
+# The page: build-web/ is a static site; make web serves it on this machine
+# only, by the project's own server (web/Serve.mjs: addresses of any length
+# a browser sends), on port 8000 or the one given: make web PORT=8080.
+PORT ?= 8000
 web-build:
 	@scripts/install-deps.sh web
 	@scripts/build-web.sh
 
 web: web-build
-	@echo "Orvanel's page: http://127.0.0.1:8000/  (Ctrl+C stops the server)"
-	cd build-web && exec python3 -m http.server 8000 --bind 127.0.0.1
+	exec node web/Serve.mjs build-web $(PORT)
 
 # The README's commands on a bare Debian 12 root with only make in it
 # (scripts/test-bare-debian.sh; as root, long, and not part of make test).

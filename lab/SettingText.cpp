@@ -48,6 +48,50 @@ bool ReadNumber(std::string_view text, bool integer, double* x) {
     return std::isfinite(*x);
 }
 
+// The same letters, whatever their case: a person writes ON or Phong for
+// the words the table holds in lower case.
+bool SameWord(std::string_view text, std::string_view word) {
+    if (text.size() != word.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); i++) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+        if (c != word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The parts of a list, split at its commas, each without the blanks beside
+// its commas ("300, 300" as a person writes it). Blanks before the first
+// part or after the last are the value's own and stay: the number refuses
+// them.
+std::vector<std::string_view> CommaParts(std::string_view text) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        std::string_view part = text.substr(0, comma);
+        if (!parts.empty()) {
+            while (!part.empty() && IsBlank(part.front())) {
+                part.remove_prefix(1);
+            }
+        }
+        if (comma != std::string_view::npos) {
+            while (!part.empty() && IsBlank(part.back())) {
+                part.remove_suffix(1);
+            }
+        }
+        parts.push_back(part);
+        if (comma == std::string_view::npos) {
+            return parts;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
 }  // namespace
 
 const char* SettingTypeName(SettingType type) {
@@ -110,7 +154,7 @@ bool ParseSettingValue(const Setting& setting, std::string_view text, SettingVal
         case SettingType::kSwitch:
         case SettingType::kChoice:
             for (std::size_t i = 0; i < setting.words.size(); i++) {
-                if (text == setting.words[i]) {
+                if (SameWord(text, setting.words[i])) {
                     read.v[0] = i;
                     *value = read;
                     return true;
@@ -121,35 +165,32 @@ bool ParseSettingValue(const Setting& setting, std::string_view text, SettingVal
         case SettingType::kReal:
         case SettingType::kColor:
         case SettingType::kTriple: {
-            const int count = setting.Count();
-            for (int i = 0; i < count; i++) {
-                const std::size_t comma = i + 1 < count ? text.find(',') : std::string_view::npos;
-                if (i + 1 < count && comma == std::string_view::npos) {
-                    return false;
-                }
-                const std::string_view part = text.substr(0, comma);
+            const std::vector<std::string_view> parts = CommaParts(text);
+            if (static_cast<int>(parts.size()) != setting.Count()) {
+                return false;
+            }
+            for (int i = 0; i < setting.Count(); i++) {
                 double& x = read.v[i];
-                if (!ReadNumber(part, setting.type == SettingType::kInteger, &x) || x < setting.min ||
+                if (!ReadNumber(parts[i], setting.type == SettingType::kInteger, &x) || x < setting.min ||
                     x > setting.max) {
                     return false;
                 }
-                text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
             }
             *value = read;
             return true;
         }
         case SettingType::kPoint: {
-            if (text == "off") {
+            if (SameWord(text, "off")) {
                 *value = read;
                 return true;
             }
-            const std::size_t comma = text.find(',');
-            if (comma == std::string_view::npos || !ReadNumber(text.substr(0, comma), true, &read.v[1]) ||
-                !ReadNumber(text.substr(comma + 1), true, &read.v[2])) {
+            const std::vector<std::string_view> parts = CommaParts(text);
+            if (parts.size() != 2) {
                 return false;
             }
             for (int i = 1; i < 3; i++) {
-                if (read.v[i] < setting.min || read.v[i] > setting.max) {
+                if (!ReadNumber(parts[i - 1], true, &read.v[i]) || read.v[i] < setting.min ||
+                    read.v[i] > setting.max) {
                     return false;
                 }
             }

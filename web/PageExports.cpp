@@ -166,15 +166,32 @@ void Reset() { ResetSettings(); }
 // once a frame and refreshes its panel only when it moved.
 unsigned Version() { return theLab.version; }
 
+// What a reload says goes only to the call that made it: the page's
+// console would take it line by line (80 000 lines of errors took seconds),
+// and the page shows it and hands it to its console at once.
+class QuietSink {
+public:
+    QuietSink() : previous_(SetMessageSink({[](void*, MessageKind, std::string_view) {}, nullptr})) {}
+    ~QuietSink() { SetMessageSink(previous_); }
+    QuietSink(const QuietSink&) = delete;
+    QuietSink& operator=(const QuietSink&) = delete;
+
+private:
+    MessageSink previous_;
+};
+
 // Writes the text over the shader file and reloads it, as an edit of the
-// file does on the desktop, and says how it went: ok, the reload's messages
-// as they also went to the console, and its compiler errors at the file's
-// lines ("DurEdodu.glsl:187: error: ..."). When ok is false, the old shaders
+// file does on the desktop, and says how it went: ok, the reload's messages,
+// and its compiler errors at the file's lines ("DurEdodu.glsl:187: error:
+// ...", the first kFileLinesSent of them, and how many there were). When
+// ok is false, the old shaders
 // draw on. A text longer than the shader file may be is refused by the
 // reload's own size check. A text with a NUL is not applied: WebGL takes a
 // shader's text only up to its first NUL, and would compile what comes
 // before it as if it were all.
+constexpr std::size_t kFileLinesSent = 5000;
 val ApplyShader(const std::string& text) {
+    const QuietSink quiet;  // before the collector, which passes what it hears on to it
     MessageCollector messages;
     bool ok = false;
     const std::size_t nul = text.find('\0');
@@ -192,7 +209,13 @@ val ApplyShader(const std::string& text) {
     val result = val::object();
     result.set("ok", ok);
     result.set("messages", Text(messages.Messages()));
-    result.set("fileLines", ArrayOf(messages.FileLines(), Text));
+    // The page lists and marks the first of them only: the rest stays here
+    // (with 80 000 errors in both programs, the lines' copies alone took a
+    // tenth of a second), counted.
+    const std::vector<std::string>& fileLines = messages.FileLines();
+    const std::size_t sent = std::min(fileLines.size(), kFileLinesSent);
+    result.set("fileLines", ArrayOf(std::vector<std::string>(fileLines.begin(), fileLines.begin() + sent), Text));
+    result.set("fileLineCount", static_cast<double>(fileLines.size()));
     return result;
 }
 

@@ -9,6 +9,7 @@
 // cycle: the program's hooks, what is made after the first frame, and the
 // start again.
 import { followTheBox } from './page/box.js';
+import { startDivider } from './page/divider.js';
 import { applyEditorText, startEditor } from './page/editor.js';
 import { refreshPanel, followTheProgram } from './page/follow.js';
 import { keyButtons, makeKeyButtons, routeKeys } from './page/keys.js';
@@ -54,23 +55,42 @@ function saySiteNeedsServing() {
 }
 saySiteNeedsServing();
 
+// The report under the picture: the program's start-up lines as its
+// standard output gives them, but for GLEW's version, which is the
+// desktop's and loads nothing here; and after its key guide the keys that
+// are the page's to carry out. The lines are written in a piece at the end
+// of the task that printed them: a text added to line by line is copied
+// whole each time.
+const reportLines = [];
+function printInReport(text) {
+  if (/^Using GLEW version /.test(text)) return;
+  if (reportLines.length === 0) queueMicrotask(() => report.append(reportLines.splice(0).join('')));
+  reportLines.push(text + '\n');
+}
+const kPageKeyWords = { F5: 'apply the editor\'s text', F12: 'save the picture (a download)' };
+function reportPageKeys(keys) {
+  for (const k of keys.filter((key) => /^F[0-9]+$/.test(key.name))) {
+    printInReport(`Press '${k.name}' on the picture to ${kPageKeyWords[k.name] ?? k.label}.`);
+  }
+}
+
 window.Module = {
   canvas,
   print(text) {
     console.log(text);
-    report.textContent += text + '\n';
+    printInReport(text);
   },
   printErr(text) {
-    // A reload's messages come back from the call that made it, which
-    // shows them; the console keeps them as warnings.
-    if (page.applying) console.warn(text);
-    else console.error(text);
+    console.error(text);
   },
   orvanelStarted() {
     page.running = true;
     const keys = call('orvanel_keys');
+    reportPageKeys(keys);
     makeKeyButtons(keys);
     routeKeys(keys);
+    startDivider();
+    enablePageButtons(['copy-link']);
     applyQuery();
     followTheBox();
     enableControls(true);
@@ -88,6 +108,7 @@ window.Module = {
     window.orvanelStopped = true;
   },
   orvanelNoContext() {
+    // The buttons stay as they are: disabled, since nothing can run.
     status.textContent = 'This browser has no WebGL 2 (it lacks it, or has it turned off), ' +
                          'which Orvanel draws with: the page cannot run here.';
   },
@@ -119,7 +140,7 @@ function startAfterTheFirstFrame() {
   madeAfterTheFirstFrame = true;
   document.body.classList.remove('loading');
   canvas.removeAttribute('aria-busy');
-  status.textContent = kHowToUse;
+  status.textContent = kHowToUse();
   canvas.focus();
   setTimeout(async () => {
     const tools = await loadPanelAndEditor();
@@ -129,12 +150,23 @@ function startAfterTheFirstFrame() {
     // F1 may have hidden the panel before there was one.
     page.gui.show(panelHidden.hidden);
     startEditor(tools);
+    enablePageButtons(['copy-shader-link', 'apply', 'revert', 'open', 'save-text']);
     enableControls(page.running);
     await applyLinkedShader();
     window.orvanelReady = true;
   });
 }
-const kHowToUse = 'Click the picture, then use the keys, or the buttons under it.';
+// A touch screen has no keys to speak of, and taps rather than clicks.
+const kHowToUse = () => (matchMedia('(pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches
+  ? 'Tap the buttons under the picture to change it.'
+  : 'Click the picture, then use the keys, or the buttons under it.');
+
+// The page's buttons start disabled (index.html): each works once what it
+// needs is there, the program for a link and the editor for its own, and
+// stays working after Escape. Opened from disk or without WebGL 2, none is.
+function enablePageButtons(ids) {
+  ids.forEach((id) => { document.getElementById(id).disabled = false; });
+}
 
 // The key buttons and the panel work while the program runs.
 function enableControls(enabled) {

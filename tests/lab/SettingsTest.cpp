@@ -230,6 +230,63 @@ TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
     EXPECT_EQ(0.02, theScene.lightStep);
 }
 
+TEST_F(SettingsTest, ValuesReadAsAPersonWritesThem) {
+    const struct {
+        const char* written;    // as a person types it, in --set or a panel's field
+        const char* canonical;  // as the program writes the same value back
+    } cases[] = {
+        // Blanks beside a list's commas.
+        {"probe=300, 300", "probe=300,300"},
+        {"probe=300 ,300", "probe=300,300"},
+        {"probe=300 , \t300", "probe=300,300"},
+        {"light1.diffuse=0.25, 0.5, 1", "light1.diffuse=0.25,0.5,1"},
+        {"light1.attenuation=1,  0.05,0", "light1.attenuation=1,0.05,0"},
+        // Words in any case.
+        {"specular=ON", "specular=on"},
+        {"specular=Off", "specular=off"},
+        {"paused=oN", "paused=on"},
+        {"shading=Phong", "shading=phong"},
+        {"shading=GOURAUD", "shading=gouraud"},
+        {"compare=HalfWay", "compare=halfway"},
+        {"compare=LocalViewer", "compare=localviewer"},
+        {"probe=536,300", "probe=536,300"},
+        {"probe=OFF", "probe=off"},
+    };
+    for (const auto& c : cases) {
+        StartAfresh();
+        Set(c.canonical);
+        const std::string name(c.canonical, std::string(c.canonical).find('='));
+        const Setting& setting = *FindSetting(name);
+        const SettingValue meant = CurrentValue(setting);
+        StartAfresh();
+        Set(c.written);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(meant.v[i], CurrentValue(setting).v[i]) << c.written;
+        }
+        // Still written back in the one form.
+        EXPECT_EQ(std::string(c.canonical), name + "=" + FormatStoredValue(setting, theScene)) << c.written;
+    }
+    // What a person means by none of them stays refused, with what it takes.
+    const struct {
+        const char* assignment;
+        const char* error;
+    } refused[] = {
+        {"probe=300,,300", "bad value for probe: it takes off|X,Y each 0..16384"},
+        {"probe=300, ", "bad value for probe: it takes off|X,Y each 0..16384"},
+        {"probe=3 00,300", "bad value for probe: it takes off|X,Y each 0..16384"},
+        {"specular=onn", "bad value for specular: it takes on|off"},
+        {"shading=Phon", "bad value for shading: it takes phong|gouraud"},
+        {"light1.diffuse=1, 1, 1, 1", "bad value for light1.diffuse: it takes R,G,B each 0..1"},
+        {"light1.diffuse=1 1 1", "bad value for light1.diffuse: it takes R,G,B each 0..1"},
+    };
+    for (const auto& c : refused) {
+        StartAfresh();
+        std::string error;
+        EXPECT_FALSE(ApplyAssignment(c.assignment, &error)) << c.assignment;
+        EXPECT_EQ(c.error, error) << c.assignment;
+    }
+}
+
 TEST_F(SettingsTest, ChangesAreHeldToTheirRange) {
     const Setting* lights = FindSetting("lights");
     for (double n : {-3.0, 0.0, 9.0, 1e9, 2.6}) {

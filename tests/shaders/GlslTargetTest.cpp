@@ -5,6 +5,7 @@
 #include "gl/GlApi.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "lighting/DurEdodu.h"
@@ -41,6 +42,68 @@ TEST(GlslTargetTest, TheDesktopVersionLineBecomesGlslEs300) {
     std::string scratch;
     const std::string text = "#version 330 core\n";
     EXPECT_EQ(&text, &SourceForDriver(text, &scratch)) << "the desktop compiles the file as written";
+}
+
+// Long lines, cut for the driver. Each case: a text around a long line,
+// the line as it is to be compiled (its comments' text dropped), and
+// whether it is cut at its blanks, each cut a line feed, "#line __LINE__ -
+// 1" and a line feed in place of a blank, into lines within the limit.
+TEST(GlslTargetTest, LongLinesAreCutAtTheirBlanksAndTheirCommentsDropped) {
+    const std::string kCut = "\n#line __LINE__ - 1\n";
+    const auto repeated = [](const std::string& piece, std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; i++) {
+            text += piece;
+        }
+        return text;
+    };
+    const std::string code = repeated("x ", kLongestDriverLine);  // twice the limit, a blank after each x
+    const std::string comment = repeated("y", 2 * kLongestDriverLine);
+    const struct {
+        const char* name;
+        std::string before, line, after;
+        std::string compiled;  // the line, its cuts taken for blanks
+        bool cut;
+    } cases[] = {
+        {"code", "a\n", code, "\nb\n", code, true},
+        {"a comment", "a\n", "// " + comment, "\nb", "", false},
+        {"code and a comment after it", "", code + "// " + comment, "\n", code, true},
+        {"a comment closed on the line", "", "/* " + comment + " */" + code, "", " " + code, true},
+        {"a comment open after it", "", code + "/* " + comment, "\n*/\n", code + "/*", true},
+        {"after a line comment naming /*", "// /*\n", code, "", code, true},
+        {"a word of the whole length", "", comment, "\n", comment, false},
+        {"inside a comment opened before it", "/*\n", code, "\n*/", code, false},
+        {"a directive", "", "#define X " + code, "\n", "#define X " + code, false},
+        {"joined to the next line", "", code + "\\", "\nb\n", code + "\\", false},
+        {"joined to the line before", "#define Y \\\n", code, "\n", code, false},
+        {"joined to a comment before", "// c \\\n", code + "/*", "\n", code + "/*", false},
+        {"no line over the limit", "a\n", repeated("x ", kLongestDriverLine / 2), "\n",
+         repeated("x ", kLongestDriverLine / 2), false},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.before + c.line + c.after;
+        std::string out = WithShortLines(text);
+        ASSERT_EQ(0u, out.find(c.before)) << c.name;
+        ASSERT_GE(out.size(), c.before.size() + c.after.size()) << c.name;
+        ASSERT_EQ(c.after, out.substr(out.size() - c.after.size())) << c.name;
+        std::string line = out.substr(c.before.size(), out.size() - c.before.size() - c.after.size());
+        std::size_t cuts = 0, longest = 0, piece = 0;
+        for (std::size_t at = line.find(kCut); at != std::string::npos; at = line.find(kCut, at)) {
+            longest = std::max(longest, at - piece);
+            line.replace(at, kCut.size(), " ");
+            piece = ++at;
+            cuts++;
+        }
+        longest = std::max(longest, line.size() - piece);
+        EXPECT_EQ(c.compiled, line) << c.name;
+        EXPECT_EQ(c.cut, cuts > 0) << c.name;
+        if (c.cut) {
+            EXPECT_LE(longest, kLongestDriverLine) << c.name;
+        }
+        if (!c.cut && c.compiled == c.line) {
+            EXPECT_EQ(text, out) << c.name << ": the text as it was";
+        }
+    }
 }
 
 // The line of the first error in a compiler log: Mesa writes "0:LINE(COLUMN)".

@@ -267,3 +267,25 @@ export const frames = (page, count) => page.evaluate((n) => new Promise((done) =
   const next = () => (++k >= n ? done() : requestAnimationFrame(next));
   requestAnimationFrame(next);
 }), count);
+
+// Copy link with shader's link: the few words beside the button link to it.
+export async function copiedShaderLink(page) {
+  await page.click('#copy-shader-link');
+  await page.waitForFunction(() => document.querySelector('#link a')?.href.includes('#shader='), { timeout: kTimeout });
+  return new URL(await page.$eval('#link a', (e) => e.href));
+}
+
+// A page whose program cannot run (no WebGL 2, or opened from disk) offers
+// no button: each it shows is disabled, and a click on each, as a hand
+// tries them all, throws nothing.
+export async function assertNothingOffered(page) {
+  const thrown = [];
+  page.on('pageerror', (e) => thrown.push(String(e)));
+  const buttons = await page.$$eval('button', (list) => list.filter((b) => b.checkVisibility())
+    .map((b) => [b.id || b.dataset.key || b.textContent, b.disabled]));
+  assert.ok(buttons.length > 0, 'the page shows buttons');
+  assert.deepEqual(buttons.filter(([, disabled]) => !disabled), [], 'buttons offered');
+  await page.$$eval('button', (list) => list.filter((b) => b.checkVisibility()).forEach((b) => b.click()));
+  await frames(page, 3);
+  assert.deepEqual(thrown, [], 'what the clicks threw');
+}

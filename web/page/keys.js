@@ -20,7 +20,10 @@ export function routeKeys(keys) {
   const programKeys = new Set(keys.map((k) => k.name));
   canvas.addEventListener('keydown', (event) => {
     const name = keyName(event);
-    if (!programKeys.has(name)) return;
+    // Stopped by Escape, the program takes no key until Start again; and a
+    // key with Ctrl or Meta is the browser's (Ctrl+S saves the page, Ctrl+P
+    // prints it, Ctrl+A selects), not the program's letter.
+    if (!page.running || event.ctrlKey || event.metaKey || !programKeys.has(name)) return;
     // The program's function keys (F1, F5, F12) are its own while the
     // canvas has focus, not the browser's.
     if (/^F[0-9]+$/.test(name)) event.preventDefault();
@@ -68,6 +71,8 @@ export function makeKeyButtons(keys) {
     button.addEventListener('click', () => {
       const error = call('orvanel_press_key', k.name);
       if (error) note(`${k.name}: ${error}`);
+      // The keyboard's keys go on working on the picture after a tap.
+      canvas.focus();
     });
     return button;
   });

@@ -1,7 +1,7 @@
 // Links that carry a state: the address's NAME=VALUE pairs applied as --set
 // applies them, Copy link for the current state, and Copy link with shader,
 // which adds the editor's text.
-import { applyEditorText, editorStatus, setEditorText, shaderFile } from './editor.js';
+import { applyEditorText, editorStatus, keepText, setEditorText, shaderFile } from './editor.js';
 import { echo, note } from './notes.js';
 import { call, kTooLong, unfitPair } from './program.js';
 
@@ -30,14 +30,27 @@ function linkToTheState() {
   return location.origin + location.pathname + (query ? '?' + query : '');
 }
 
-// A link shown on the page and put on the clipboard.
-async function showAndCopy(link) {
-  document.getElementById('link').textContent = link;
+// A link put on the clipboard and shown on the page: the state's link as
+// itself; a shader's, kilobytes long, which the page would lay out as a
+// column of text, as a few words that are a link to it.
+async function showAndCopy(link, words = null) {
+  const shown = document.getElementById('link');
+  let copied = true;
   try {
     await navigator.clipboard.writeText(link);
   } catch (e) {
-    // No clipboard (an insecure origin, say): the link stands on the page.
+    copied = false;  // no clipboard (an insecure origin, say): the link stands on the page
   }
+  if (words === null) {
+    shown.textContent = link;
+    return;
+  }
+  const anchor = document.createElement('a');
+  anchor.href = link;
+  anchor.textContent = words;
+  const size = `${(link.length / 1024).toFixed(1)} kB`;
+  shown.replaceChildren(copied ? 'Copied the ' : 'The ', anchor,
+                        ` (${size})` + (copied ? '.' : ': the browser let the page put nothing on its clipboard.'));
 }
 
 document.getElementById('copy-link').addEventListener('click', () => showAndCopy(linkToTheState()));
@@ -54,6 +67,38 @@ async function streamedBytes(bytes, transform) {
   return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(transform)).arrayBuffer());
 }
 
+// A link's text may be no longer than the shader file may be: its inflation
+// stops as soon as it passes that (a few kilobytes of a link could inflate
+// to gigabytes), and the link is refused.
+const kLongestText = 64 * 1024 * 1024;  // the loader's limit for the file
+const kTooLongText = Symbol('too long');
+async function inflated(bytes) {
+  const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  const chunks = [];
+  let length = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    length += value.length;
+    if (length > kLongestText) {
+      await reader.cancel();
+      return kTooLongText;
+    }
+    chunks.push(value);
+  }
+  const all = new Uint8Array(length);
+  let at = 0;
+  for (const chunk of chunks) {
+    all.set(chunk, at);
+    at += chunk.length;
+  }
+  return all;
+}
+
+// The longest address Chromium takes (2 MiB); Firefox takes more, Safari
+// about as much.
+const kLongestLink = 2 * 1024 * 1024;
+
 async function encodeShader(text) {
   const bytes = await streamedBytes(new TextEncoder().encode(text), new CompressionStream('deflate-raw'));
   let binary = '';
@@ -63,15 +108,15 @@ async function encodeShader(text) {
   return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
-// The text, or null when the code is no base64url, no deflated data or no
-// UTF-8 text.
+// The text, kTooLongText for one over the limit, or null when the code is
+// no base64url, no deflated data or no UTF-8 text.
 async function decodeShader(code) {
   if (!/^[A-Za-z0-9_-]+$/.test(code) || code.length % 4 === 1) return null;
   const base64 = code.replace(/-/g, '+').replace(/_/g, '/');
   const bytes = Uint8Array.from(atob(base64 + '='.repeat((4 - base64.length % 4) % 4)), (c) => c.charCodeAt(0));
   try {
-    const inflated = await streamedBytes(bytes, new DecompressionStream('deflate-raw'));
-    return new TextDecoder('utf-8', { fatal: true }).decode(inflated);
+    const text = await inflated(bytes);
+    return text === kTooLongText ? text : new TextDecoder('utf-8', { fatal: true }).decode(text);
   } catch (e) {
     return null;  // not deflated data, cut short, or not UTF-8
   }
@@ -79,20 +124,34 @@ async function decodeShader(code) {
 
 document.getElementById('copy-shader-link').addEventListener('click', async () => {
   if (!window.orvanelEditor) return;  // made after the first frame
-  const code = await encodeShader(window.orvanelEditor.state.doc.toString());
-  await showAndCopy(linkToTheState() + kShaderFragment + code);
+  const text = window.orvanelEditor.state.doc.toString();
+  const link = linkToTheState() + kShaderFragment + await encodeShader(text);
+  if (link.length > kLongestLink) {
+    document.getElementById('link').textContent =
+      `Not copied: the link with this shader would be ${(link.length / 1048576).toFixed(1)} MB long, longer ` +
+      `than a browser takes (${kLongestLink / 1048576} MB). Save the text as a file instead.`;
+    return;
+  }
+  keepText(text);
+  await showAndCopy(link, 'link with the shader');
 });
 
 export async function applyLinkedShader() {
   if (!location.hash.startsWith(kShaderFragment)) return;
   const code = location.hash.slice(kShaderFragment.length);
   const text = await decodeShader(code);
+  if (text === kTooLongText) {
+    note(`Left out the link's shader: it inflates past ${kLongestText / 1048576} MiB, the limit of the shader ` +
+         `file; drawing with the page's own ${shaderFile}.`);
+    return;
+  }
   if (text === null) {
     note(`Left out the link's shader (${echo(code)}): it does not decode to a text; ` +
          `drawing with the page's own ${shaderFile}.`);
     return;
   }
   setEditorText(text);
-  editorStatus.textContent = 'The link\'s shader, applied.';
-  applyEditorText();
+  keepText(text);
+  editorStatus.textContent = applyEditorText() ? 'The link\'s shader, applied.'
+    : 'The link\'s shader is in the editor; the program refused it (its errors are below the editor).';
 }

@@ -3,7 +3,6 @@
 // section's folder (a light's in a folder of its own), the lessons and the
 // probe in the Explain folder, and Reset.
 import { startLessons } from './lessons.js';
-import { note } from './notes.js';
 import { startProbe } from './probe.js';
 import { call, page, setSetting } from './program.js';
 
@@ -66,6 +65,37 @@ function keepTyped(controller, setting) {
   return controller;
 }
 
+// Why a field's value was refused, beside the field, until a value takes.
+function sayBeside(controller, error) {
+  let why = controller.domElement.nextElementSibling;
+  if (!why?.classList.contains('refused')) {
+    if (!error) return;
+    why = document.createElement('div');
+    why.className = 'refused';
+    why.setAttribute('role', 'alert');
+    why.style.cssText = 'color: #f77; padding: 0 var(--padding, 4px) 4px;';
+    controller.domElement.after(why);
+  }
+  why.textContent = error ? `Not taken: ${error}` : '';
+  why.hidden = !error;
+}
+
+// The probe's arrows in their colours, as the desktop's panel names them.
+function arrowsLegend() {
+  const legend = document.createElement('div');
+  legend.id = 'arrows-legend';
+  legend.style.padding = '4px var(--padding, 4px)';
+  const key = (color, text) => {
+    const span = document.createElement('span');
+    span.style.color = color;
+    span.textContent = text;
+    return span;
+  };
+  legend.append('Arrows: ', key('rgb(77, 255, 77)', 'N normal'), ', ', key('rgb(102, 179, 255)', 'V viewer'), ', ',
+                key('rgb(255, 230, 51)', 'R reflected (H halfway)'), ', L in its light\'s colour.');
+  return legend;
+}
+
 // The desktop shows a light's settings only while the light is in use;
 // so does the page, whatever changed the number of lights.
 const lightFolders = [];
@@ -92,7 +122,12 @@ export function startPanel(tools, reset) {
     controller.domElement.dataset.setting = setting.name;
     const apply = (value) => {
       const error = setSetting(setting.name, writtenValue(setting, value));
-      if (error) note(error);
+      sayBeside(controller, error);
+      if (error) {
+        // The field shows what the program holds, not the text it refused.
+        params[setting.name] = readValue(setting);
+        controller.updateDisplay();
+      }
       showLightsInUse();
     };
     // A slider or a box takes effect as it moves; a text field (a triple,
@@ -107,6 +142,7 @@ export function startPanel(tools, reset) {
   if (sections.Explain) {
     startLessons(sections.Explain);
     startProbe(sections.Explain);
+    sections.Explain.$children.append(arrowsLegend());
   }
   gui.add({ reset }, 'reset').name('Reset');
 }

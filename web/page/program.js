@@ -1,6 +1,6 @@
 // The program as the page's modules reach it: the canvas it draws in, the
 // state the page keeps of it (running from its start to Escape, and again
-// after Start again; the panel once made; a reload being applied), and its
+// after Start again; the panel once made), and its
 // functions, which embind puts on Module under their own names.
 import { controlCharacter, echo } from './notes.js';
 
@@ -9,7 +9,6 @@ export const status = document.getElementById('status');
 export const page = {
   running: false,
   gui: null,      // the lil-gui panel, made after the first frame
-  applying: false,  // while the editor's text is applied
 };
 
 // Calls a function of the program's by its name with its texts: its answer

@@ -3,7 +3,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { browser, differing, editorText, kEdgePixels, kTimeout, lit, open, openAt, pressOnCanvas, same, shot,
+import { assertNothingOffered, browser, differing, editorText, kEdgePixels, kTimeout, lit, open, openAt, pressOnCanvas, same, shot,
          shotWhen, useSite } from '../pageSupport.mjs';
 
 useSite();
@@ -40,6 +40,7 @@ describe('the page opened from disk', () => {
     await page.waitForFunction(() => /make web[^]*orvanel\.html/.test(document.getElementById('status').textContent),
                                { timeout: kTimeout });
     assert.deepEqual(await page.$$eval('#keys button', (list) => list.filter((b) => !b.disabled).length), 0);
+    await assertNothingOffered(page);
     await page.close();
   });
 });

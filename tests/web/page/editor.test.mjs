@@ -141,6 +141,13 @@ test('a long editor text applies or fails as a reload does, and the page goes on
     ['2 MB of commentary alone', commentary(25000), /still drawing with the shaders loaded before/],
     ['a NUL in the file', "testFile.replace('fragColor = applyTextureMap', 'fragColor\\0 = applyTextureMap')",
      new RegExp(`^DurEdodu\\.glsl:${colourLine}: error: a NUL character[^]*still drawing with the shaders loaded before`)],
+    // A line of 2 MB is cut short for the driver, which took seconds over
+    // it, and the lines after it keep their numbers: the missing ';' is met
+    // at the '}' after it.
+    ...[["'// ' + 'y'.repeat(2e6)", 'a comment'], ["' '.repeat(2e6)", 'blanks']].map(([line, what]) => [
+      `a line of 2 MB of ${what} before a broken line`,
+      `testFile.replace('fragColor = applyTextureMap(vec4(litColor, 1.0));', ${line} + '\\nfragColor = applyTextureMap(vec4(litColor, 1.0))')`,
+      new RegExp(`^DurEdodu\\.glsl:${colourLine + 2}: error: [^]*still drawing with the shaders loaded before`, 'm')]),
     // The loader's own line for a file over its limit of 64 MiB (67 108 864 bytes).
     ['a text over 64 MiB', `testFile + ${commentary(838861)}`,
      /Shader source file DurEdodu\.glsl is \d+ bytes, over the limit of 67108864 bytes \(64 MiB\); not read\./],
@@ -188,11 +195,6 @@ test('Open puts a file\'s text in the editor, Apply applies it, Save downloads i
   const greenText = shipped.replace('fragColor = applyTextureMap(vec4(litColor, 1.0));', 'fragColor = vec4(0.0, 1.0, 0.0, 1.0);');
   assert.notEqual(greenText, shipped);
   const greenAt = (i) => { const p = (300 * 800 + 536) * 3; return i.rgb[p] < 30 && i.rgb[p + 1] > 220; };
-  const copiedShaderLink = async (page) => {
-    await page.click('#copy-shader-link');
-    await page.waitForFunction(() => document.getElementById('link').textContent.includes('#shader='), { timeout: kTimeout });
-    return new URL(await page.$eval('#link', (e) => e.textContent));
-  };
   const dir = mkdtempSync(join(tmpdir(), 'orvanel-open-'));
   try {
     const file = join(dir, 'green.glsl');
@@ -248,4 +250,71 @@ test('a text the heap has no room for is not applied, and the page goes on', asy
                              { timeout: kTimeout });
   await assertStillWorking(page, 'a text with no room');
   await page.close();
+});
+
+test('a 2 MB text of 80 000 errors is marked once a line, listed in part, and told to the console once', async () => {
+  const { page, messages } = await open('?paused=on');
+  const shipped = await editorText(page);
+  const at = shipped.indexOf('fragColor = applyTextureMap(vec4(litColor, 1.0));');
+  // Each line an error of its own, in a block that both programs hold.
+  const broken = shipped.slice(0, at) + `nope; // ${'x'.repeat(17)}\n`.repeat(80000) + shipped.slice(at);
+  assert.ok(broken.length > 2e6);
+  const firstBroken = shipped.slice(0, at).split('\n').length;
+  await setEditorText(page, broken);
+  const before = messages.length;
+  await page.click('#apply');
+  await page.waitForFunction(() => window.orvanelMarks().length > 0, { timeout: kTimeout });
+  // What laid out and drew for seconds before: a line of the console for
+  // each line of the log, a mark for each program's copy of an error, the
+  // whole list in the page.
+  const told = messages.slice(before).filter((m) => /undeclared identifier/.test(m.text));
+  assert.equal(told.length, 1, 'the console is told once');
+  const marks = await page.evaluate(() => window.orvanelMarks());
+  assert.equal(new Set(marks.map(([line, message]) => `${line}: ${message}`)).size, marks.length, 'no mark twice');
+  assert.equal(marks.length, 1000, 'the first thousand errors are marked');
+  assert.deepEqual(marks.slice(0, 2).map(([line]) => line), [firstBroken, firstBroken + 1]);
+  const list = await page.$eval('#errors', (e) => e.textContent);
+  assert.ok(list.length < 100000, `the list is ${list.length} characters`);
+  // Counted whole, though the program sends the first few thousand only.
+  const more = Number(list.match(/^… and (\d+) more errors at the file's lines$/m)?.[1]);
+  assert.ok(more >= 80000 - 200, `the list counts ${more} more`);
+  assert.match(list, /^… and \d+ more characters of the log \(in the browser's console\)$/m);
+  assert.match(list, /still drawing with the shaders loaded before/);
+  await assertStillWorking(page, '80 000 errors');
+  await page.close();
+});
+
+test('closing the page asks first while the editor holds edits kept nowhere else', async () => {
+  // [what is done to the editor's text, whether closing asks]
+  const cases = [
+    ['a click in it, nothing typed', async (page) => page.click('.cm-content'), false],
+    ['a line typed', async (page) => {
+      await page.click('.cm-content');
+      await page.keyboard.type('// mine\n');
+    }, true],
+    ['a line typed, then saved', async (page) => {
+      await page.click('.cm-content');
+      await page.keyboard.type('// mine\n');
+      await download(() => page.click('#save-text'));
+    }, false],
+    ['a line typed, then reverted', async (page) => {
+      await page.click('.cm-content');
+      await page.keyboard.type('// mine\n');
+      await page.click('#revert');
+    }, false],
+  ];
+  for (const [what, edit, asks] of cases) {
+    const { page } = await open('?paused=on');
+    await edit(page);
+    let asked = false;
+    page.on('dialog', async (dialog) => {
+      asked = dialog.type() === 'beforeunload';
+      await dialog.accept();
+    });
+    await page.close({ runBeforeUnload: true });
+    const deadline = Date.now() + kTimeout;
+    while (!page.isClosed() && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
+    assert.ok(page.isClosed(), `${what}: closed`);
+    assert.equal(asked, asks, what);
+  }
 });

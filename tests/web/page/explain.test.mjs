@@ -148,3 +148,30 @@ describe('the probe, the comparison and the lessons, against the desktop', () =>
     await page.close();
   });
 });
+
+test('the divider drags on the picture, from a press on it, and the drag places no probe', async () => {
+  const { page } = await open('?paused=on&compare=shading');
+  await reveal(page, 'probe');  // a click on the picture would place the probe now
+  const box = await (await page.$('#canvas')).boundingBox();
+  const y = box.y + box.height / 2;
+  // [where the press lands and where the pointer goes, as fractions of the
+  // width; the divider's place after it; whether the probe is placed then]
+  const cases = [
+    [0.5, 0.3, '0.3', false],
+    [0.3, 0.75, '0.75', false],
+    [0.75, 0.99, '0.95', false],  // held to its range
+    [0.6, 0.2, '0.95', true],     // a press away from it is a click on the picture
+  ];
+  for (const [from, to, at, placed] of cases) {
+    await page.mouse.move(box.x + from * box.width, y);
+    await page.mouse.down();
+    await page.mouse.move(box.x + (from + to) / 2 * box.width, y);
+    await page.mouse.move(box.x + to * box.width, y);
+    await page.mouse.up();
+    const reached = await settled(() => valueOf(page, 'compare.at'), at);
+    assert.ok(Math.abs(Number(reached) - Number(at)) < 0.005, `from ${from} to ${to}: the divider at ${reached}`);
+    await frames(page, 3);
+    assert.equal(await valueOf(page, 'probe') !== 'off', placed, `from ${from} to ${to}: the probe`);
+  }
+  await page.close();
+});

@@ -233,3 +233,78 @@ test('the program\'s keys are the canvas\'s, in either case; the editor\'s keys 
   }
   await page.close();
 });
+
+test('Ctrl with S, P or A is the browser\'s, not the program\'s letter', async () => {
+  const { page } = await open('?paused=on');
+  await page.evaluate(() => {
+    window.keptFromTheBrowser = [];
+    addEventListener('keydown', (e) => { if (e.ctrlKey && e.defaultPrevented) window.keptFromTheBrowser.push(e.code); });
+  });
+  // [key, the setting its letter alone would change]
+  const cases = [['KeyS', 'specular'], ['KeyP', 'shading'], ['KeyA', 'ambient']];
+  for (const [key, setting] of cases) {
+    const before = await valueOf(page, setting);
+    await page.focus('#canvas');
+    await page.keyboard.down('Control');
+    await page.keyboard.press(key);
+    await page.keyboard.up('Control');
+    await frames(page, 3);
+    assert.equal(await valueOf(page, setting), before, `Ctrl+${key.slice(3)} left ${setting} alone`);
+  }
+  assert.deepEqual(await page.evaluate(() => window.keptFromTheBrowser), []);
+  // The letter alone is still the program's.
+  const before = await valueOf(page, 'specular');
+  await pressOnCanvas(page, 'KeyS');
+  assert.notEqual(await settled(() => valueOf(page, 'specular'), before === 'on' ? 'off' : 'on'), before);
+  await page.close();
+});
+
+test('after Escape the canvas\'s keys do nothing until Start again', async () => {
+  const { page } = await open('?paused=on');
+  await pressOnCanvas(page, 'Escape');
+  await page.waitForFunction('window.orvanelStopped === true', { timeout: kTimeout });
+  const values = () => Promise.all(['specular', 'shading', 'wireframe', 'mesh.slices'].map((n) => valueOf(page, n)));
+  const before = await values();
+  for (const key of ['KeyS', 'KeyP', 'KeyW', 'KeyM']) await pressOnCanvas(page, key);
+  await frames(page, 3);
+  assert.deepEqual(await values(), before);
+  await page.click('#start-again');
+  await pressOnCanvas(page, 'KeyS');
+  assert.equal(await settled(() => valueOf(page, 'specular'), 'off'), 'off', 'S works after Start again');
+  await page.close();
+});
+
+test('a key button leaves the focus on the picture, where the keyboard goes on working', async () => {
+  const { page } = await open('?paused=on');
+  await page.click('#keys [data-key="S"]');
+  assert.equal(await settled(() => valueOf(page, 'specular'), 'off'), 'off');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+  await page.keyboard.press('KeyS');
+  assert.equal(await settled(() => valueOf(page, 'specular'), 'on'), 'on', 'the next key reached the program');
+  await page.close();
+});
+
+test('the page\'s key guide names F1, F5 and F12, and no GLEW version', async () => {
+  const { page } = await open('?paused=on');
+  const report = await page.$eval('#report', (e) => e.textContent);
+  for (const key of ['F1', 'F5', 'F12']) assert.match(report, new RegExp(`^Press '${key}' on the picture to `, 'm'), key);
+  assert.doesNotMatch(report, /GLEW/);
+  // Still the program's report and guide around them, each line once.
+  assert.match(report, /^Renderer: /);
+  assert.ok(report.includes("Press 'W' key (Wireframe) to toggle wireframe mode.\n"));
+  const lines = report.trimEnd().split('\n');
+  assert.equal(new Set(lines).size, lines.length, report);
+  await page.close();
+});
+
+test('on a touch screen the status line speaks of taps, with a mouse of clicks', async () => {
+  // [viewport, what the line says]
+  const cases = [[kPhone, /^Tap /], [undefined, /^Click the picture/]];
+  for (const [viewport, says] of cases) {
+    const { page } = await open('?paused=on', null, viewport);
+    const line = await page.$eval('#status', (e) => e.textContent);
+    assert.match(line, says);
+    assert.equal(/\bkeys?\b/i.test(line), viewport !== kPhone, line);
+    await page.close();
+  }
+});

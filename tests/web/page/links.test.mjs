@@ -2,7 +2,8 @@
 // addresses, a lesson in a link, and a shader in a link.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { assertMatches, assertStillWorking, desktop, editorText, kTimeout, noteLines, open, openAt, same,
+import { deflateRawSync } from 'node:zlib';
+import { assertMatches, assertStillWorking, copiedShaderLink, desktop, editorText, kTimeout, noteLines, open, openAt, same,
          setEditorText, shot, shotWhen, useSite, valueOf, wholeTable } from '../pageSupport.mjs';
 
 useSite();
@@ -80,11 +81,6 @@ test('a bad pair of an address is named once, cut short, and the notes stop at t
 describe('a shader in a link', () => {
   const kGreen = ['fragColor = applyTextureMap(vec4(litColor, 1.0));', 'fragColor = vec4(0.0, 1.0, 0.0, 1.0);'];
   const greenAt = (i) => { const p = (300 * 800 + 536) * 3; return i.rgb[p] < 30 && i.rgb[p + 1] > 220; };
-  const copiedShaderLink = async (page) => {
-    await page.click('#copy-shader-link');
-    await page.waitForFunction(() => document.getElementById('link').textContent.includes('#shader='), { timeout: kTimeout });
-    return new URL(await page.$eval('#link', (e) => e.textContent));
-  };
 
   test('Copy link with shader gives a link that opens with the edited text, applied', async () => {
     const { page } = await open('?paused=on&lights=2');
@@ -138,5 +134,72 @@ describe('a shader in a link', () => {
       assert.ok(same(await shot(linked), picture), `${what}: the picture of the page's own shader`);
       await linked.close();
     }
+  });
+});
+
+describe('a shader link\'s limits', () => {
+  const linkOf = (text) => `?paused=on#shader=${deflateRawSync(Buffer.from(text)).toString('base64url')}`;
+
+  test('a link that inflates past 64 MiB is refused, and the page keeps its own shader', async () => {
+    const { page: plain } = await open('?paused=on');
+    const shipped = await editorText(plain);
+    await plain.close();
+    // 96 MiB of commentary, deflated to about 100 kB: refused as it inflates.
+    const { page } = await open(linkOf(`// ${' '.repeat(96 * 1024 * 1024)}\n`));
+    assert.deepEqual(await noteLines(page), ['Left out the link\'s shader: it inflates past 64 MiB, the limit of the ' +
+                                            'shader file; drawing with the page\'s own DurEdodu.glsl.']);
+    assert.equal(await editorText(page), shipped);
+    assert.equal(await page.$eval('#errors', (e) => e.textContent), '', 'nothing applied');
+    await page.close();
+  });
+
+  test('a link\'s text that the program refuses is not said to be applied', async () => {
+    const { page: plain } = await open('?paused=on');
+    // A missing ';', which the compiler refuses.
+    const broken = (await editorText(plain)).replace('fragColor = applyTextureMap(vec4(litColor, 1.0));',
+                                                     'fragColor = applyTextureMap(vec4(litColor, 1.0))');
+    await plain.close();
+    // [the link's text, what the editor's status says of it]
+    const cases = [[broken, /^The link's shader is in the editor; the program refused it/]];
+    for (const [text, says] of cases) {
+      const { page } = await open(linkOf(text));
+      assert.equal(await editorText(page), text);
+      const status = await page.$eval('#editor-status', (e) => e.textContent);
+      assert.match(status, says);
+      assert.doesNotMatch(status, /applied/);
+      assert.match(await page.$eval('#errors', (e) => e.textContent), /still drawing with the shaders loaded before/);
+      await page.close();
+    }
+  });
+
+  test('Copy link with shader says so in a few words, and refuses a link longer than a browser takes', async () => {
+    const { page } = await open('?paused=on');
+    const shipped = await editorText(page);
+    const link = await copiedShaderLink(page);
+    const shown = await page.$eval('#link', (e) => ({ text: e.textContent, lines: e.getClientRects().length,
+                                                     height: e.getBoundingClientRect().height }));
+    assert.ok(shown.text.length < 80, `the page shows ${shown.text.length} characters: ${shown.text.slice(0, 200)}`);
+    assert.match(shown.text, /^Copied the link with the shader \(\d+\.\d kB\)\.$/);
+    assert.ok(shown.height < 40, `the confirmation is ${shown.height} pixels high`);
+    assert.ok(link.href.length > 1000);
+    // Random letters deflate to no less than three quarters: 3 MB of them
+    // make a link longer than Chromium's 2 MiB.
+    const noise = await page.evaluate(() => {
+      const letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789';
+      let line = '';
+      const lines = [];
+      for (let i = 0; i < 3e6; i++) {
+        line += letters[Math.floor(Math.random() * letters.length)];
+        if (line.length === 76) { lines.push(`// ${line}\n`); line = ''; }
+      }
+      return lines.join('');
+    });
+    await setEditorText(page, shipped + noise);
+    await page.click('#copy-shader-link');
+    await page.waitForFunction(() => /^Not copied/.test(document.getElementById('link').textContent), { timeout: kTimeout });
+    assert.match(await page.$eval('#link', (e) => e.textContent),
+                 /^Not copied: the link with this shader would be \d+\.\d MB long, longer than a browser takes \(2 MB\)\. Save the text as a file instead\.$/);
+    assert.equal(await page.$('#link a'), null);
+    await page.close();
   });
 });

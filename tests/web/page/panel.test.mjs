@@ -140,11 +140,54 @@ test('a value typed into a slider\'s box is kept as typed, and a link carries th
   await page.close();
 });
 
-test('a text typed half into a panel field gives one note, when it is finished', async () => {
+test('a value refused in a panel field goes back to the program\'s value, and the field says why', async () => {
   const { page } = await open('?paused=on');
-  await typeInto(page, 'light1.attenuation', '1,abc');
-  await page.waitForFunction(() => document.getElementById('notes').textContent !== '', { timeout: kTimeout });
-  assert.deepEqual(await noteLines(page), ['bad value for light1.attenuation: it takes X,Y,Z each 0..1000']);
+  const why = (name) => page.$eval(`[data-setting="${name}"]`, (e) => {
+    const next = e.nextElementSibling;
+    return next?.classList.contains('refused') && !next.hidden ? next.textContent : '';
+  });
+  const shown = (name) => page.$eval(`[data-setting="${name}"] input`, (e) => e.value);
+  // [setting, typed, the value then held, what the field says beside it]
+  const cases = [
+    ['light1.attenuation', '1,abc', '1,0,0', 'Not taken: bad value for light1.attenuation: it takes X,Y,Z each 0..1000'],
+    ['light1.attenuation', '1, 0.5, 0', '1,0.5,0', ''],
+    ['light1.attenuation', '1,2', '1,0.5,0', 'Not taken: bad value for light1.attenuation: it takes X,Y,Z each 0..1000'],
+    ['probe', '300, 300', '300,300', ''],
+    ['probe', 'here', '300,300', 'Not taken: bad value for probe: it takes off|X,Y each 0..16384'],
+    ['probe', 'OFF', 'off', ''],
+  ];
+  for (const [name, typed, held, says] of cases) {
+    await typeInto(page, name, typed);
+    assert.equal(await settled(() => why(name), says), says, `${name}=${typed}: beside the field`);
+    assert.equal(await valueOf(page, name), held, `${name}=${typed}: the program's value`);
+    assert.equal(await settled(() => shown(name), held), held, `${name}=${typed}: the field shows the program's value`);
+  }
+  // Said beside the field, and nowhere else.
+  assert.equal(await page.$eval('#notes', (e) => e.textContent), '');
+  await page.close();
+});
+
+test('an address\'s values are read as a person writes them, in any case and with blanks after commas', async () => {
+  const { page } = await open('?paused=on&shading=Phong&specular=OFF&light1.attenuation=1,%200.25,%200&compare=HalfWay');
+  const values = {};
+  for (const name of ['shading', 'specular', 'light1.attenuation', 'compare']) values[name] = await valueOf(page, name);
+  assert.deepEqual(values, { shading: 'phong', specular: 'off', 'light1.attenuation': '1,0.25,0', compare: 'halfway' });
+  assert.equal(await page.$eval('#notes', (e) => e.textContent), '');
+  await page.close();
+});
+
+test('the Explain folder holds the legend of the probe\'s arrows', async () => {
+  const { page } = await open('?paused=on&probe=536,300');
+  const legend = await page.evaluate(() => {
+    const e = document.getElementById('arrows-legend');
+    const folder = e?.closest('.lil-gui');
+    return e ? { text: e.textContent, folder: folder.querySelector(':scope > .lil-title').textContent } : null;
+  });
+  assert.ok(legend, 'a legend');
+  assert.equal(legend.folder, 'Explain');
+  for (const arrow of ['N normal', 'V viewer', 'R reflected', 'H halfway', 'L in its light\'s colour']) {
+    assert.ok(legend.text.includes(arrow), `names ${arrow}: ${legend.text}`);
+  }
   await page.close();
 });
 

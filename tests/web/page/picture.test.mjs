@@ -106,3 +106,47 @@ test('F12 and Save picture download the picture as drawn, named by the time', as
     await page.close();
   }
 });
+
+test('the picture, its key buttons and the panel lay out within the window at every width and height', async () => {
+  // Where the picture, the key buttons and the panel stand, in CSS pixels
+  // from the page's top left, the page scrolled to its top.
+  const boxes = (page) => page.evaluate(() => {
+    scrollTo(0, 0);
+    const edges = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; };
+    return { canvas: edges(canvas), keys: [...document.querySelectorAll('#keys button')].map(edges),
+             panel: edges(document.querySelector('#panel .lil-root')), pageWidth: document.documentElement.scrollWidth };
+  });
+  const kLandscapePhone = { ...kPhone, width: 844, height: 390 };
+  // [the window; whether the panel must stand beside the picture or below it]
+  const cases = [
+    [kLandscapePhone, 'below'],
+    [{ width: 824, height: 900 }, 'below'],
+    [{ width: 1000, height: 900 }, 'below'],
+    [{ width: 1259, height: 900 }, 'below'],
+    [{ width: 1260, height: 900 }, 'beside'],
+    [{ width: 1400, height: 500 }, 'beside'],
+    [{ width: 1000, height: 480 }, 'below'],
+  ];
+  for (const [viewport, panelAt] of cases) {
+    const { page } = await open('?paused=on', null, viewport);
+    const what = `${viewport.width} × ${viewport.height}`;
+    const at = await boxes(page);
+    // The picture and every key button within the window, with no scrolling.
+    for (const [name, box] of [['the picture', at.canvas], ...at.keys.map((k, i) => [`key button ${i + 1}`, k])]) {
+      assert.ok(box.left >= 0 && box.top >= 0 && box.right <= viewport.width && box.bottom <= viewport.height,
+                `${what}: ${name} at ${JSON.stringify(box)}`);
+    }
+    assert.ok(at.pageWidth <= viewport.width, `${what}: the page is ${at.pageWidth} pixels wide`);
+    // The picture as large as the window leaves room for, up to 800 × 600.
+    const width = at.canvas.right - at.canvas.left;
+    assert.ok(width >= Math.min(800, 0.95 * (viewport.height - 72) * 4 / 3), `${what}: the picture is ${width} pixels wide`);
+    if (panelAt === 'beside') {
+      assert.ok(at.panel.left >= at.canvas.right && at.panel.top <= at.canvas.top + 60, `${what}: the panel at ${JSON.stringify(at.panel)}`);
+    } else {
+      // Below the picture, its key buttons and the status line, and nothing else.
+      const keysBottom = Math.max(...at.keys.map((k) => k.bottom));
+      assert.ok(at.panel.top >= keysBottom && at.panel.top <= keysBottom + 120, `${what}: the panel at ${at.panel.top}, the keys end at ${keysBottom}`);
+    }
+    await page.close();
+  }
+});

@@ -4,7 +4,7 @@
 // WebGL 2.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { assertMatches, browser, desktop, kDesktop, kTimeout, lit, open, origin, shot, useSite } from '../pageSupport.mjs';
+import { assertNothingOffered, assertMatches, browser, desktop, kDesktop, kTimeout, lit, open, origin, shot, useSite } from '../pageSupport.mjs';
 
 useSite();
 
@@ -43,6 +43,7 @@ test('without WebGL 2 the status line says that the browser lacks it', async () 
   await page.waitForFunction(() => /no WebGL 2/.test(document.getElementById('status').textContent), { timeout: kTimeout });
   // Nothing offers what cannot work.
   assert.deepEqual(await page.$$eval('#keys button', (list) => list.filter((b) => !b.disabled).length), 0);
+  await assertNothingOffered(page);
   await page.close();
 });
 
