@@ -18,10 +18,10 @@
 #include "lab/Lab.h"
 #include "lab/NumberText.h"
 #include "lab/Panel.h"
+#include "lab/PanelProbe.h"
 #include "lab/Presets.h"
 #include "lab/Settings.h"
 #include "messages/Messages.h"
-#include "scene/ProbeOverlay.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -140,27 +140,7 @@ void ExplainSection() {
     if (lines.empty()) {
         return;
     }
-    ImGui::TextUnformatted(lines[0].c_str());
-    if (ImGui::BeginTable("probe", 2, ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_RowBg)) {
-        for (std::size_t i = 1; i < lines.size(); i++) {
-            const std::size_t equals = lines[i].find(" = ");
-            ImGui::TableNextRow();
-            ImGui::TableSetColumnIndex(0);
-            ImGui::TextUnformatted(lines[i].substr(0, equals).c_str());
-            ImGui::TableSetColumnIndex(1);
-            ImGui::TextUnformatted(equals == std::string::npos ? "" : lines[i].c_str() + equals + 3);
-        }
-        ImGui::EndTable();
-    }
-    // The arrows' legend, in their colours.
-    const auto key = [](const float* c, const char* text) {
-        ImGui::TextColored(ImVec4(c[0], c[1], c[2], 1.0f), "%s", text);
-        ImGui::SameLine();
-    };
-    key(kProbeNormalColor, "N normal");
-    key(kProbeViewColor, "V viewer");
-    key(kProbeReflectedColor, theScene.sceneGlobal.UseHalfwayVector ? "H halfway" : "R reflected");
-    ImGui::TextUnformatted("L in its light's colour");
+    ProbeTable(lines);
     if (ImGui::Button("Print")) {
         PrintProbeAgain();
     }

@@ -21,6 +21,10 @@ export function startProbe(folder) {
   probeBlock.setAttribute('role', 'region');
   probeBlock.setAttribute('aria-label', 'The probe\'s lighting equation');
   probeBlock.style.padding = '0 var(--padding, 4px) 4px';
+  // The folder is as narrow as the panel: a long value or note wraps
+  // within it rather than running out at the right.
+  probeBlock.style.whiteSpace = 'pre-wrap';
+  probeBlock.style.overflowWrap = 'anywhere';
   folder.$children.append(hint, probeBlock);
   canvas.addEventListener('click', (event) => {
     const { gui } = page;
