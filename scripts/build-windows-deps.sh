@@ -152,21 +152,23 @@ cmake_minimum_required(VERSION 3.20)
 project(imgui CXX)
 find_package(glfw3 REQUIRED)
 set(src "$b/imgui")
-add_library(imgui STATIC \${src}/imgui.cpp \${src}/imgui_draw.cpp \${src}/imgui_tables.cpp
-            \${src}/imgui_widgets.cpp \${src}/imgui_demo.cpp
-            \${src}/backends/imgui_impl_glfw.cpp \${src}/backends/imgui_impl_opengl3.cpp)
-target_include_directories(imgui PRIVATE \${src})
+# Each path in quotes: the build folder may have a space in its name.
+add_library(imgui STATIC "\${src}/imgui.cpp" "\${src}/imgui_draw.cpp" "\${src}/imgui_tables.cpp"
+            "\${src}/imgui_widgets.cpp" "\${src}/imgui_demo.cpp"
+            "\${src}/backends/imgui_impl_glfw.cpp" "\${src}/backends/imgui_impl_opengl3.cpp")
+target_include_directories(imgui PRIVATE "\${src}")
 target_link_libraries(imgui PRIVATE glfw)
 install(TARGETS imgui ARCHIVE DESTINATION lib)
-install(FILES \${src}/imgui.h \${src}/imconfig.h \${src}/imgui_internal.h \${src}/imstb_rectpack.h
-        \${src}/imstb_textedit.h \${src}/imstb_truetype.h DESTINATION include/imgui)
-install(FILES \${src}/backends/imgui_impl_glfw.h \${src}/backends/imgui_impl_opengl3.h
-        \${src}/backends/imgui_impl_opengl3_loader.h DESTINATION include/imgui/backends)
+install(FILES "\${src}/imgui.h" "\${src}/imconfig.h" "\${src}/imgui_internal.h" "\${src}/imstb_rectpack.h"
+        "\${src}/imstb_textedit.h" "\${src}/imstb_truetype.h" DESTINATION include/imgui)
+install(FILES "\${src}/backends/imgui_impl_glfw.h" "\${src}/backends/imgui_impl_opengl3.h"
+        "\${src}/backends/imgui_impl_opengl3_loader.h" DESTINATION include/imgui/backends)
 EOF
 cmake_static "$b/imgui-build" "$b/imgui-build/out"
 mkdir -p "$prefix/lib/pkgconfig"
+# pkg-config splits Cflags and Libs at spaces that no backslash escapes.
 cat >"$prefix/lib/pkgconfig/imgui.pc" <<EOF
-prefix=$prefix
+prefix=${prefix// /\\ }
 Name: imgui
 Description: Dear ImGui with its GLFW and OpenGL 3 backends, static, for Windows
 Version: ${upstream_version[imgui]%%+*}

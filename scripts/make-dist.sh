@@ -53,17 +53,31 @@ guide=$(sed -n '/^void PrintKeyGuide() {$/,/^}$/s/^ *ReportOutput("\(.*\)\\n");$
 Orvanel $version for 64-bit Windows
 ===============================
 
-Phong lighting with programmable shaders: a light circling six spheres,
-drawn with OpenGL 3.3. Nothing to install: each .exe is one file that needs
-only Windows' own DLLs.
+Phong lighting with programmable shaders: a light circling six spheres.
+It needs OpenGL 3.3 or later from the graphics driver (the maker's driver
+of any graphics chip of the last ten years has it; Windows' own basic
+display driver has not). Nothing to install: each .exe is one file that
+needs only Windows' own DLLs.
 
-  Orvanel.exe            the program; double-click it, or in a console
-                         (cmd or PowerShell) in this folder: Orvanel.exe --panel
+  Orvanel.exe            the program; double-click it, or start it in a
+                         console in this folder:
+                           cmd:         Orvanel.exe --panel
+                           PowerShell:  .\\Orvanel.exe --panel
+                         (PowerShell starts a program of the folder it is
+                         in only with .\\ before its name)
   orvanel-snapshot.exe   draws one state of the scene into a PNG file
                          (orvanel-snapshot.exe --help)
   DurEdodu.glsl          the shaders. Orvanel reads this file beside it and
                          reloads it whenever it is saved: edit it while the
                          program runs.
+
+Where messages appear: started in cmd or PowerShell, Orvanel writes in that
+console what it runs on, the keys, and every message: a shader file that
+does not compile (with its lines), a reload, a saved picture, the probe.
+Double-clicked, it has a console of its own, which closes with it; when it
+cannot start there (no OpenGL 3.3: "Failed to create GLFW window!"), a
+message box says what is missing. With the panel shown (F1), the panel
+shows the shader file's state and the last message too.
 
 Keys, as the program lists them when it starts:
 
@@ -72,6 +86,26 @@ EOF
     cat <<EOF
   F1 shows and hides the lighting lab's panel; F5 reads the shader file again;
   F12 saves the picture as orvanel-YYYYMMDD-HHMMSS.png in the working folder.
+
+The probe: with the panel shown, click a sphere. The panel's Explain
+section and the console show the lighting equation at that pixel with its
+numbers: the vectors N, L, V and R, each term, and the pixel as drawn.
+--set probe=X,Y places it from the start (window pixels from the top left).
+
+Compare: --set compare=shading (or halfway, or localviewer) draws two
+states side by side, Gouraud left of Phong, say; compare.at (0.05 to 0.95)
+places the divider, which the panel's slider moves.
+
+Lessons: named states with a sentence on what to look at. --preset NAME
+starts in one (before any --set); the panel's Lesson list applies one and
+shows its caption. They are (Orvanel.exe --list-presets):
+
+EOF
+    "$linux/Orvanel" --list-presets | while IFS=$'\t' read -r lesson caption; do
+        printf '  %s\n' "$lesson"
+        fold -s -w 70 <<<"$caption" | sed 's/ *$//; s/^/      /'
+    done
+    cat <<EOF
 
 Options (Orvanel.exe --help):
 

@@ -39,3 +39,9 @@ orvanel_unit_suite(file_watch_notices_tests SOURCES platform/FileWatchNoticesTes
 orvanel_unit_suite(shaders_tests SOURCES shaders/GlShaderMgrTest.cpp shaders/ShaderLogLinesTest.cpp
                    shaders/ProgramErrorLinesTest.cpp LIBS shaderfiles)
 orvanel_unit_suite(wide_path_tests WINDOWS_ONLY SOURCES platform/WidePathTest.cpp LIBS platform)
+# Orvanel.exe's icon and version information, as Explorer reads them.
+orvanel_unit_suite(exe_resources_tests WINDOWS_ONLY SOURCES app/ExeResourcesTest.cpp LIBS platform version)
+if(TARGET exe_resources_tests)
+  target_compile_definitions(exe_resources_tests PRIVATE ORVANEL_VERSION="${PROJECT_VERSION}")
+  add_dependencies(exe_resources_tests Orvanel)
+endif()

@@ -86,6 +86,14 @@ while IFS= read -r line; do
     grep -qxF "  $line" "$work/readme" || fail "README.txt lacks the guide's line: $line"
 done <"$work/guide"
 grep -qF "Orvanel.exe --panel" "$work/readme" || fail "README.txt does not say how to start it from a console"
+grep -qxF '                           PowerShell:  .\Orvanel.exe --panel' "$work/readme" ||
+    fail "README.txt does not say how PowerShell starts it"
+while IFS= read -r lesson; do
+    grep -qxF "  $lesson" "$work/readme" || fail "README.txt lacks the lesson $lesson"
+done < <("$linux/Orvanel" --list-presets | cut -f1)
+while IFS= read -r line; do
+    grep -qxF "  $line" "$work/readme" || fail "README.txt lacks the help's line: $line"
+done < <("$linux/Orvanel" --help)
 
 # The source archive is the committed tree.
 tar -tzf "$work/first/$name-source.tar.gz" | sed -n "s|^$name/||p" | grep -v -e '/$' -e '^$' | sort >"$work/tarred"
