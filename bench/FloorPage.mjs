@@ -58,8 +58,8 @@ export const kMarkOrvanel = `${kMark}\n(${wrapFirstFrameHook})();`;
 
 // Runs in Orvanel's page before its scripts, beside kMarkOrvanel: what its
 // first frame hands WebGL, kept as window.benchScene once that frame is
-// drawn. Only the calls that change what is drawn are kept;
-// the program's queries are not.
+// drawn. Only the calls that change what is drawn are kept, not the
+// program's queries: the floor asks only what a plain page must.
 export function recordFirstFrame() {
   const P = WebGL2RenderingContext.prototype;
   const { ARRAY_BUFFER, ELEMENT_ARRAY_BUFFER, UNIFORM_BUFFER, COLOR, DEPTH, VERTEX_SHADER, FRAGMENT_SHADER } = WebGL2RenderingContext;

@@ -1,8 +1,9 @@
 // What the page makes after its first frame: the lil-gui panel's packages
 // and its logarithmic slider, and the CodeMirror editor's, with the
-// editor's extensions. page.js imports this module when it makes them: the
-// served page fetches it then, as a module of its own; in the single file
-// esbuild bundles it into page.js, where it runs only then.
+// editor's extensions. page.js loads this module when it makes them: the
+// served page fetches it then, as a module of its own; the single file
+// holds it, bundled as a script that leaves its exports in
+// window.orvanelPageTools, as an inert text that page.js runs only then.
 import { EditorState } from '@codemirror/state';
 import { crosshairCursor, drawSelection, dropCursor, highlightActiveLine, highlightActiveLineGutter,
          highlightSpecialChars, keymap, lineNumbers, rectangularSelection } from '@codemirror/view';
