@@ -1,5 +1,13 @@
 #include "lab/Presets.h"
 
+#include "lab/Lab.h"
+
+namespace {
+
+const Preset* chosenLesson = nullptr;
+
+}  // namespace
+
 const std::vector<Preset>& Presets() {
     static const std::vector<Preset> presets = {
         // A comparison halves one sphere, so that both sides show the same
@@ -98,6 +106,9 @@ bool ApplyStartSettings(const StartSettings& start, std::string* error) {
     for (const Assignment& assignment : ordered) {
         ChangeSetting(*assignment.setting, assignment.value);
     }
+    if (start.preset != nullptr) {
+        ChooseLesson(start.preset);
+    }
     return true;
 }
 
@@ -105,4 +116,22 @@ bool ApplyPreset(const Preset& preset, std::string* error) {
     StartSettings start;
     start.preset = &preset;
     return ApplyStartSettings(start, error);
+}
+
+const Preset* ChosenLesson() { return chosenLesson; }
+
+void ChooseLesson(const Preset* preset) {
+    if (preset != chosenLesson) {
+        chosenLesson = preset;
+        theLab.version++;  // the views' list and caption follow it
+    }
+}
+
+void ResetToStart() {
+    ResetSettings();
+    ChooseLesson(nullptr);
+}
+
+std::string LessonLine(const Preset& preset) {
+    return std::string("Lesson ") + preset.name + ": " + preset.caption + "\n";
 }
