@@ -148,7 +148,8 @@ TEST(PresetsTest, AStartInALessonChoosesItAndResetForgetsIt) {
         std::string error;
         ASSERT_TRUE(ApplyStartSettings(Start(c), &error)) << error;
         const Preset* chosen = ChosenLesson();
-        EXPECT_EQ(step.chosen == nullptr ? "none" : step.chosen, chosen == nullptr ? "none" : chosen->name)
+        EXPECT_EQ(std::string(step.chosen == nullptr ? "none" : step.chosen),
+                  std::string(chosen == nullptr ? "none" : chosen->name))
             << (step.preset ? step.preset : "no lesson");
     }
     ResetToStart();
