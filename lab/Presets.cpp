@@ -11,8 +11,9 @@ const Preset* chosenLesson = nullptr;
 const std::vector<Preset>& Presets() {
     static const std::vector<Preset> presets = {
         // A comparison halves one sphere, so that both sides show the same
-        // one: the divider stands through the red sphere's highlight (in the
-        // start window, with the panel shown or not).
+        // one. The divider's place is a fraction of the scene's width: in the
+        // start window it stands through the red sphere's highlight, and with
+        // the panel's sidebar beside the scene still through the sphere.
         {"gouraud-vs-phong",
          "Gouraud beside Phong on a coarse mesh, lit by a spot, the divider through the red sphere: per "
          "vertex, on the left, the spot's bright disc falls between the vertices and is gone; per pixel, on "
