@@ -196,7 +196,11 @@ std::vector<Option> StartOptionTable(StartOptions* start, StartSettings* setting
 // Reads the options, then puts the settings in the order they take effect.
 bool ReadStartOptions(int argc, const char* const* argv, const std::vector<Option>& options,
                       const StartSettings& settings, StartOptions* start, std::string* error) {
-    return ReadOptions(argc, argv, options, error) && OrderedAssignments(settings, &start->assignments, error);
+    if (!ReadOptions(argc, argv, options, error) || !OrderedAssignments(settings, &start->assignments, error)) {
+        return false;
+    }
+    start->preset = settings.preset;
+    return true;
 }
 
 std::vector<Option> ProgramOptionTable(CommandLine* line, StartSettings* settings) {

@@ -12,12 +12,15 @@
 
 #include "lab/Settings.h"
 
+struct Preset;
+
 // What both programs start with: the window's size, the shader file and the
 // panel (the plain start unless an option says otherwise), and the settings
 // that --preset and --set change, read and checked, in the order they take
 // effect: the preset's first, then each --set in the order given.
 struct StartOptions : RunShape {
     std::vector<Assignment> assignments;
+    const Preset* preset = nullptr;  // the lesson --preset named last, whose caption the start prints
 };
 
 struct CommandLine : StartOptions {

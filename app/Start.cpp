@@ -11,6 +11,7 @@
 #include "app/Shell.h"
 #include "app/Window.h"
 #include "lab/Panel.h"
+#include "lab/Presets.h"
 #include "lab/Settings.h"
 #include "messages/Messages.h"
 #include "platform/ProgramStart.h"
@@ -66,6 +67,11 @@ StartResult StartDesktop(const StartOptions& options, const DesktopStart& how, G
     WatchForRedraws(*window);
     for (const Assignment& assignment : options.assignments) {
         ChangeSetting(*assignment.setting, assignment.value);
+    }
+    if (options.preset != nullptr) {
+        // The lesson says what to look at, after the key guide.
+        ChooseLesson(options.preset);
+        ReportOutput(LessonLine(*options.preset));
     }
     if (options.panel) {
         TogglePanel(*window);

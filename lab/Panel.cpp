@@ -154,7 +154,6 @@ void DestroyPanel() {
         return;
     }
     StopListening();
-    ForgetPanelWidgets();
     DestroyPanelLayer();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();

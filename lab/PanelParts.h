@@ -9,8 +9,6 @@ struct GLFWwindow;
 // section; and the buttons under them.
 void SettingsWidgets();
 void PanelButtons(GLFWwindow* window);
-// Forgets the lesson last chosen, as a panel made anew has none.
-void ForgetPanelWidgets();
 
 // PanelSceneInput.cpp: what a click on the scene beside the panel does,
 // taken before the panel's window is begun: the divider's drag, else the

@@ -26,12 +26,6 @@
 
 namespace {
 
-struct WidgetsState {
-    int lesson = -1;  // the lesson last chosen, whose caption shows; -1 for none
-};
-
-WidgetsState widgets;
-
 // ImGui edits floats. A field it changed holds what was typed, or where a
 // slider stopped, as the float's shortest text: as a double it is that
 // text's number (0.07), not the float's (0.070000000298...), which the
@@ -110,24 +104,22 @@ void Widget(const Setting& setting) {
     ImGui::PopID();
 }
 
-// The lessons: choosing one applies it, and its caption says what to look at.
+// The lessons: choosing one applies it, and the chosen one's caption (the
+// start's --preset too) says what to look at.
 void Lessons() {
-    const std::vector<Preset>& presets = Presets();
-    const char* shown = widgets.lesson >= 0 ? presets[static_cast<std::size_t>(widgets.lesson)].name : "(choose one)";
-    if (ImGui::BeginCombo("Lesson", shown)) {
-        for (std::size_t i = 0; i < presets.size(); i++) {
-            if (ImGui::Selectable(presets[i].name, widgets.lesson == static_cast<int>(i))) {
+    const Preset* chosen = ChosenLesson();
+    if (ImGui::BeginCombo("Lesson", chosen != nullptr ? chosen->name : "(choose one)")) {
+        for (const Preset& preset : Presets()) {
+            if (ImGui::Selectable(preset.name, chosen == &preset)) {
                 std::string error;
-                if (ApplyPreset(presets[i], &error)) {
-                    widgets.lesson = static_cast<int>(i);
-                }
+                ApplyPreset(preset, &error);  // the table's pairs are all accepted: a test holds them to it
             }
         }
         ImGui::EndCombo();
     }
-    if (widgets.lesson >= 0) {
+    if (chosen != nullptr) {
         ImGui::PushTextWrapPos(0.0f);  // at the sidebar's edge
-        ImGui::TextUnformatted(presets[static_cast<std::size_t>(widgets.lesson)].caption);
+        ImGui::TextUnformatted(chosen->caption);
         ImGui::PopTextWrapPos();
     }
 }
@@ -209,8 +201,7 @@ void PanelButtons(GLFWwindow* window) {
     }
     ImGui::SameLine();
     if (ImGui::Button("Reset")) {
-        ResetSettings();
-        widgets.lesson = -1;
+        ResetToStart();
     }
     ImGui::SameLine();
     if (ImGui::Button("Copy command line")) {
@@ -223,5 +214,3 @@ void PanelButtons(GLFWwindow* window) {
         ReportNote(line + "\n");
     }
 }
-
-void ForgetPanelWidgets() { widgets = WidgetsState(); }

@@ -1,10 +1,19 @@
 #include "lab/Presets.h"
 
+#include "lab/Lab.h"
+
+namespace {
+
+const Preset* chosenLesson = nullptr;
+
+}  // namespace
+
 const std::vector<Preset>& Presets() {
     static const std::vector<Preset> presets = {
         // A comparison halves one sphere, so that both sides show the same
-        // one: the divider stands through the red sphere's highlight (in the
-        // start window, with the panel shown or not).
+        // one. The divider's place is a fraction of the scene's width: in the
+        // start window it stands through the red sphere's highlight, and with
+        // the panel's sidebar beside the scene still through the sphere.
         {"gouraud-vs-phong",
          "Gouraud beside Phong on a coarse mesh, lit by a spot, the divider through the red sphere: per "
          "vertex, on the left, the spot's bright disc falls between the vertices and is gone; per pixel, on "
@@ -98,6 +107,9 @@ bool ApplyStartSettings(const StartSettings& start, std::string* error) {
     for (const Assignment& assignment : ordered) {
         ChangeSetting(*assignment.setting, assignment.value);
     }
+    if (start.preset != nullptr) {
+        ChooseLesson(start.preset);
+    }
     return true;
 }
 
@@ -105,4 +117,22 @@ bool ApplyPreset(const Preset& preset, std::string* error) {
     StartSettings start;
     start.preset = &preset;
     return ApplyStartSettings(start, error);
+}
+
+const Preset* ChosenLesson() { return chosenLesson; }
+
+void ChooseLesson(const Preset* preset) {
+    if (preset != chosenLesson) {
+        chosenLesson = preset;
+        theLab.version++;  // the views' list and caption follow it
+    }
+}
+
+void ResetToStart() {
+    ResetSettings();
+    ChooseLesson(nullptr);
+}
+
+std::string LessonLine(const Preset& preset) {
+    return std::string("Lesson ") + preset.name + ": " + preset.caption + "\n";
 }

@@ -46,3 +46,14 @@ bool ApplyStartSettings(const StartSettings& start, std::string* error);
 
 // ApplyStartSettings of the lesson alone.
 bool ApplyPreset(const Preset& preset, std::string* error);
+
+// The lesson the run was last started in, whose caption the views show;
+// null for none. A start that names one chooses it (ApplyStartSettings, and
+// the desktop's --preset through ChooseLesson); Reset forgets it, and a
+// setting changed later leaves it chosen.
+const Preset* ChosenLesson();
+void ChooseLesson(const Preset* preset);
+// Reset's: every setting back to its start value, and no lesson chosen.
+void ResetToStart();
+// What a start in the lesson prints: "Lesson NAME: CAPTION" and a line feed.
+std::string LessonLine(const Preset& preset);

@@ -159,7 +159,14 @@ std::string Query() {
     return query;
 }
 
-void Reset() { ResetSettings(); }
+void Reset() { ResetToStart(); }
+
+// The lesson chosen (by ?preset=, the list or the desktop's rule), "" for
+// none: the page's list and caption follow it.
+std::string Lesson() {
+    const Preset* chosen = ChosenLesson();
+    return chosen == nullptr ? "" : chosen->name;
+}
 
 // Moves on whenever something the panel shows may have changed (a setting,
 // by the page, a key or a lesson; the probe's block): the page reads it
@@ -282,6 +289,7 @@ EMSCRIPTEN_BINDINGS(orvanel_page) {
     emscripten::function("orvanel_apply_shader", &ApplyShader);
     emscripten::function("orvanel_probe_block", &ProbeBlockText);
     emscripten::function("orvanel_presets", &Lessons);
+    emscripten::function("orvanel_lesson", &Lesson);
     emscripten::function("orvanel_shader_file", &ShaderFile);
     emscripten::function("orvanel_keys", &Keys);
     emscripten::function("orvanel_press_key", &PressKey);

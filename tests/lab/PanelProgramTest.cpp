@@ -678,3 +678,36 @@ TEST(PanelProgramTest, ThePanelFollowsTheDisplaysContentScale) {
     EXPECT_LE(heights[0], 25);
     EXPECT_GE(heights[1], 2 * heights[0] - 2) << "at 100 % " << heights[0] << ", at 200 % " << heights[1];
 }
+
+// A start in a lesson says so: its caption on standard output after the
+// key guide, and in the panel's Explain section the lesson in the list with
+// its caption under it, where the same state set pair by pair shows none.
+TEST(PanelProgramTest, AStartInALessonShowsItsCaption) {
+    const char kLesson[] = "directional-light";
+    const std::vector<std::string> byPairs = {"--panel", "--set", "light1.directional=on", "--set", "shading=phong",
+                                              "--set", "angle=0.8"};
+    const int kExplainHeaderY = kShadingHeaderY + 6 * 23;
+    // The Explain section's first rows, down to the lesson's list.
+    const int kListBottom = kExplainHeaderY + 4 * 23 + 8;
+    Image shown[2];
+    std::string printed[2];
+    for (int lesson = 0; lesson < 2; lesson++) {
+        auto program = StartPaused(lesson ? std::vector<std::string>{"--panel", "--preset", kLesson} : byPairs);
+        ASSERT_NE(program, nullptr);
+        ASSERT_TRUE(ClickHeld(program.get(), 60, kExplainHeaderY, 8, kExplainHeaderY - 8, kPanelRight,
+                              kExplainHeaderY + 8, 80))
+            << "the Explain section did not open";
+        ASSERT_TRUE(program->MovePointer(kParkX, kParkY));
+        ASSERT_TRUE(Settled(program.get(), &shown[lesson]));
+        EXPECT_TRUE(program->EndsOnEscape(kTimeout));
+        printed[lesson] = program->Stdout();
+    }
+    EXPECT_TRUE(SameScene(shown[0], shown[1])) << "the lesson is not the state of its pairs";
+    EXPECT_FALSE(SameIn(shown[0], shown[1], 8, kExplainHeaderY + 12, kPanelRight, kListBottom))
+        << "the panel's list does not show the lesson the start chose";
+    EXPECT_EQ(std::string::npos, printed[0].find("Lesson ")) << printed[0];
+    const std::string line = std::string("Lesson ") + kLesson + ": A directional light: every point gets its light";
+    const std::size_t at = printed[1].find(line);
+    ASSERT_NE(std::string::npos, at) << printed[1];
+    EXPECT_LT(printed[1].find("Press 'R' key (Run)"), at) << "the caption does not follow the key guide";
+}

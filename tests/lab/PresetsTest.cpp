@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "lab/Lab.h"
 #include "lab/Presets.h"
 #include "lab/Settings.h"
 #include "scene/Scene.h"
@@ -126,4 +127,40 @@ TEST(PresetsTest, AppliedWithALessonEverySettingStartsAgain) {
         EXPECT_EQ(c.expected, Joined(SettingsArguments())) << (c.preset ? c.preset : "no lesson");
     }
     ResetSettings();
+}
+
+// The chosen lesson, whose caption the views show: a start that names one
+// chooses it, one that does not leaves it, Reset forgets it.
+TEST(PresetsTest, AStartInALessonChoosesItAndResetForgetsIt) {
+    ResetToStart();
+    EXPECT_EQ(nullptr, ChosenLesson());
+    const struct {
+        const char* preset;  // null for a start of assignments alone
+        const char* chosen;  // after it; null for none
+    } steps[] = {
+        {nullptr, nullptr},
+        {"ambient-alone", "ambient-alone"},
+        {nullptr, "ambient-alone"},
+        {"directional-light", "directional-light"},
+    };
+    for (const auto& step : steps) {
+        StartCase c{step.preset, {"angle=1"}, ""};
+        std::string error;
+        ASSERT_TRUE(ApplyStartSettings(Start(c), &error)) << error;
+        const Preset* chosen = ChosenLesson();
+        EXPECT_EQ(std::string(step.chosen == nullptr ? "none" : step.chosen),
+                  std::string(chosen == nullptr ? "none" : chosen->name))
+            << (step.preset ? step.preset : "no lesson");
+    }
+    ResetToStart();
+    EXPECT_EQ(nullptr, ChosenLesson());
+    EXPECT_TRUE(SettingsArguments().empty());
+    // The views follow the choice itself, when no setting moved with it.
+    const unsigned before = theLab.version;
+    ChooseLesson(FindPreset("specular-alone"));
+    EXPECT_NE(before, theLab.version) << "the views are not told of the lesson";
+    ResetToStart();
+    EXPECT_EQ(nullptr, ChosenLesson());
+    EXPECT_EQ("Lesson ambient-alone: " + std::string(FindPreset("ambient-alone")->caption) + "\n",
+              LessonLine(*FindPreset("ambient-alone")));
 }

@@ -62,3 +62,19 @@ TEST(SnapshotToolProgramTest, WithoutOutItSaysWhereItWrote) {
     EXPECT_EQ("", tool->Stdout());
     EXPECT_TRUE(ReadPng(tool->WorkDir() + "/named.png", &image));
 }
+
+// The tool prints a lesson's caption as the program does: what to look for
+// in the picture it writes.
+TEST(SnapshotToolProgramTest, ALessonsCaptionIsPrinted) {
+    RunOptions options;
+    options.executable = SnapshotExecutable();
+    options.args = {"--preset", "specular-alone", "--out", "shot.png"};
+    auto tool = OrvanelProcess::Start(options);
+    ASSERT_TRUE(tool);
+    int status = -1;
+    ASSERT_TRUE(tool->WaitForExit(60, &status));
+    EXPECT_EQ(0, status) << tool->Stderr();
+    EXPECT_EQ("Lesson specular-alone: The specular term alone: only the highlights, where the reflected light meets "
+              "the eye. The ring's exponent, in the panel's Ring section, makes them narrower or wider.\n",
+              tool->Stdout());
+}

@@ -5,6 +5,7 @@
 // is left alone then, and refreshed once the focus has left it. The light's
 // angle moves by itself while the light runs, with no change counted: its
 // one control follows it at the pace of the desktop panel's readout.
+import { showLesson } from './lessons.js';
 import { controllers, params, readValue, showLightsInUse } from './panel.js';
 import { showProbeBlock } from './probe.js';
 import { call, page } from './program.js';
@@ -50,5 +51,6 @@ export function refreshPanel() {
   window.orvanelPanelRefreshes++;
   controllers.forEach(refreshControl);
   showLightsInUse();
+  showLesson();
   showProbeBlock();
 }

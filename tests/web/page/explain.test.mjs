@@ -147,6 +147,26 @@ describe('the probe, the comparison and the lessons, against the desktop', () =>
     assert.equal(await valueOf(page, 'lights'), (await table(page)).find((s) => s.name === 'lights').start);
     await page.close();
   });
+
+  test('a lesson in the link shows in the list with its caption, and Reset takes both away', async () => {
+    const { page } = await open('?preset=specular-alone&lights=2');
+    const lessons = await page.evaluate(() => orvanelCall('orvanel_presets'));
+    const { caption } = lessons.find((l) => l.name === 'specular-alone');
+    const list = '[data-lessons] select';
+    const shown = () => page.evaluate((l) => [document.querySelector(l).value,
+                                              document.getElementById('lesson-caption').textContent], list);
+    await page.waitForFunction((l) => document.querySelector(l).value === 'specular-alone',
+                               { timeout: kTimeout, polling: 50 }, list);
+    assert.deepEqual(await shown(), ['specular-alone', caption]);
+    const reset = await page.evaluateHandle(() => [...document.querySelectorAll('#panel button')]
+      .find((b) => b.textContent === 'Reset'));
+    await reset.click();
+    await page.waitForFunction((l) => document.querySelector(l).value !== 'specular-alone',
+                               { timeout: kTimeout, polling: 50 }, list);
+    assert.deepEqual(await shown(), ['(choose one)', '']);
+    assert.equal(await valueOf(page, 'lights'), (await table(page)).find((s) => s.name === 'lights').start);
+    await page.close();
+  });
 });
 
 test('the divider drags on the picture, from a press on it, and the drag places no probe', async () => {
