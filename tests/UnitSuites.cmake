@@ -35,5 +35,6 @@ orvanel_unit_suite(lab_tests SOURCES lab/SettingsTest.cpp lab/PresetsTest.cpp la
 orvanel_unit_suite(command_line_parse_tests SOURCES app/CommandLineParseTest.cpp LIBS app)
 orvanel_unit_suite(platform_tests SOURCES platform/FilesTest.cpp LIBS platform unitsupport)
 orvanel_unit_suite(file_watch_notices_tests SOURCES platform/FileWatchNoticesTest.cpp LIBS platform unitsupport)
-orvanel_unit_suite(shaders_tests SOURCES shaders/GlShaderMgrTest.cpp shaders/ShaderLogLinesTest.cpp LIBS shaderfiles)
+orvanel_unit_suite(shaders_tests SOURCES shaders/GlShaderMgrTest.cpp shaders/ShaderLogLinesTest.cpp
+                   shaders/ShaderLogLinesLargeTest.cpp LIBS shaderfiles)
 orvanel_unit_suite(wide_path_tests WINDOWS_ONLY SOURCES platform/WidePathTest.cpp LIBS platform)
