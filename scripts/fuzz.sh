@@ -6,7 +6,7 @@
 #   scripts/fuzz.sh FUZZER SECONDS [WORKDIR] [SEEDS]
 #     runs one built fuzzer, from the seed corpus SEEDS (default: the one
 #     named for the fuzzer below), keeping what it finds in WORKDIR/corpus
-#     (default build-fuzz/NAME/).
+#     (default build-fuzz/work/NAME/).
 # A crashing, leaking or slow input is written to the work folder and the
 # run fails. Each fuzzer has its own limit on one input's time: where a
 # reader's work should grow with its input, the limit is one that reading
@@ -48,7 +48,7 @@ fi
 fuzzer=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 seconds=$2
 name=$(basename "$fuzzer")
-work=${3:-$here/build-fuzz/$name}
+work=${3:-$here/build-fuzz/work/$name}
 seeds=${4:-$here/tests/fuzz/$(seeds_of "$name")}
 mkdir -p "$work/corpus"
 cd "$work"
