@@ -5,7 +5,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: run build test check bench web web-build windows test-windows dist bare-debian clean
+.PHONY: run build test check fuzz bench web web-build windows test-windows dist bare-debian clean
 
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -47,6 +47,13 @@ dist: build
 	@scripts/build-windows.sh
 	@scripts/build-web.sh
 	@scripts/make-dist.sh
+
+# Every fuzzer for FUZZ_SECONDS each, one after another (scripts/fuzz.sh);
+# make test runs them only briefly. What they find stays in build-fuzz/.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/install-deps.sh run test
+	@scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # Speed, not correctness: Google Benchmark, outside the test suite.
 bench:

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds Orvanel and its tests twice, plainly (build/) and under
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), the fuzzers
-# of the shader loader and of --set with clang (build-fuzz/) and the page
+# of the readers of outside text with clang (build-fuzz/) and the page
 # with emscripten (build-web/) and the Windows programs and unit suites with
 # MinGW-w64 (build-windows/), and runs every test of both trees through
 # CTest on an X display: the one in DISPLAY, or a virtual X server started
-# for the run when there is none. The plain tree's tests include 30 s of
-# each fuzzer, the page's tests in headless Chromium and the Windows build
-# under Wine (label windows).
+# for the run when there is none. The plain tree's tests include 30 s of the
+# shader loader's and --set's fuzzers and 15 s of each other one, the page's
+# tests in headless Chromium and the Windows build under Wine (label
+# windows).
 #
 #   scripts/run-tests.sh           everything (make test)
 #   scripts/run-tests.sh --check   the plain tree's unit and gl labels (make check)
@@ -73,6 +74,7 @@ cmake -S . -B build -DORVANEL_TESTS=ON -DORVANEL_PROGRAM_TESTS=ON -DORVANEL_SANI
     -DORVANEL_WINDOWS_BUILD="$PWD/build-windows" \
     -DORVANEL_LOADER_FUZZER="$PWD/build-fuzz/shader_loader_fuzz" \
     -DORVANEL_SETTING_FUZZER="$PWD/build-fuzz/setting_fuzz" \
+    -DORVANEL_FUZZERS_DIR="$PWD/build-fuzz" \
     -DORVANEL_WEB_SITE="$PWD/build-web" -DORVANEL_WEB_MODULES="$PWD/web/node_modules"
 cmake --build build -j"$jobs"
 cmake -S . -B build-asan -DORVANEL_TESTS=ON -DORVANEL_PROGRAM_TESTS=ON -DORVANEL_SANITIZE=ON -DORVANEL_WERROR="$werror"

@@ -37,7 +37,7 @@ orvanel_unit_suite(command_line_parse_tests SOURCES app/CommandLineParseTest.cpp
 orvanel_unit_suite(platform_tests SOURCES platform/FilesTest.cpp LIBS platform unitsupport)
 orvanel_unit_suite(file_watch_notices_tests SOURCES platform/FileWatchNoticesTest.cpp LIBS platform unitsupport)
 orvanel_unit_suite(shaders_tests SOURCES shaders/GlShaderMgrTest.cpp shaders/ShaderLogLinesTest.cpp
-                   shaders/ProgramErrorLinesTest.cpp LIBS shaderfiles)
+                   shaders/ProgramErrorLinesTest.cpp shaders/ShaderLogLinesLargeTest.cpp LIBS shaderfiles)
 orvanel_unit_suite(wide_path_tests WINDOWS_ONLY SOURCES platform/WidePathTest.cpp LIBS platform)
 # Orvanel.exe's icon and version information, as Explorer reads them.
 orvanel_unit_suite(exe_resources_tests WINDOWS_ONLY SOURCES app/ExeResourcesTest.cpp LIBS platform version)

@@ -24,6 +24,7 @@
 #include "lab/Bindings.h"
 #include "lab/Explain.h"
 #include "lab/Lab.h"
+#include "lab/PageText.h"
 #include "lab/Presets.h"
 #include "lab/Settings.h"
 #include "messages/Messages.h"
@@ -70,94 +71,15 @@ val Settings() {
     });
 }
 
-// The setting's current value as a link and the desktop's command line
-// write it, each number the shortest text that --set stores back as that
-// value (a typed 25 reads back as 25); "" for an unknown name.
-std::string Get(const std::string& name) {
-    const Setting* s = FindSetting(name);
-    return s == nullptr ? "" : FormatStoredValue(*s, theScene);
-}
+// A value read or set by its text, the address's pairs and the link's
+// query, as lab/PageText.h reads and writes them.
+std::string Get(const std::string& name) { return PageGet(name); }
 
-// One pair of the page's, read and checked: "preset" names a lesson, which
-// *start keeps (the last one read), any other name a setting, whose
-// assignment it adds. "" when the pair reads, else why not.
-std::string ReadPagePair(std::string_view name, std::string_view value, StartSettings* start) {
-    if (name == "preset") {
-        const Preset* preset = FindPreset(value);
-        if (preset == nullptr) {
-            return "unknown preset (the presets: " + PresetNames() + ")";
-        }
-        start->preset = preset;
-        return "";
-    }
-    if (FindSetting(name) == nullptr) {
-        return "unknown setting";
-    }
-    // A setting's name holds no "=": the pair splits where it was joined.
-    Assignment assignment;
-    std::string error;
-    if (!ParseAssignment(std::string(name) + "=" + std::string(value), &assignment, &error)) {
-        return error;
-    }
-    start->assignments.push_back(assignment);
-    return "";
-}
+std::string Set(const std::string& name, const std::string& value) { return PageSet(name, value); }
 
-// Sets the named setting to the value as --set NAME=VALUE does, or starts
-// the lesson that "preset" names as a chosen lesson starts (every setting
-// back to its start, then the lesson's): "" when it took, else why not. The
-// name is the whole of the name, "=" and all, and is not repeated in the
-// answer (the page echoes the pair it left out).
-std::string Set(const std::string& name, const std::string& value) {
-    StartSettings start;
-    std::string reply = ReadPagePair(name, value, &start);
-    std::string error;
-    if (reply.empty() && !ApplyStartSettings(start, &error)) {
-        reply = error;
-    }
-    return reply;
-}
+val ApplyAddress(const std::string& text) { return ArrayOf(ApplyPageAddress(text), Text); }
 
-// Applies the NAME=VALUE pairs of the page's address as the command line's
-// --preset and --set are applied: a lesson's pairs before every other pair,
-// wherever ?preset= stands (the lab's one rule), a bad pair left out. The
-// text holds each pair's name and value on lines of their own, one pair
-// after another (the page leaves out the pairs with a control character,
-// a line feed among them); a last name without its value is left out. The
-// answer is an array of what orvanel_set would answer for each pair, in the
-// order given.
-val ApplyAddress(const std::string& text) {
-    const std::string_view pairs(text);
-    StartSettings start;
-    std::vector<std::string> answers;
-    for (std::size_t at = 0; !pairs.empty() && at <= pairs.size();) {
-        const std::size_t nameEnd = pairs.find('\n', at);
-        if (nameEnd == std::string_view::npos) {
-            break;
-        }
-        const std::size_t valueEnd = std::min(pairs.find('\n', nameEnd + 1), pairs.size());
-        answers.push_back(
-            ReadPagePair(pairs.substr(at, nameEnd - at), pairs.substr(nameEnd + 1, valueEnd - nameEnd - 1), &start));
-        at = valueEnd + 1;
-    }
-    std::string error;
-    if (!ApplyStartSettings(start, &error)) {
-        answers.assign(answers.size(), error);
-    }
-    return ArrayOf(answers, Text);
-}
-
-// The NAME=VALUE pairs of every value that differs from its start value,
-// joined by "&": the query of a link to the current state.
-std::string Query() {
-    std::string query;
-    for (const std::string& arg : SettingsArguments()) {
-        if (arg != "--set") {
-            query += (query.empty() ? "" : "&") + arg;
-        }
-    }
-    return query;
-}
+std::string Query() { return PageQuery(); }
 
 void Reset() { ResetToStart(); }
 
@@ -201,9 +123,8 @@ val ApplyShader(const std::string& text) {
     const QuietSink quiet;  // before the collector, which passes what it hears on to it
     MessageCollector messages;
     bool ok = false;
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string::npos) {
-        const long line = 1 + static_cast<long>(std::count(text.begin(), text.begin() + nul, '\n'));
+    const long line = FirstNulLine(text);
+    if (line > 0) {
         ReportFileLine(theScene.shaderFile + ":" + std::to_string(line) +
                        ": error: a NUL character, where WebGL would end the shader's text");
         ReportMessage("Orvanel: the text holds a NUL character on line " + std::to_string(line) +
