@@ -129,7 +129,8 @@ std::vector<Origin> LineTable(const std::vector<ShdrInfo>& blocks) {
 
 // One log line as an error at a joined line, in either driver's form:
 // "S:L(C): error: ..." or "ERROR: S:L: ...", each number 1 to 9 digits,
-// trailing carriage returns and spaces not part of it.
+// trailing carriage returns and spaces not part of it; Mesa's indented
+// lines under an error are notes.
 bool MatchError(std::string_view line, long* joined, std::string* message) {
     const std::size_t last = line.find_last_not_of("\r ");
     line = last == std::string_view::npos ? std::string_view() : line.substr(0, last + 1);
@@ -139,7 +140,17 @@ bool MatchError(std::string_view line, long* joined, std::string* message) {
         TakeText(line, &at, "(") && TakeNumber(line, &at, 9, &column) && TakeText(line, &at, "): ") &&
         line.compare(at, 6, "error:") == 0) {
         *joined = number;
-        *message = std::string(line.substr(at));
+        // Indented by two blanks or more after "error:", the line explains
+        // the error above it (Mesa's candidate overloads): a note.
+        std::size_t text = at + 6;
+        while (text < line.size() && line[text] == ' ') {
+            text++;
+        }
+        if (text < line.size() && text - (at + 6) >= 2) {
+            *message = "note: " + std::string(line.substr(text));
+        } else {
+            *message = std::string(line.substr(at));
+        }
         return true;
     }
     at = 0;
