@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "lab/Lab.h"
+#include "lab/NumberText.h"
 #include "lab/Settings.h"
 #include "messages/Messages.h"
 #include "scene/Compare.h"
@@ -119,9 +120,14 @@ std::string PrintedFor(const std::vector<std::string>& lines) {
     for (const std::string& arg : SettingsArguments()) {
         key += " " + arg;
     }
+    // A point of the scene stays the same point at another pixel when a
+    // wider or taller window moves it: its head is keyed by the point.
+    const ProbePlace& place = theLab.probe;
+    const std::string point = "@" + ShortestText(place.sceneX) + "," + ShortestText(place.sceneY);
     for (const std::string& line : lines) {
-        if (line.compare(0, 6, "Probe ") == 0 || line.compare(0, 4, "P = ") == 0 ||
-            line.compare(0, 7, "side = ") == 0) {
+        if (line.compare(0, 6, "Probe ") == 0) {
+            key += "\n" + (place.inScene ? point + line.substr(line.find(':')) : line);
+        } else if (line.compare(0, 4, "P = ") == 0 || line.compare(0, 7, "side = ") == 0) {
             key += "\n" + line;
         }
     }

@@ -184,6 +184,36 @@ TEST(ProbeProgramTest, APointOfTheSceneStaysOnItAtAnyWindowSize) {
     Quit(program.get());
 }
 
+// A resize moves a point of the scene to another pixel. A wider window only
+// moves it sideways: the same point, whose block is not printed again; the
+// next change of a setting prints it, at its new pixel. A shorter one frames
+// the scene smaller: the point's new pixel prints its block.
+TEST(ProbeProgramTest, AResizeMovesAPointOfTheSceneToItsNewPixel) {
+    auto program = StartPaused({"--set", "probe=@1.25,2.165"});
+    ASSERT_NE(program, nullptr);
+    // Its pixels by hand: 11 units to the shorter side, the eye axis at the
+    // window's centre.
+    const std::string at800 = "Probe at 468,181: sphere 2 (yellow)\n";
+    const std::string at1000 = "Probe at 568,181: sphere 2 (yellow)\n";
+    std::size_t start = 0;
+    ASSERT_TRUE(WaitForBlock(program.get(), at800, 1, &start)) << program->Stdout();
+    ASSERT_TRUE(program->Resize(1000, 600));
+    // The scene drawn in the wider window, before the change.
+    Image wider;
+    ASSERT_TRUE(program->GrabWhen(
+        [](const Image& i) { return i.width == 1000 && ScenePixel(i, 2.5, 0.0, false)[0] > 60; }, kTimeout, &wider));
+    ASSERT_TRUE(program->SendKey("a"));
+    ASSERT_TRUE(WaitForBlock(program.get(), at1000, 1, &start)) << program->Stdout();
+    std::string out = program->Stdout();
+    EXPECT_EQ(out.find("Probe at "), out.rfind("Probe at ", start - 1)) << "the resize printed a block:\n" << out;
+    double ambient[3] = {1.0, 1.0, 1.0};
+    ASSERT_TRUE(Triple(out, start, "global.ambient", ambient));
+    EXPECT_EQ(0.0, ambient[0] + ambient[1] + ambient[2]) << "the block after the resize is not the change's";
+    ASSERT_TRUE(program->Resize(1000, 300));
+    ASSERT_TRUE(WaitForBlock(program.get(), "Probe at 534,90: sphere 2 (yellow)\n", 1, &start)) << program->Stdout();
+    Quit(program.get());
+}
+
 // The pixel the shaders draw is the equation at the mesh's point and
 // normal, which the rasteriser interpolates over the triangle under the
 // pixel: under Phong the total, on a coarse mesh and in the highlight too;
