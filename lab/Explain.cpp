@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "lab/Lab.h"
+#include "lab/NumberText.h"
 #include "lab/Settings.h"
 #include "messages/Messages.h"
 #include "scene/Compare.h"
@@ -119,9 +120,14 @@ std::string PrintedFor(const std::vector<std::string>& lines) {
     for (const std::string& arg : SettingsArguments()) {
         key += " " + arg;
     }
+    // A point of the scene stays the same point at another pixel when a
+    // wider or taller window moves it: its head is keyed by the point.
+    const ProbePlace& place = theLab.probe;
+    const std::string point = "@" + ShortestText(place.sceneX) + "," + ShortestText(place.sceneY);
     for (const std::string& line : lines) {
-        if (line.compare(0, 6, "Probe ") == 0 || line.compare(0, 4, "P = ") == 0 ||
-            line.compare(0, 7, "side = ") == 0) {
+        if (line.compare(0, 6, "Probe ") == 0) {
+            key += "\n" + (place.inScene ? point + line.substr(line.find(':')) : line);
+        } else if (line.compare(0, 4, "P = ") == 0 || line.compare(0, 7, "side = ") == 0) {
             key += "\n" + line;
         }
     }
@@ -241,7 +247,7 @@ void MakeBlock(const std::string& key, const ProbeFrame& f, const ProbePoint& pr
     if (f.Holds()) {
         glReadPixels(f.box[0] + f.x, f.box[1] + f.box[3] - 1 - f.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     }
-    if (theLab.probe.x < width && theLab.probe.y < height) {
+    if (theLab.probe.x >= 0 && theLab.probe.y >= 0 && theLab.probe.x < width && theLab.probe.y < height) {
         explain.lines = ProbeBlock(theLab.probe.x, theLab.probe.y, probe, pixel, SideOfProbe(f));
     } else {
         explain.lines = {"Probe at " + std::to_string(theLab.probe.x) + "," + std::to_string(theLab.probe.y) +
@@ -269,6 +275,12 @@ void ExplainAfterFrame(int width, int height) {
         explain.madeFor.clear();
         explain.printedFor.clear();
         return;
+    }
+    // A point of the scene is at the pixel that shows it in this framing;
+    // a narrower window may leave it outside, left or above.
+    ProbePlace& place = theLab.probe;
+    if (place.inScene) {
+        PlaneToPixel(place.sceneX, place.sceneY, width, height, &place.x, &place.y);
     }
     const ProbeFrame f = FrameOfProbe(width, height);
     const ProbePoint probe = FindWholeWindowProbePoint(width, height);

@@ -7,8 +7,14 @@
 
 // Where the probe stands: the window pixel whose lighting is explained,
 // origin top left as in a screenshot; nothing is probed while it is off.
+// Placed at a point of the scene (a click, a copied line or link), the
+// pixel is the one showing that point in the window as it is framed now,
+// so that the point stays put at any window size and pixel ratio; placed
+// at a pixel, it stays that pixel.
 struct ProbePlace {
     bool on = false;
+    bool inScene = false;
+    double sceneX = 0.0, sceneY = 0.0;  // eye space x, y, while inScene
     int x = 0, y = 0;
     unsigned placings = 0;  // each placing of the probe, the same place again too, makes a new block
 };

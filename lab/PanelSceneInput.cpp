@@ -60,9 +60,9 @@ bool DragDivider() {
 }
 
 // A click on the scene, not on the panel, places the probe on the point
-// under it. The probe's pixel is the window's without the sidebar, as the
-// program draws it with the panel hidden: the point it names stays the same
-// when F1 frames the scene in the whole window again.
+// of the scene under it, as the part right of the sidebar frames it: the
+// same point stays probed when F1 frames the scene in the whole window
+// again, when the window is resized, and in a copied line run elsewhere.
 void PlaceProbeOnClick(int width, int height) {
     const ImGuiIO& io = ImGui::GetIO();
     const int side = PanelSidebarWidth(width);
@@ -74,11 +74,8 @@ void PlaceProbeOnClick(int width, int height) {
     const Setting* probe = FindSetting("probe");
     if (probe != nullptr) {
         SettingValue at;
-        int wholeX = 0, wholeY = 0;
-        PixelInFraming(x - side, y, width - side, height, width, height, &wholeX, &wholeY);
-        at.v[0] = 1.0;
-        at.v[1] = wholeX;
-        at.v[2] = wholeY;
+        at.v[0] = kPointInScene;
+        PixelToPlane(x - side, y, width - side, height, &at.v[1], &at.v[2]);
         ChangeSetting(*probe, at);
     }
 }

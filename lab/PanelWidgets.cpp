@@ -83,10 +83,15 @@ void Widget(const Setting& setting) {
             if (value.v[0] == 0.0) {
                 ImGui::TextUnformatted("Probe: off. Click the scene to place it.");
             } else {
-                ImGui::Text("Probe at %d, %d (pixels)", static_cast<int>(value.v[1]), static_cast<int>(value.v[2]));
+                if (value.v[0] == kPointInScene) {
+                    ImGui::Text("Probe at %.4f, %.4f (scene)", value.v[1], value.v[2]);
+                } else {
+                    ImGui::Text("Probe at %d, %d (pixels)", static_cast<int>(value.v[1]),
+                                static_cast<int>(value.v[2]));
+                }
                 ImGui::SameLine();
                 changed = ImGui::SmallButton("Remove");
-                value.v[0] = changed ? 0.0 : 1.0;
+                value.v[0] = changed ? kPointOff : value.v[0];
             }
             break;
     }

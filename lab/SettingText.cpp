@@ -122,7 +122,9 @@ std::string SettingRange(const Setting& setting) {
         case SettingType::kReal: return span;
         case SettingType::kColor: return "R,G,B each " + span;
         case SettingType::kTriple: return "X,Y,Z each " + span;
-        case SettingType::kPoint: return "off|X,Y each " + span;
+        case SettingType::kPoint:
+            return "off|X,Y each " + span + "|@X,Y each " + ShortestText(-setting.max) + ".." +
+                   ShortestText(setting.max);
     }
     return "";
 }
@@ -141,7 +143,9 @@ std::string FormatSettingValue(const Setting& setting, const SettingValue& value
         case SettingType::kTriple:
             return ShortestText(value.v[0]) + "," + ShortestText(value.v[1]) + "," + ShortestText(value.v[2]);
         case SettingType::kPoint:
-            return value.v[0] != 0.0 ? ShortestText(value.v[1]) + "," + ShortestText(value.v[2]) : "off";
+            return value.v[0] == kPointOff ? "off"
+                   : (value.v[0] == kPointInScene ? "@" : "") + ShortestText(value.v[1]) + "," +
+                         ShortestText(value.v[2]);
     }
     return "";
 }
@@ -184,17 +188,19 @@ bool ParseSettingValue(const Setting& setting, std::string_view text, SettingVal
                 *value = read;
                 return true;
             }
-            const std::vector<std::string_view> parts = CommaParts(text);
+            // @X,Y: a point of the scene, which any window shows; X,Y: a pixel.
+            const bool inScene = !text.empty() && text[0] == '@';
+            const std::vector<std::string_view> parts = CommaParts(text.substr(inScene ? 1 : 0));
             if (parts.size() != 2) {
                 return false;
             }
+            const double min = inScene ? -setting.max : setting.min;
             for (int i = 1; i < 3; i++) {
-                if (!ReadNumber(parts[i - 1], true, &read.v[i]) || read.v[i] < setting.min ||
-                    read.v[i] > setting.max) {
+                if (!ReadNumber(parts[i - 1], !inScene, &read.v[i]) || read.v[i] < min || read.v[i] > setting.max) {
                     return false;
                 }
             }
-            read.v[0] = 1.0;
+            read.v[0] = inScene ? kPointInScene : kPointAtPixel;
             *value = read;
             return true;
         }

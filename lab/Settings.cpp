@@ -265,23 +265,27 @@ std::vector<Setting> BuildTable() {
         "compare.at", SettingType::kReal, 0.05, 0.95,
         [](const ViewValues& views) { return One(views.comparison.at); },
         [](ViewValues& views, const SettingValue& v) { views.comparison.at = v.v[0]; }), "Explain", "Divider"));
-    // The probe's pixel, in the largest window a run may have.
+    // The probe's pixel, in the largest window a run may have, or its point
+    // of the scene; the pixel of a point follows the window's framing.
     table.push_back(Labelled(ViewNumber(
         "probe", SettingType::kPoint, 0, kMaxWindowSide,
         [](const ViewValues& views) {
             const ProbePlace& p = views.probe;
             SettingValue v;
-            v.v[0] = p.on ? 1.0 : 0.0;
-            v.v[1] = p.on ? p.x : 0;
-            v.v[2] = p.on ? p.y : 0;
+            v.v[0] = !p.on ? kPointOff : p.inScene ? kPointInScene : kPointAtPixel;
+            v.v[1] = !p.on ? 0.0 : p.inScene ? p.sceneX : p.x;
+            v.v[2] = !p.on ? 0.0 : p.inScene ? p.sceneY : p.y;
             return v;
         },
         [](ViewValues& views, const SettingValue& v) {
             ProbePlace& p = views.probe;
             p.on = On(v);
+            p.inScene = v.v[0] == kPointInScene;
             p.placings += p.on ? 1 : 0;
-            p.x = p.on ? static_cast<int>(v.v[1]) : 0;
-            p.y = p.on ? static_cast<int>(v.v[2]) : 0;
+            p.sceneX = p.inScene ? v.v[1] : 0.0;
+            p.sceneY = p.inScene ? v.v[2] : 0.0;
+            p.x = p.on && !p.inScene ? static_cast<int>(v.v[1]) : 0;
+            p.y = p.on && !p.inScene ? static_cast<int>(v.v[2]) : 0;
         }), "Explain", "Probe"));
     return table;
 }
@@ -307,16 +311,20 @@ void KeepViewValues(const ViewValues& views) {
 }
 
 SettingValue Clamped(const Setting& setting, SettingValue value) {
+    // A point of the scene may lie left of or below the eye axis, and
+    // between pixels.
+    const bool inScene = setting.type == SettingType::kPoint && value.v[0] == kPointInScene;
     for (int i = 0; i < setting.Count(); i++) {
         double& x = value.v[i];
-        x = std::isnan(x) ? setting.min : x < setting.min ? setting.min : x > setting.max ? setting.max : x;
+        const double min = inScene && i > 0 ? -setting.max : setting.min;
+        x = std::isnan(x) ? min : x < min ? min : x > setting.max ? setting.max : x;
         if (setting.type == SettingType::kInteger || setting.type == SettingType::kSwitch ||
-            setting.type == SettingType::kChoice || setting.type == SettingType::kPoint) {
+            setting.type == SettingType::kChoice || (setting.type == SettingType::kPoint && !inScene)) {
             x = std::round(x);
         }
     }
     if (setting.type == SettingType::kPoint) {
-        value.v[0] = value.v[0] != 0.0 ? 1.0 : 0.0;
+        value.v[0] = inScene ? kPointInScene : value.v[0] != 0.0 ? kPointAtPixel : kPointOff;
     }
     return value;
 }

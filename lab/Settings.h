@@ -35,14 +35,17 @@ enum class SettingType {
     kReal,     // a number in [min, max]
     kColor,    // R,G,B, each in [min, max]
     kTriple,   // three numbers, each in [min, max]
-    kPoint,    // off, or X,Y: two whole numbers in [min, max]
+    kPoint,    // off, X,Y: two whole numbers in [min, max], or @X,Y: two numbers in [-max, max]
 };
 
 // Up to three numbers. A switch is 0 or 1, a choice the index of its word;
-// a point is 0 (off) or 1 (on), then X and Y.
+// a point is off, at a pixel or in the scene (below), then X and Y.
 struct SettingValue {
     double v[3] = {0.0, 0.0, 0.0};
 };
+constexpr double kPointOff = 0.0;
+constexpr double kPointAtPixel = 1.0;   // X, Y: a window pixel, origin top left
+constexpr double kPointInScene = 2.0;   // X, Y: a point of the scene's plane, y up
 
 // What has to follow in OpenGL once the scene state holds a new value.
 enum class SettingEffect {

@@ -36,3 +36,22 @@ void PixelInFraming(int x, int y, int fromWidth, int fromHeight, int toWidth, in
     *toX = static_cast<int>(std::floor(cx));
     *toY = static_cast<int>(std::floor(cy));
 }
+
+// The shorter side spans 2 kViewHalfSize units.
+namespace {
+double UnitsPerPixel(int width, int height) { return 2.0 * kViewHalfSize / std::max(1, std::min(width, height)); }
+}  // namespace
+
+void PixelToPlane(int x, int y, int width, int height, double* px, double* py) {
+    const double unit = UnitsPerPixel(width, height);
+    *px = (x + 0.5 - 0.5 * width) * unit;
+    *py = (0.5 * height - y - 0.5) * unit;
+}
+
+void PlaneToPixel(double px, double py, int width, int height, int* x, int* y) {
+    const double unit = UnitsPerPixel(width, height);
+    // Held far outside any picture, so that the cast stays defined.
+    const auto whole = [](double at) { return static_cast<int>(std::floor(std::max(-1e9, std::min(1e9, at)))); };
+    *x = whole(px / unit + 0.5 * width);
+    *y = whole(0.5 * height - py / unit);
+}

@@ -17,3 +17,10 @@ MatrixR4 ProjectionFor(int width, int height);
 // that shows the same point of the scene (nearest pixel centre; it may lie
 // outside the picture).
 void PixelInFraming(int x, int y, int fromWidth, int fromHeight, int toWidth, int toHeight, int* toX, int* toY);
+
+// A pixel's centre of a width × height picture, origin top left, as the
+// point of the scene's plane it shows (eye space x, y; y up), and back: the
+// pixel showing a point (it may lie outside the picture). A point named so
+// keeps its place in the scene whatever the picture's size.
+void PixelToPlane(int x, int y, int width, int height, double* px, double* py);
+void PlaneToPixel(double px, double py, int width, int height, int* x, int* y);

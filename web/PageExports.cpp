@@ -3,10 +3,10 @@
 // panel, a value read or set by its text, the address's pairs, the state's
 // arguments for a link, a new shader text from the editor through the
 // live-shader reload, the key table and a key by its name (the page's
-// buttons), the change count, the probe's block, the lessons, and the start
-// again. A text comes and goes as a JavaScript string, whatever it holds (a
-// NUL too) and however long it is; a table goes as JavaScript objects, which
-// the page reads as they are.
+// buttons), the change count, the probe's block and its value at a pixel,
+// the lessons, and the start again. A text comes and goes as a JavaScript
+// string, whatever it holds (a NUL too) and however long it is; a table goes
+// as JavaScript objects, which the page reads as they are.
 #include "gl/GlApi.h"
 #include <GLFW/glfw3.h>
 #include <emscripten/bind.h>
@@ -28,6 +28,7 @@
 #include "lab/Presets.h"
 #include "lab/Settings.h"
 #include "messages/Messages.h"
+#include "scene/Framing.h"
 #include "scene/Scene.h"
 #include "web/PageLoop.h"
 
@@ -158,6 +159,16 @@ std::string ProbeBlockText() {
     return block;
 }
 
+// The probe's value for a pixel of the canvas's drawing buffer, origin top
+// left: the point of the scene its centre shows, as a link carries it, so
+// that the link lands on the same point at any size and pixel ratio.
+std::string ProbeValueAt(int x, int y, int width, int height) {
+    SettingValue value;
+    value.v[0] = kPointInScene;
+    PixelToPlane(x, y, width, height, &value.v[1], &value.v[2]);
+    return FormatSettingValue(*FindSetting("probe"), value);
+}
+
 // The lessons, in the order the views list them: each one's name, as
 // ?preset= takes it, and its caption.
 val Lessons() {
@@ -209,6 +220,7 @@ EMSCRIPTEN_BINDINGS(orvanel_page) {
     emscripten::function("orvanel_version", &Version);
     emscripten::function("orvanel_apply_shader", &ApplyShader);
     emscripten::function("orvanel_probe_block", &ProbeBlockText);
+    emscripten::function("orvanel_probe_value_at", &ProbeValueAt);
     emscripten::function("orvanel_presets", &Lessons);
     emscripten::function("orvanel_lesson", &Lesson);
     emscripten::function("orvanel_shader_file", &ShaderFile);

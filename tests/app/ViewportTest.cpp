@@ -89,3 +89,43 @@ TEST(ViewportTest, APixelInAnotherFramingShowsTheSamePoint) {
         }
     }
 }
+
+// A point of the scene named by a pixel's centre is the point the
+// projection puts at that centre, it resolves to the same pixel in the
+// same framing, and any other framing resolves it to the pixel that holds
+// it: a copied probe lands on its point at any window size.
+TEST(ViewportTest, APointOfTheSceneResolvesToThePixelThatShowsIt) {
+    const struct {
+        int width, height;
+    } sizes[] = {{800, 600}, {1600, 1200}, {454, 600}, {600, 800}, {1, 1}, {1280, 720}, {3, 1000}};
+    const std::pair<int, int> pixels[] = {{0, 0}, {536, 280}, {399, 300}, {2, 799}, {1279, 719}};
+    for (const auto& from : sizes) {
+        double xmax = 0, ymax = 0;
+        OrthoExtents(from.width, from.height, &xmax, &ymax);
+        for (const auto& at : pixels) {
+            SCOPED_TRACE(std::to_string(from.width) + "x" + std::to_string(from.height) + " at " +
+                         std::to_string(at.first) + "," + std::to_string(at.second));
+            double px = 0, py = 0;
+            PixelToPlane(at.first, at.second, from.width, from.height, &px, &py);
+            EXPECT_NEAR((2.0 * (at.first + 0.5) / from.width - 1.0) * xmax, px, 1e-12);
+            EXPECT_NEAR((1.0 - 2.0 * (at.second + 0.5) / from.height) * ymax, py, 1e-12);
+            int x = -1, y = -1;
+            PlaneToPixel(px, py, from.width, from.height, &x, &y);
+            EXPECT_EQ(at.first, x);
+            EXPECT_EQ(at.second, y);
+            for (const auto& to : sizes) {
+                PlaneToPixel(px, py, to.width, to.height, &x, &y);
+                double tx = 0, ty = 0, txmax = 0, tymax = 0;
+                PixelToPlane(x, y, to.width, to.height, &tx, &ty);
+                OrthoExtents(to.width, to.height, &txmax, &tymax);
+                EXPECT_LE(std::fabs(px - tx), txmax / to.width + 1e-9) << " in " << to.width << "x" << to.height;
+                EXPECT_LE(std::fabs(py - ty), tymax / to.height + 1e-9) << " in " << to.width << "x" << to.height;
+            }
+        }
+    }
+    // By hand: pixel 536,280 of 800 x 600 is 136.5 right of and 19.5 above the centre, 11/600 units each.
+    double px = 0, py = 0;
+    PixelToPlane(536, 280, 800, 600, &px, &py);
+    EXPECT_NEAR(2.5025, px, 1e-12);
+    EXPECT_NEAR(0.3575, py, 1e-12);
+}

@@ -35,10 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Setting& setting = *assignment.setting;
     Require(text.substr(0, text.find('=')) == setting.name);
+    // A point of the scene lies anywhere in the plane, between pixels too.
+    const bool inScene = setting.type == SettingType::kPoint && assignment.value.v[0] == kPointInScene;
     for (int i = 0; i < setting.Count(); i++) {
         const double x = assignment.value.v[i];
-        Require(std::isfinite(x) && x >= setting.min && x <= setting.max);
-        Require(!Whole(setting.type) || x == std::floor(x));
+        const bool scenePart = inScene && i > 0;
+        Require(std::isfinite(x) && x >= (scenePart ? -setting.max : setting.min) && x <= setting.max);
+        Require(!Whole(setting.type) || scenePart || x == std::floor(x));
     }
     const std::string printed = FormatSettingValue(setting, assignment.value);
     SettingValue again;

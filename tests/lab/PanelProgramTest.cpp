@@ -508,6 +508,74 @@ TEST(PanelProgramTest, TheCopiedLineStartsTheSameRunAgain) {
     EXPECT_EQ("", second->Stderr());
 }
 
+// A click on the scene beside the sidebar places the probe on the point of
+// the scene under it; the copied line names that point, which lands on the
+// same sphere and the same point when the line runs again, as copied and
+// in a window of another size, whose copied line is the same but its size.
+TEST(PanelProgramTest, TheCopiedProbeLandsOnItsPointAtAnySize) {
+    auto first = StartPaused({"--panel"});
+    ASSERT_NE(first, nullptr);
+    Image seen;
+    ASSERT_TRUE(Settled(first.get(), &seen));
+    // The yellow sphere's centre, (1.25, 2.17) units from the eye axis, in
+    // the 454 × 600 pixels right of the sidebar, 11 units to the shorter side.
+    const int clickX = 624, clickY = 210, sceneWidth = 800 - kPanelSidebar;
+    ASSERT_TRUE(first->Click(clickX, clickY));
+    ASSERT_TRUE(first->WaitForStdout(": sphere 2 (yellow)\n", kTimeout)) << first->Stdout();
+    ASSERT_TRUE(first->Click(230, kButtonsY));
+    std::string copied;
+    ASSERT_TRUE(WaitForCopiedLine(first.get(), &copied)) << first->Stdout();
+    const std::string start = "Orvanel --panel --set paused=on --set probe=@";
+    ASSERT_EQ(start, copied.substr(0, start.size()));
+    double px = 0, py = 0;
+    char rest = 0;
+    ASSERT_EQ(2, std::sscanf(copied.c_str() + start.size(), "%lf,%lf%c", &px, &py, &rest)) << copied;
+    const double unit = 11.0 / std::min(sceneWidth, 600);
+    EXPECT_DOUBLE_EQ((clickX - kPanelSidebar + 0.5 - 0.5 * sceneWidth) * unit, px) << copied;
+    EXPECT_DOUBLE_EQ((0.5 * 600 - clickY - 0.5) * unit, py) << copied;
+    EXPECT_TRUE(first->EndsOnEscape(kTimeout));
+
+    // The block's head and point, as a run prints them.
+    const auto block = [](const std::string& out, std::string* head, double p[3]) {
+        const std::size_t at = out.find("Probe at ");
+        const std::size_t point = out.find("\nP = (", at);
+        *head = at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
+        return point != std::string::npos &&
+               std::sscanf(out.c_str() + point, "\nP = (%lf, %lf, %lf)", &p[0], &p[1], &p[2]) == 3;
+    };
+    const struct {
+        const char* size;  // added to the copied line, or nothing
+        int width, height;
+    } runs[] = {{"", 800, 600}, {"1200x900", 1200, 900}, {"900x1000", 900, 1000}};
+    for (const auto& run : runs) {
+        std::vector<std::string> args = Words(copied);
+        args.erase(args.begin());
+        std::string line = copied;
+        if (*run.size != '\0') {
+            args.insert(args.begin(), {"--size", run.size});
+            line.insert(std::string("Orvanel").size(), std::string(" --size ") + run.size);
+        }
+        auto again = StartPaused(args);
+        ASSERT_NE(again, nullptr) << line;
+        std::string head;
+        double p[3] = {0, 0, 0};
+        ASSERT_TRUE(WaitUntil([&] { return block(again->Stdout(), &head, p); }, kTimeout)) << again->Stdout();
+        EXPECT_NE(std::string::npos, head.find(": sphere 2 (yellow)")) << line << ": " << head;
+        // Within half a pixel of the whole window, where the probe reads it.
+        const double pixel = 11.0 / std::min(run.width, run.height);
+        EXPECT_NEAR(px, p[0], 0.5 * pixel + 1e-4) << line;
+        EXPECT_NEAR(py, p[1], 0.5 * pixel + 1e-4) << line;
+        ASSERT_TRUE(Settled(again.get(), &seen));
+        ASSERT_TRUE(again->Click(230, kButtonsY));
+        std::string copiedAgain;
+        ASSERT_TRUE(WaitForCopiedLine(again.get(), &copiedAgain)) << line << ":\n" << again->Stdout();
+        EXPECT_EQ(line, copiedAgain);
+        EXPECT_TRUE(again->EndsOnEscape(kTimeout));
+        EXPECT_EQ("", again->Stderr());
+    }
+    EXPECT_EQ("", first->Stderr());
+}
+
 // ImGui edits floats: values typed into its fields come back on the copied
 // command line as typed, not as the doubles of the floats (0.07 as
 // 0.07000000029802322), and a colour's fields left alone as they were.

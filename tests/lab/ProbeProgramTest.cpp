@@ -145,6 +145,75 @@ TEST(ProbeProgramTest, APixelWithNoSphereOrOutsideTheWindowSaysSo) {
     }
 }
 
+// A point of the scene, as a copied line or a link names it, stays on its
+// point whatever the window's size (a HiDPI screen, a page zoomed, another
+// size): the yellow sphere's centre, (1.25, 2.165) units from the eye axis,
+// is sphere 2 at every size, at the pixel that holds it, and the block's
+// point lies within that pixel. The pixel form stays a pixel: at half the
+// size its pixel falls beside every sphere.
+TEST(ProbeProgramTest, APointOfTheSceneStaysOnItAtAnyWindowSize) {
+    const double px = 1.25, py = 2.165;
+    const struct {
+        int width, height;
+    } sizes[] = {{800, 600}, {400, 300}, {1200, 900}, {600, 800}, {1000, 500}};
+    const auto ringDrawn = [](const Image& i) { return i.width > 0 && ScenePixel(i, 2.5, 0.0, false)[0] > 60; };
+    for (const auto& size : sizes) {
+        const std::string wxh = std::to_string(size.width) + "x" + std::to_string(size.height);
+        auto program = StartPaused({"--size", wxh, "--set", "probe=@1.25,2.165"}, nullptr,
+                                   ShaderFile::kProgramCopy, ringDrawn);
+        ASSERT_NE(program, nullptr) << wxh;
+        // The shorter side spans 11 units.
+        const double unit = 11.0 / std::min(size.width, size.height);
+        const int x = static_cast<int>(std::floor(px / unit + 0.5 * size.width));
+        const int y = static_cast<int>(std::floor(0.5 * size.height - py / unit));
+        const std::string head = "Probe at " + std::to_string(x) + "," + std::to_string(y) + ": sphere 2 (yellow)\n";
+        std::size_t start = 0;
+        ASSERT_TRUE(WaitForBlock(program.get(), head, 1, &start)) << wxh << ":\n" << program->Stdout();
+        double p[3];
+        ASSERT_TRUE(Triple(program->Stdout(), start, "P", p)) << wxh;
+        EXPECT_NEAR(px, p[0], 0.5 * unit + 1e-4) << wxh;
+        EXPECT_NEAR(py, p[1], 0.5 * unit + 1e-4) << wxh;
+        Quit(program.get());
+    }
+    // The same point's pixel at 800 x 600, in a window of half the size.
+    auto program = StartPaused({"--size", "400x300", "--set", "probe=468,182"}, nullptr, ShaderFile::kProgramCopy,
+                               ringDrawn);
+    ASSERT_NE(program, nullptr);
+    EXPECT_TRUE(program->WaitForStdout("Probe at 468,182: outside the window (400 x 300).\n", kTimeout))
+        << program->Stdout();
+    Quit(program.get());
+}
+
+// A resize moves a point of the scene to another pixel. A wider window only
+// moves it sideways: the same point, whose block is not printed again; the
+// next change of a setting prints it, at its new pixel. A shorter one frames
+// the scene smaller: the point's new pixel prints its block.
+TEST(ProbeProgramTest, AResizeMovesAPointOfTheSceneToItsNewPixel) {
+    auto program = StartPaused({"--set", "probe=@1.25,2.165"});
+    ASSERT_NE(program, nullptr);
+    // Its pixels by hand: 11 units to the shorter side, the eye axis at the
+    // window's centre.
+    const std::string at800 = "Probe at 468,181: sphere 2 (yellow)\n";
+    const std::string at1000 = "Probe at 568,181: sphere 2 (yellow)\n";
+    std::size_t start = 0;
+    ASSERT_TRUE(WaitForBlock(program.get(), at800, 1, &start)) << program->Stdout();
+    ASSERT_TRUE(program->Resize(1000, 600));
+    // The scene drawn in the wider window, before the change.
+    Image wider;
+    ASSERT_TRUE(program->GrabWhen(
+        [](const Image& i) { return i.width == 1000 && ScenePixel(i, 2.5, 0.0, false)[0] > 60; }, kTimeout, &wider));
+    ASSERT_TRUE(program->SendKey("a"));
+    ASSERT_TRUE(WaitForBlock(program.get(), at1000, 1, &start)) << program->Stdout();
+    std::string out = program->Stdout();
+    EXPECT_EQ(out.find("Probe at "), out.rfind("Probe at ", start - 1)) << "the resize printed a block:\n" << out;
+    double ambient[3] = {1.0, 1.0, 1.0};
+    ASSERT_TRUE(Triple(out, start, "global.ambient", ambient));
+    EXPECT_EQ(0.0, ambient[0] + ambient[1] + ambient[2]) << "the block after the resize is not the change's";
+    ASSERT_TRUE(program->Resize(1000, 300));
+    ASSERT_TRUE(WaitForBlock(program.get(), "Probe at 534,90: sphere 2 (yellow)\n", 1, &start)) << program->Stdout();
+    Quit(program.get());
+}
+
 // The pixel the shaders draw is the equation at the mesh's point and
 // normal, which the rasteriser interpolates over the triangle under the
 // pixel: under Phong the total, on a coarse mesh and in the highlight too;

@@ -97,6 +97,12 @@ TEST_F(SettingsTest, EachChangeLandsInItsField) {
              return s.ring[5].material.AmbientColor.y == 1 && s.ring[5].material.DiffuseColor.y == 0; }},
         {"compare.at=0.25", [](const SceneState&) { return theComparison.at == 0.25; }},
         {"probe=0,16384", [](const SceneState&) { const ProbePlace& p = theLab.probe; return p.on && p.x == 0 && p.y == 16384; }},
+        {"probe=@2.5025,-0.3575", [](const SceneState&) {
+             const ProbePlace& p = theLab.probe;
+             return p.on && p.inScene && p.sceneX == 2.5025 && p.sceneY == -0.3575; }},
+        {"probe=@-16384,16384", [](const SceneState&) {
+             const ProbePlace& p = theLab.probe;
+             return p.on && p.inScene && p.sceneX == -16384 && p.sceneY == 16384; }},
     };
     for (const auto& c : cases) {
         StartAfresh();
@@ -168,6 +174,11 @@ TEST_F(SettingsTest, AStoredValuePrintsAsTheShortestTextThatStoresItAgain) {
         {"light5.spot", Value(1), "on"},
         {"probe", Value(1, 536, 300), "536,300"},
         {"probe", Value(0, 536, 300), "off"},
+        // A point of the scene, as a click finds it at a pixel's centre.
+        {"probe", Value(2, 2.5025, 0.3575), "@2.5025,0.3575"},
+        {"probe", Value(2, 0.1 + 0.2, -1.0 / 3.0), "@0.30000000000000004,-0.3333333333333333"},
+        {"probe", Value(2, 0, -16384), "@0,-16384"},
+        {"probe", Value(2, 1e-7, 5.5), "@1e-07,5.5"},
         {"compare", Value(3), "localviewer"},
         {"compare", Value(0), "off"},
     };
@@ -208,12 +219,21 @@ TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
         {"light1.diffuse=1,1.5,1", "bad value for light1.diffuse: it takes R,G,B each 0..1"},
         {"light1.cutoff=91", "bad value for light1.cutoff: it takes 0..90"},
         {"ring.exponent=0.5", "bad value for ring.exponent: it takes 1..256"},
-        {"probe=536", "bad value for probe: it takes off|X,Y each 0..16384"},
-        {"probe=536,300,1", "bad value for probe: it takes off|X,Y each 0..16384"},
-        {"probe=5.5,300", "bad value for probe: it takes off|X,Y each 0..16384"},
-        {"probe=-1,300", "bad value for probe: it takes off|X,Y each 0..16384"},
-        {"probe=536,16385", "bad value for probe: it takes off|X,Y each 0..16384"},
-        {"probe=on", "bad value for probe: it takes off|X,Y each 0..16384"},
+        {"probe=536", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=536,300,1", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=5.5,300", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=-1,300", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=536,16385", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=on", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=@", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=@1", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=@1,2,3", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=@-16384.5,0", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=@0,16385", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=@nan,0", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=@ 1,2", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=1,@2", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=@@1,2", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
         {"compare=on", "bad value for compare: it takes shading|halfway|localviewer|off"},
         {"compare.at=0.99", "bad value for compare.at: it takes 0.05..0.95"},
         {"light9.spot=on", "unknown setting 'light9.spot' (Orvanel --list-settings names them all)"},
@@ -251,6 +271,9 @@ TEST_F(SettingsTest, ValuesReadAsAPersonWritesThem) {
         {"compare=LocalViewer", "compare=localviewer"},
         {"probe=536,300", "probe=536,300"},
         {"probe=OFF", "probe=off"},
+        {"probe=@2.5025, -0.3575", "probe=@2.5025,-0.3575"},
+        {"probe=@2.50250, -3.575e-1", "probe=@2.5025,-0.3575"},
+        {"probe=@+1,0.0", "probe=@1,0"},
     };
     for (const auto& c : cases) {
         StartAfresh();
@@ -271,9 +294,9 @@ TEST_F(SettingsTest, ValuesReadAsAPersonWritesThem) {
         const char* assignment;
         const char* error;
     } refused[] = {
-        {"probe=300,,300", "bad value for probe: it takes off|X,Y each 0..16384"},
-        {"probe=300, ", "bad value for probe: it takes off|X,Y each 0..16384"},
-        {"probe=3 00,300", "bad value for probe: it takes off|X,Y each 0..16384"},
+        {"probe=300,,300", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=300, ", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
+        {"probe=3 00,300", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
         {"specular=onn", "bad value for specular: it takes on|off"},
         {"shading=Phon", "bad value for shading: it takes phong|gouraud"},
         {"light1.diffuse=1, 1, 1, 1", "bad value for light1.diffuse: it takes R,G,B each 0..1"},
@@ -297,6 +320,31 @@ TEST_F(SettingsTest, ChangesAreHeldToTheirRange) {
         EXPECT_LE(theScene.sceneGlobal.NumLights, 8) << n;
     }
     EXPECT_EQ(3, theScene.sceneGlobal.NumLights) << "2.6 rounds to 3";
+}
+
+// A pixel is whole and in the window; a point of the scene lies anywhere
+// in the plane, between pixels too, and keeps its form.
+TEST_F(SettingsTest, AProbeIsHeldToTheRangeOfItsForm) {
+    const Setting& probe = *FindSetting("probe");
+    const struct {
+        SettingValue given;
+        SettingValue held;
+    } cases[] = {
+        {Value(1, 536.4, 299.6), Value(1, 536, 300)},
+        {Value(1, -3, 1e9), Value(1, 0, 16384)},
+        {Value(0.5, 2, 3), Value(1, 2, 3)},
+        {Value(2, 2.5025, -0.3575), Value(2, 2.5025, -0.3575)},
+        {Value(2, -1e9, 1e9), Value(2, -16384, 16384)},
+        {Value(0, 2, 3), Value(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        StartAfresh();
+        ChangeSetting(probe, c.given);
+        const SettingValue held = CurrentValue(probe);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(c.held.v[i], held.v[i]) << c.given.v[0] << "," << c.given.v[1] << "," << c.given.v[2];
+        }
+    }
 }
 
 TEST_F(SettingsTest, ResetGivesEveryStartValueBack) {

@@ -1,7 +1,8 @@
 // The probe on the page. While the panel's Explain folder is open, a click
-// on the picture places the probe at the pixel under the pointer, through
-// the probe setting as --set probe=X,Y does; a click on the panel stays the
-// panel's. The folder shows the probe's block, the lines the desktop
+// on the picture places the probe on the point of the scene under the
+// pointer, through the probe setting as --set probe=@X,Y does, so that a
+// link lands on that point at any size and pixel ratio; a click on the
+// panel stays the panel's. The folder shows the probe's block, the lines the desktop
 // prints: the program makes it again when the probe is placed or the paused
 // state changes, which moves its change count, and the panel's refresh
 // shows it.
@@ -30,7 +31,7 @@ export function startProbe(folder) {
     const { gui } = page;
     if (!page.running || explainFolder._closed || gui._closed || gui._hidden) return;
     const [x, y] = canvasPixel(event);
-    const error = setSetting('probe', `${x},${y}`);
+    const error = setSetting('probe', call('orvanel_probe_value_at', x, y, canvas.width, canvas.height));
     if (error) note(error);
   });
 }

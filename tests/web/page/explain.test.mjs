@@ -61,7 +61,39 @@ describe('the probe, the comparison and the lessons, against the desktop', () =>
     }
   });
 
-  test('a click on the picture places the probe while the Explain folder is open, at the pixel under it', async () => {
+  // The point of the scene a pixel's centre shows, as the probe's value
+  // names it: the shorter side of the drawing buffer spans 11 units, y up.
+  function pointOf([x, y], [width, height]) {
+    const unit = 11 / Math.min(width, height);
+    return `@${(x + 0.5 - 0.5 * width) * unit},${(0.5 * height - y - 0.5) * unit}`;
+  }
+
+  test('a point of the scene in the link lands on that point at device pixel ratios 1 and 2', async () => {
+    // The yellow sphere's centre, (1.25, 2.165) units from the eye axis.
+    const [px, py] = [1.25, 2.165];
+    const pairs = ['paused=on', `probe=@${px},${py}`];
+    for (const ratio of [1, 2]) {
+      const { page } = await open(`?${pairs.join('&')}`, null, { ...kDesktop, deviceScaleFactor: ratio });
+      await page.waitForFunction((w) => canvas.width === w, { timeout: kTimeout }, 800 * ratio);
+      const [width, height] = [800 * ratio, 600 * ratio];
+      const unit = 11 / Math.min(width, height);
+      const at = `${Math.floor(px / unit + 0.5 * width)},${Math.floor(0.5 * height - py / unit)}`;
+      const shown = await pageBlock(page, at);
+      assert.equal(shown[0], `Probe at ${at}: sphere 2 (yellow)`, `at ratio ${ratio}`);
+      const [x, y] = shown.find((l) => l.startsWith('P = ')).match(/-?[\d.]+/g).map(Number);
+      assert.ok(Math.abs(x - px) <= unit / 2 + 1e-4 && Math.abs(y - py) <= unit / 2 + 1e-4,
+                `at ratio ${ratio}: P = ${x}, ${y} is not within the pixel`);
+      assertSameBlock(shown, desktopBlock([...pairs.flatMap((pair) => ['--set', pair]), '--size', `${width}x${height}`]),
+                      `at ratio ${ratio}`);
+      // Copy link carries the point as the link gave it.
+      await page.click('#copy-link');
+      await page.waitForFunction(() => document.getElementById('link').textContent.length > 0);
+      assert.match(await page.$eval('#link', (e) => e.textContent), /[?&]probe=@1\.25,2\.165(&|$)/, `at ratio ${ratio}`);
+      await page.close();
+    }
+  });
+
+  test('a click on the picture places the probe while the Explain folder is open, on the point under it', async () => {
     // [the window, where the click lands in the canvas's CSS pixels, the
     // program's pixel there: the CSS pixel times the device pixel ratio]
     const cases = [
@@ -80,11 +112,12 @@ describe('the probe, the comparison and the lessons, against the desktop', () =>
       assert.equal(await valueOf(page, 'probe'), 'off', 'a click with the Explain folder closed');
       await reveal(page, 'probe');
       await page.mouse.click(box.x + x, box.y + y);
-      assert.equal(await settled(() => valueOf(page, 'probe'), at), at, `a click at ${x},${y}`);
+      const point = pointOf(at.split(',').map(Number), [800 * ratio, 600 * ratio]);
+      assert.equal(await settled(() => valueOf(page, 'probe'), point), point, `a click at ${x},${y}`);
       const shown = await pageBlock(page, at);
       assert.match(shown[0], /: sphere \d \(/, 'a sphere under the click');
       const size = `${800 * ratio}x${600 * ratio}`;
-      assertSameBlock(shown, desktopBlock(['--set', 'paused=on', '--set', `probe=${at}`, '--size', size]), at);
+      assertSameBlock(shown, desktopBlock(['--set', 'paused=on', '--set', `probe=${point}`, '--size', size]), at);
       // The block has a name a screen reader gives it.
       assert.equal(await page.$eval('aria/The probe\'s lighting equation', (e) => e.id), 'probe-block');
       await page.close();

@@ -153,7 +153,7 @@ test('a value refused in a panel field goes back to the program\'s value, and th
     ['light1.attenuation', '1, 0.5, 0', '1,0.5,0', ''],
     ['light1.attenuation', '1,2', '1,0.5,0', 'Not taken: bad value for light1.attenuation: it takes X,Y,Z each 0..1000'],
     ['probe', '300, 300', '300,300', ''],
-    ['probe', 'here', '300,300', 'Not taken: bad value for probe: it takes off|X,Y each 0..16384'],
+    ['probe', 'here', '300,300', 'Not taken: bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384'],
     ['probe', 'OFF', 'off', ''],
   ];
   for (const [name, typed, held, says] of cases) {
