@@ -18,14 +18,12 @@
 #include <string>
 #include <vector>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include "lab/Png.h"
 #include "tests/support/OrvanelProcess.h"
 #include "tests/support/SceneDrawn.h"
 #include "tests/support/StartPaused.h"
 #include "tests/support/Wait.h"
+#include "tests/support/XftDpi.h"
 
 namespace {
 
@@ -234,60 +232,6 @@ std::vector<std::string> Words(const std::string& line) {
     }
     return words;
 }
-
-// The X server's resources (RESOURCE_MANAGER on the root window) saying
-// Xft.dpi, which GLFW reads as the monitor's content scale (dpi / 96), while
-// one lives; the resources as they were afterwards. The tests that start
-// the program run one at a time.
-class XftDpi {
-public:
-    explicit XftDpi(int dpi) : display_(XOpenDisplay(nullptr)) {
-        if (display_ == nullptr) {
-            return;
-        }
-        const Window root = DefaultRootWindow(display_);
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, root, XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING, &type, &format,
-                               &count, &after, &data) == Success &&
-            data != nullptr) {
-            had_ = type == XA_STRING;
-            old_.assign(reinterpret_cast<const char*>(data), count);
-            XFree(data);
-        }
-        const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
-        Store(resources);
-    }
-    ~XftDpi() {
-        if (display_ == nullptr) {
-            return;
-        }
-        if (had_) {
-            Store(old_);
-        } else {
-            XDeleteProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER);
-        }
-        XSync(display_, False);
-        XCloseDisplay(display_);
-    }
-    XftDpi(const XftDpi&) = delete;
-    XftDpi& operator=(const XftDpi&) = delete;
-
-    bool Set() const { return display_ != nullptr; }
-
-private:
-    void Store(const std::string& text) {
-        XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-        XSync(display_, False);
-    }
-
-    Display* display_;
-    bool had_ = false;
-    std::string old_;
-};
 
 // The height of the panel's title bar, whose window stands margin pixels
 // from the window's corner: the rows down from its top in which the pixel
