@@ -101,6 +101,9 @@ void Widget(const Setting& setting) {
             value.v[i] = Edited(f[i], value.v[i]);
         }
     }
+    if (setting.help[0] != '\0' && ImGui::IsItemHovered()) {
+        ImGui::SetTooltip("%s", setting.help);
+    }
     if (!inEffect) {
         ImGui::EndDisabled();
     }

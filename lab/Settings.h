@@ -26,6 +26,7 @@
 struct ViewValues {
     Comparison comparison;
     ProbePlace probe;
+    bool windowFollowsDisplay = false;  // by the lab
 };
 
 enum class SettingType {
@@ -56,6 +57,7 @@ struct Setting {
     std::string name;  // "specular", "light2.cutoff"
     const char* label = "";    // what a view calls it: "Specular", "Cut-off angle"
     const char* section = "";  // where a view puts it: "Shading", "Lights", "Motion", ...
+    const char* help = "";     // more than the label says, where a view has room for it (a tooltip)
     SettingType type;
     double min = 0.0, max = 1.0;  // of each number
     bool logarithmic = false;     // a slider over it moves by factors

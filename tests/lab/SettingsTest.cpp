@@ -36,6 +36,7 @@ void StartAfresh() {
     SetStartValues(theScene);
     theComparison = Comparison();
     theLab.probe = ProbePlace();
+    theLab.windowFollowsDisplay = false;
 }
 
 class SettingsTest : public ::testing::Test {
@@ -97,6 +98,7 @@ TEST_F(SettingsTest, EachChangeLandsInItsField) {
              return s.ring[5].material.AmbientColor.y == 1 && s.ring[5].material.DiffuseColor.y == 0; }},
         {"compare.at=0.25", [](const SceneState&) { return theComparison.at == 0.25; }},
         {"probe=0,16384", [](const SceneState&) { const ProbePlace& p = theLab.probe; return p.on && p.x == 0 && p.y == 16384; }},
+        {"window.scale=auto", [](const SceneState&) { return theLab.windowFollowsDisplay; }},
     };
     for (const auto& c : cases) {
         StartAfresh();
@@ -216,6 +218,8 @@ TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
         {"probe=on", "bad value for probe: it takes off|X,Y each 0..16384"},
         {"compare=on", "bad value for compare: it takes shading|halfway|localviewer|off"},
         {"compare.at=0.99", "bad value for compare.at: it takes 0.05..0.95"},
+        {"window.scale=2", "bad value for window.scale: it takes auto|1"},
+        {"window.scale=on", "bad value for window.scale: it takes auto|1"},
         {"light9.spot=on", "unknown setting 'light9.spot' (Orvanel --list-settings names them all)"},
         {"light0.spot=on", "unknown setting 'light0.spot' (Orvanel --list-settings names them all)"},
         {"=on", "unknown setting '' (Orvanel --list-settings names them all)"},
@@ -251,6 +255,8 @@ TEST_F(SettingsTest, ValuesReadAsAPersonWritesThem) {
         {"compare=LocalViewer", "compare=localviewer"},
         {"probe=536,300", "probe=536,300"},
         {"probe=OFF", "probe=off"},
+        {"window.scale=AUTO", "window.scale=auto"},
+        {"window.scale=1", "window.scale=1"},
     };
     for (const auto& c : cases) {
         StartAfresh();
@@ -301,7 +307,7 @@ TEST_F(SettingsTest, ChangesAreHeldToTheirRange) {
 
 TEST_F(SettingsTest, ResetGivesEveryStartValueBack) {
     for (const char* a : {"lights=5", "light3.spot=on", "ring.exponent=7", "angle=2", "step=0", "paused=on",
-                          "mesh.slices=100", "light1.diffuse=0,0,0", "halfway=on"}) {
+                          "mesh.slices=100", "light1.diffuse=0,0,0", "halfway=on", "window.scale=auto"}) {
         Set(a);
     }
     ResetSettings();
@@ -322,11 +328,12 @@ TEST_F(SettingsTest, ArgumentsNameOnlyWhatDiffersAndRestoreTheState) {
     Set("compare=halfway");
     Set("compare.at=0.25");
     Set("probe=536,300");
+    Set("window.scale=auto");
     const std::vector<std::string> args = SettingsArguments();
     const std::vector<std::string> expected = {
         "--set", "paused=on", "--set", "angle=0.1", "--set", "lights=3", "--set", "light1.attenuation=1,0.05,0",
         "--set", "light2.diffuse=0.25,0.5,1", "--set", "light2.cutoff=30", "--set", "compare=halfway",
-        "--set", "compare.at=0.25", "--set", "probe=536,300"};
+        "--set", "compare.at=0.25", "--set", "probe=536,300", "--set", "window.scale=auto"};
     EXPECT_EQ(expected, args);
 
     // Every value prints as text that --set stores as the same value, and
@@ -420,7 +427,8 @@ TEST_F(SettingsTest, TheCopiedLineReadsBackAsItsWordsOnThisSystem) {
 
 TEST_F(SettingsTest, EveryNameIsUniqueAndTheLightsAreAllThere) {
     const std::vector<Setting>& table = SettingsTable();
-    const std::set<std::string> sections = {"Shading", "Lights", "Motion", "Ring", "Mesh", "Materials", "Explain"};
+    const std::set<std::string> sections = {"Shading", "Lights", "Motion", "Ring", "Mesh", "Materials", "Explain",
+                                            "Window"};
     for (std::size_t i = 0; i < table.size(); i++) {
         EXPECT_EQ(&table[i], FindSetting(table[i].name)) << table[i].name << " is not unique";
         EXPECT_EQ(1u, sections.count(table[i].section)) << table[i].name << ": no section a view shows";
