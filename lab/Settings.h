@@ -145,3 +145,9 @@ std::vector<std::string> SettingsArguments();
 // SettingsArguments(), each word quoted where it must be for the system's
 // shell (CommandWords.h).
 std::string CommandLineFor(const RunShape& shape);
+
+// The side --size gives for a window side of this many screen coordinates
+// while window.scale=auto has it follow this content scale: the side over
+// the scale, to the nearest, held to the sides a run may give, so that the
+// next start makes the same window.
+int AskedWindowSide(int side, float scale);

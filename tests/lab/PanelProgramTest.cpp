@@ -622,3 +622,24 @@ TEST(PanelProgramTest, ThePanelFollowsTheDisplaysContentScale) {
     EXPECT_LE(heights[0], 25);
     EXPECT_GE(heights[1], 2 * heights[0] - 2) << "at 100 % " << heights[0] << ", at 200 % " << heights[1];
 }
+
+// A window that followed a display scaled to 200 % is copied as the line
+// that makes it again: window.scale=auto and the size it was asked for,
+// not the size it became (which the next start would double again). The
+// window stays within the screen, whose pixels are all that can be read.
+TEST(PanelProgramTest, TheCopiedLineOfAScaledWindowMakesTheSameWindow) {
+    const XftDpi dpi(192);
+    ASSERT_TRUE(dpi.Set());
+    const int copyX = 2 * 230, copyY = 2 * kButtonsY;
+    auto program = StartPaused({"--size", "600x450", "--panel", "--set", "window.scale=auto"}, nullptr,
+                               ShaderFile::kProgramCopy, [](const Image& i) { return i.width == 1200; });
+    ASSERT_NE(program, nullptr);
+    Image image;
+    ASSERT_TRUE(Settled(program.get(), &image));
+    ASSERT_TRUE(program->Click(copyX, copyY));
+    std::string copied;
+    ASSERT_TRUE(WaitForCopiedLine(program.get(), &copied)) << program->Stdout();
+    EXPECT_EQ("Orvanel --size 600x450 --panel --set paused=on --set window.scale=auto", copied);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
+    EXPECT_EQ("", program->Stderr());
+}

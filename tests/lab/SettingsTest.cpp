@@ -425,6 +425,23 @@ TEST_F(SettingsTest, TheCopiedLineReadsBackAsItsWordsOnThisSystem) {
     EXPECT_EQ(expected, ArgumentsOfCommandLine(CommandLineFor({900, 640, "DurEdodu.glsl", true})));
 }
 
+// A window that followed the display's scale gives back the size that, at
+// the same scale, makes it again.
+TEST(AskedWindowSideTest, TheSideOverTheScaleHeldToTheSidesARunMayGive) {
+    const struct {
+        int side;
+        float scale;
+        int asked;
+    } cases[] = {
+        {1600, 2.0f, 800}, {1200, 2.0f, 600}, {1000, 1.25f, 800}, {1200, 1.5f, 800}, {801, 2.0f, 401},
+        {799, 2.0f, 400},  {800, 1.0f, 800},  {800, 0.5f, 1600},  {100, 2.0f, 64},   {16384, 0.5f, 16384},
+        {800, 0.0f, 800},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.asked, AskedWindowSide(c.side, c.scale)) << c.side << " at " << c.scale;
+    }
+}
+
 TEST_F(SettingsTest, EveryNameIsUniqueAndTheLightsAreAllThere) {
     const std::vector<Setting>& table = SettingsTable();
     const std::set<std::string> sections = {"Shading", "Lights", "Motion", "Ring", "Mesh", "Materials", "Explain",
