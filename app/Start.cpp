@@ -31,6 +31,19 @@ std::string StartedWithErrors() {
     return "Orvanel: " + s.shaderFile + " has errors; still drawing, " + what + ".\n";
 }
 
+// Whether the window is to follow the monitor's content scale: as the last
+// of the run's settings naming window.scale says, else as it starts.
+bool FollowsDisplay(const StartOptions& options) {
+    const Setting* scale = FindSetting("window.scale");
+    SettingValue value = StartValue(*scale);
+    for (const Assignment& assignment : options.assignments) {
+        if (assignment.setting == scale) {
+            value = assignment.value;
+        }
+    }
+    return value.v[0] != 0.0;
+}
+
 }  // namespace
 
 StartResult StartDesktop(const StartOptions& options, const DesktopStart& how, GLFWwindow** window) {
@@ -40,6 +53,11 @@ StartResult StartDesktop(const StartOptions& options, const DesktopStart& how, G
     KeepWindowSystemLibraries();
     if (how.hidden) {
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    }
+    // GLFW multiplies the size by the content scale of the monitor the
+    // window opens on. Only when asked: the plain start sets no hint.
+    if (FollowsDisplay(options)) {
+        glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     }
     *window = CreateMainWindow(GlfwWindowSystem(), options.width, options.height);
     if (*window == nullptr) {

@@ -35,6 +35,10 @@ struct LabState {
     // event of the window: a setting, the shaders' state, the probe's block.
     unsigned version = 0;
     ProbePlace probe;
+    // Whether the window was asked to follow the display's content scale
+    // (window.scale=auto). It acts once, as the window is made; later it
+    // only travels with a copied command line.
+    bool windowFollowsDisplay = false;
 };
 
 extern LabState theLab;

@@ -100,6 +100,9 @@ void Widget(const Setting& setting) {
             value.v[i] = Edited(f[i], value.v[i]);
         }
     }
+    if (setting.help[0] != '\0' && ImGui::IsItemHovered()) {
+        ImGui::SetTooltip("%s", setting.help);
+    }
     if (!inEffect) {
         ImGui::EndDisabled();
     }
@@ -212,6 +215,12 @@ void PanelButtons(GLFWwindow* window) {
     if (ImGui::Button("Copy command line")) {
         RunShape shape;
         glfwGetWindowSize(window, &shape.width, &shape.height);
+        if (theLab.windowFollowsDisplay) {
+            float xscale = 1.0f, yscale = 1.0f;
+            glfwGetWindowContentScale(window, &xscale, &yscale);
+            shape.width = AskedWindowSide(shape.width, xscale);
+            shape.height = AskedWindowSide(shape.height, yscale);
+        }
         shape.shaderFile = theScene.shaderFile;
         shape.panel = PanelShown();
         const std::string line = CommandLineFor(shape);

@@ -279,6 +279,11 @@ std::string FormatStoredValue(const Setting& setting, const SceneState& state, c
     return text;
 }
 
+int AskedWindowSide(int side, float scale) {
+    const double asked = scale > 0.0f ? std::round(side / static_cast<double>(scale)) : side;
+    return asked < kMinWindowSide ? kMinWindowSide : asked > kMaxWindowSide ? kMaxWindowSide : static_cast<int>(asked);
+}
+
 std::string CommandLineFor(const RunShape& shape) {
     const RunShape start;
     std::vector<std::string> args;

@@ -287,6 +287,16 @@ std::vector<Setting> BuildTable() {
             p.x = p.on && !p.inScene ? static_cast<int>(v.v[1]) : 0;
             p.y = p.on && !p.inScene ? static_cast<int>(v.v[2]) : 0;
         }), "Explain", "Probe"));
+    // Read as the window is made: its size as given, or that times the
+    // monitor's content scale. A page leaves the scale to the browser.
+    Setting scale = ViewNumber(
+        "window.scale", SettingType::kSwitch, 0, 1,
+        [](const ViewValues& views) { return One(views.windowFollowsDisplay ? 1.0 : 0.0); },
+        [](ViewValues& views, const SettingValue& v) { views.windowFollowsDisplay = On(v); });
+    scale.words = {"1", "auto"};
+    scale.help = "At start, the window's size times the monitor's content scale (window.scale=auto). "
+                 "A page ignores it: the browser scales the page.";
+    table.push_back(Labelled(scale, "Window", "Scale to display (at start)"));
     return table;
 }
 
@@ -308,6 +318,7 @@ const ViewValues kStartViews;
 void KeepViewValues(const ViewValues& views) {
     theComparison = views.comparison;
     theLab.probe = views.probe;
+    theLab.windowFollowsDisplay = views.windowFollowsDisplay;
 }
 
 SettingValue Clamped(const Setting& setting, SettingValue value) {
@@ -401,6 +412,7 @@ ViewValues ProgramViewValues() {
     ViewValues views;
     views.comparison = theComparison;
     views.probe = theLab.probe;
+    views.windowFollowsDisplay = theLab.windowFollowsDisplay;
     return views;
 }
 

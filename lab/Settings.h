@@ -26,6 +26,7 @@
 struct ViewValues {
     Comparison comparison;
     ProbePlace probe;
+    bool windowFollowsDisplay = false;  // by the lab
 };
 
 enum class SettingType {
@@ -59,6 +60,7 @@ struct Setting {
     std::string name;  // "specular", "light2.cutoff"
     const char* label = "";    // what a view calls it: "Specular", "Cut-off angle"
     const char* section = "";  // where a view puts it: "Shading", "Lights", "Motion", ...
+    const char* help = "";     // more than the label says, where a view has room for it (a tooltip)
     SettingType type;
     double min = 0.0, max = 1.0;  // of each number
     bool logarithmic = false;     // a slider over it moves by factors
@@ -146,3 +148,9 @@ std::vector<std::string> SettingsArguments();
 // SettingsArguments(), each word quoted where it must be for the system's
 // shell (CommandWords.h).
 std::string CommandLineFor(const RunShape& shape);
+
+// The side --size gives for a window side of this many screen coordinates
+// while window.scale=auto has it follow this content scale: the side over
+// the scale, to the nearest, held to the sides a run may give, so that the
+// next start makes the same window.
+int AskedWindowSide(int side, float scale);

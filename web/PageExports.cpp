@@ -51,7 +51,7 @@ val ArrayOf(const Items& items, Make make) {
     return array;
 }
 
-// The settings table: name, label, section, type, min, max, logarithmic,
+// The settings table: name, label, section, help, type, min, max, logarithmic,
 // words, count, light (-1, or 0 to phMaxLights - 1), start, each setting
 // once, in table order.
 val Settings() {
@@ -60,6 +60,7 @@ val Settings() {
         setting.set("name", Text(s.name));
         setting.set("label", Text(s.label));
         setting.set("section", Text(s.section));
+        setting.set("help", Text(s.help));
         setting.set("type", Text(SettingTypeName(s.type)));
         setting.set("min", s.min);
         setting.set("max", s.max);

@@ -202,15 +202,16 @@ TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {
     EXPECT_EQ(0, status);
     const std::string out = program->Stdout();
     // 15 settings of the scene, 10 for each of 8 lights, 2 of the ring, 2
-    // colours of each of its 6 spheres, 3 to explain.
-    EXPECT_EQ(112u, LineCount(out));
+    // colours of each of its 6 spheres, 3 to explain, 1 of the window.
+    EXPECT_EQ(113u, LineCount(out));
     for (const char* line : {"lights\tinteger\t1..8\t1\n", "light1.diffuse\tcolor\tR,G,B each 0..1\t1,1,1\n",
                              "light3.cutoff\treal\t0..90\t90\n", "light8.attenuation\ttriple\tX,Y,Z each 0..1000\t1,0,0\n",
                              "ring.exponent\treal\t1..256\t50\n", "step\treal\t0..0.1\t0.02\n",
                              "probe\tpoint\toff|X,Y each 0..16384|@X,Y each -16384..16384\toff\n",
                              "compare\tchoice\tshading|halfway|localviewer|off\toff\n",
                              "global.ambient\tcolor\tR,G,B each 0..1\t0.2,0.2,0.2\n",
-                             "sphere2.diffuse\tcolor\tR,G,B each 0..1\t0.5,0.5,0\n"}) {
+                             "sphere2.diffuse\tcolor\tR,G,B each 0..1\t0.5,0.5,0\n",
+                             "window.scale\tswitch\tauto|1\t1\n"}) {
         EXPECT_NE(std::string::npos, out.find(line)) << line;
     }
 }

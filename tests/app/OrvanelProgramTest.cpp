@@ -9,6 +9,7 @@
 
 #include "lab/Bindings.h"
 #include "tests/support/OrvanelProcess.h"
+#include "tests/support/XftDpi.h"
 
 namespace {
 
@@ -243,5 +244,49 @@ TEST(OrvanelProgramTest, AWindowThatCannotBeCreatedEndsWithMinus1) {
         const std::string err = program->Stderr();
         EXPECT_NE(std::string::npos, err.find(c.glfwSays)) << err;
         EXPECT_EQ(std::string::npos, err.find('\n')) << "GLFW's descriptions get no line feed";
+    }
+}
+
+// Asked to, the window opens at its size times the display's scale (Xft.dpi
+// over 96): the given size or the plain start's. Unasked, or at 100 %, it
+// keeps the size as given.
+TEST(OrvanelProgramTest, TheWindowFollowsTheDisplaysScaleOnlyWhenAsked) {
+    const struct {
+        int dpi;
+        std::vector<std::string> args;
+        int width, height;
+    } cases[] = {
+        {192, {"--set", "window.scale=auto"}, 1600, 1200},
+        {192, {}, 800, 600},
+        {192, {"--set", "window.scale=1"}, 800, 600},
+        {192, {"--set", "window.scale=auto", "--set", "window.scale=1"}, 800, 600},
+        {192, {"--size", "500x300", "--set", "window.scale=AUTO"}, 1000, 600},
+        {144, {"--set", "window.scale=auto"}, 1200, 900},
+        {96, {"--set", "window.scale=auto"}, 800, 600},
+    };
+    for (const auto& c : cases) {
+        std::string line = std::to_string(c.dpi) + " dpi:";
+        for (const std::string& arg : c.args) {
+            line += " " + arg;
+        }
+        SCOPED_TRACE(line);
+        const XftDpi dpi(c.dpi);
+        ASSERT_TRUE(dpi.Set());
+        RunOptions options;
+        options.args = c.args;
+        auto program = OrvanelProcess::Start(options);
+        ASSERT_NE(program, nullptr);
+        ASSERT_TRUE(program->WaitForWindow(kStartTimeout)) << program->Stderr();
+        int width = 0, height = 0;
+        ASSERT_TRUE(program->WindowSize(&width, &height));
+        EXPECT_EQ(c.width, width);
+        EXPECT_EQ(c.height, height);
+        ASSERT_TRUE(program->RequestClose());
+        EXPECT_EQ(0, RunUntilExit(*program));
+        EXPECT_EQ("", program->Stderr());
+        if (c.args.empty()) {
+            const std::string out = program->Stdout();
+            EXPECT_EQ(kKeyGuide, out.substr(ReportLength(out))) << "the plain start's output, at any scale";
+        }
     }
 }

@@ -18,27 +18,25 @@
 #include <string>
 #include <vector>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include "lab/Png.h"
 #include "tests/support/OrvanelProcess.h"
 #include "tests/support/SceneDrawn.h"
 #include "tests/support/StartPaused.h"
 #include "tests/support/Wait.h"
+#include "tests/support/XftDpi.h"
 
 namespace {
 
 const double kTimeout = 30.0;
 
 // The right edge of the panel's headers, and two places in the panel with
-// every section folded (seven headers). Beneath the buttons: the line about
+// every section folded (eight headers). Beneath the buttons: the line about
 // the shaders and the Reload button.
 const int kPanelRight = 334;
 const int kShadingHeaderY = 45;
 const int kSpecularBoxX = 26, kSpecularBoxY = kShadingHeaderY + 5 * 23;
 const int kParkX = 790, kParkY = 590;  // the pointer's place, away from the panel
-const int kButtonsY = 249;  // the row of Save picture, Reset and Copy command line
+const int kButtonsY = 272;  // the row of Save picture, Reset and Copy command line
 
 // Whether two pictures agree inside (or, with outside, outside) a rectangle.
 bool SameIn(const Image& a, const Image& b, int x0, int y0, int x1, int y1, bool outside = false) {
@@ -234,60 +232,6 @@ std::vector<std::string> Words(const std::string& line) {
     }
     return words;
 }
-
-// The X server's resources (RESOURCE_MANAGER on the root window) saying
-// Xft.dpi, which GLFW reads as the monitor's content scale (dpi / 96), while
-// one lives; the resources as they were afterwards. The tests that start
-// the program run one at a time.
-class XftDpi {
-public:
-    explicit XftDpi(int dpi) : display_(XOpenDisplay(nullptr)) {
-        if (display_ == nullptr) {
-            return;
-        }
-        const Window root = DefaultRootWindow(display_);
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, root, XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING, &type, &format,
-                               &count, &after, &data) == Success &&
-            data != nullptr) {
-            had_ = type == XA_STRING;
-            old_.assign(reinterpret_cast<const char*>(data), count);
-            XFree(data);
-        }
-        const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
-        Store(resources);
-    }
-    ~XftDpi() {
-        if (display_ == nullptr) {
-            return;
-        }
-        if (had_) {
-            Store(old_);
-        } else {
-            XDeleteProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER);
-        }
-        XSync(display_, False);
-        XCloseDisplay(display_);
-    }
-    XftDpi(const XftDpi&) = delete;
-    XftDpi& operator=(const XftDpi&) = delete;
-
-    bool Set() const { return display_ != nullptr; }
-
-private:
-    void Store(const std::string& text) {
-        XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-        XSync(display_, False);
-    }
-
-    Display* display_;
-    bool had_ = false;
-    std::string old_;
-};
 
 // The height of the panel's title bar, whose window stands margin pixels
 // from the window's corner: the rows down from its top in which the pixel
@@ -778,4 +722,25 @@ TEST(PanelProgramTest, AStartInALessonShowsItsCaption) {
     const std::size_t at = printed[1].find(line);
     ASSERT_NE(std::string::npos, at) << printed[1];
     EXPECT_LT(printed[1].find("Press 'R' key (Run)"), at) << "the caption does not follow the key guide";
+}
+
+// A window that followed a display scaled to 200 % is copied as the line
+// that makes it again: window.scale=auto and the size it was asked for,
+// not the size it became (which the next start would double again). The
+// window stays within the screen, whose pixels are all that can be read.
+TEST(PanelProgramTest, TheCopiedLineOfAScaledWindowMakesTheSameWindow) {
+    const XftDpi dpi(192);
+    ASSERT_TRUE(dpi.Set());
+    const int copyX = 2 * 230, copyY = 2 * kButtonsY;
+    auto program = StartPaused({"--size", "600x450", "--panel", "--set", "window.scale=auto"}, nullptr,
+                               ShaderFile::kProgramCopy, [](const Image& i) { return i.width == 1200; });
+    ASSERT_NE(program, nullptr);
+    Image image;
+    ASSERT_TRUE(Settled(program.get(), &image));
+    ASSERT_TRUE(program->Click(copyX, copyY));
+    std::string copied;
+    ASSERT_TRUE(WaitForCopiedLine(program.get(), &copied)) << program->Stdout();
+    EXPECT_EQ("Orvanel --size 600x450 --panel --set paused=on --set window.scale=auto", copied);
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
+    EXPECT_EQ("", program->Stderr());
 }

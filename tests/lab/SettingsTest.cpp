@@ -36,6 +36,7 @@ void StartAfresh() {
     SetStartValues(theScene);
     theComparison = Comparison();
     theLab.probe = ProbePlace();
+    theLab.windowFollowsDisplay = false;
 }
 
 class SettingsTest : public ::testing::Test {
@@ -103,6 +104,7 @@ TEST_F(SettingsTest, EachChangeLandsInItsField) {
         {"probe=@-16384,16384", [](const SceneState&) {
              const ProbePlace& p = theLab.probe;
              return p.on && p.inScene && p.sceneX == -16384 && p.sceneY == 16384; }},
+        {"window.scale=auto", [](const SceneState&) { return theLab.windowFollowsDisplay; }},
     };
     for (const auto& c : cases) {
         StartAfresh();
@@ -236,6 +238,8 @@ TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
         {"probe=@@1,2", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
         {"compare=on", "bad value for compare: it takes shading|halfway|localviewer|off"},
         {"compare.at=0.99", "bad value for compare.at: it takes 0.05..0.95"},
+        {"window.scale=2", "bad value for window.scale: it takes auto|1"},
+        {"window.scale=on", "bad value for window.scale: it takes auto|1"},
         {"light9.spot=on", "unknown setting 'light9.spot' (Orvanel --list-settings names them all)"},
         {"light0.spot=on", "unknown setting 'light0.spot' (Orvanel --list-settings names them all)"},
         {"=on", "unknown setting '' (Orvanel --list-settings names them all)"},
@@ -274,6 +278,8 @@ TEST_F(SettingsTest, ValuesReadAsAPersonWritesThem) {
         {"probe=@2.5025, -0.3575", "probe=@2.5025,-0.3575"},
         {"probe=@2.50250, -3.575e-1", "probe=@2.5025,-0.3575"},
         {"probe=@+1,0.0", "probe=@1,0"},
+        {"window.scale=AUTO", "window.scale=auto"},
+        {"window.scale=1", "window.scale=1"},
     };
     for (const auto& c : cases) {
         StartAfresh();
@@ -349,7 +355,7 @@ TEST_F(SettingsTest, AProbeIsHeldToTheRangeOfItsForm) {
 
 TEST_F(SettingsTest, ResetGivesEveryStartValueBack) {
     for (const char* a : {"lights=5", "light3.spot=on", "ring.exponent=7", "angle=2", "step=0", "paused=on",
-                          "mesh.slices=100", "light1.diffuse=0,0,0", "halfway=on"}) {
+                          "mesh.slices=100", "light1.diffuse=0,0,0", "halfway=on", "window.scale=auto"}) {
         Set(a);
     }
     ResetSettings();
@@ -370,11 +376,12 @@ TEST_F(SettingsTest, ArgumentsNameOnlyWhatDiffersAndRestoreTheState) {
     Set("compare=halfway");
     Set("compare.at=0.25");
     Set("probe=536,300");
+    Set("window.scale=auto");
     const std::vector<std::string> args = SettingsArguments();
     const std::vector<std::string> expected = {
         "--set", "paused=on", "--set", "angle=0.1", "--set", "lights=3", "--set", "light1.attenuation=1,0.05,0",
         "--set", "light2.diffuse=0.25,0.5,1", "--set", "light2.cutoff=30", "--set", "compare=halfway",
-        "--set", "compare.at=0.25", "--set", "probe=536,300"};
+        "--set", "compare.at=0.25", "--set", "probe=536,300", "--set", "window.scale=auto"};
     EXPECT_EQ(expected, args);
 
     // Every value prints as text that --set stores as the same value, and
@@ -466,9 +473,27 @@ TEST_F(SettingsTest, TheCopiedLineReadsBackAsItsWordsOnThisSystem) {
     EXPECT_EQ(expected, ArgumentsOfCommandLine(CommandLineFor({900, 640, "DurEdodu.glsl", true})));
 }
 
+// A window that followed the display's scale gives back the size that, at
+// the same scale, makes it again.
+TEST(AskedWindowSideTest, TheSideOverTheScaleHeldToTheSidesARunMayGive) {
+    const struct {
+        int side;
+        float scale;
+        int asked;
+    } cases[] = {
+        {1600, 2.0f, 800}, {1200, 2.0f, 600}, {1000, 1.25f, 800}, {1200, 1.5f, 800}, {801, 2.0f, 401},
+        {799, 2.0f, 400},  {800, 1.0f, 800},  {800, 0.5f, 1600},  {100, 2.0f, 64},   {16384, 0.5f, 16384},
+        {800, 0.0f, 800},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.asked, AskedWindowSide(c.side, c.scale)) << c.side << " at " << c.scale;
+    }
+}
+
 TEST_F(SettingsTest, EveryNameIsUniqueAndTheLightsAreAllThere) {
     const std::vector<Setting>& table = SettingsTable();
-    const std::set<std::string> sections = {"Shading", "Lights", "Motion", "Ring", "Mesh", "Materials", "Explain"};
+    const std::set<std::string> sections = {"Shading", "Lights", "Motion", "Ring", "Mesh", "Materials", "Explain",
+                                            "Window"};
     for (std::size_t i = 0; i < table.size(); i++) {
         EXPECT_EQ(&table[i], FindSetting(table[i].name)) << table[i].name << " is not unique";
         EXPECT_EQ(1u, sections.count(table[i].section)) << table[i].name << ": no section a view shows";

@@ -13,7 +13,7 @@ let LogSlider;
 export function readValue(setting) {
   const text = call('orvanel_get', setting.name);
   switch (setting.type) {
-    case 'switch': return text === 'on';
+    case 'switch': return text === setting.words[1];
     case 'choice': return text;
     case 'integer': case 'real': return Number(text);
     case 'color': {
@@ -26,7 +26,7 @@ export function readValue(setting) {
 
 function writtenValue(setting, value) {
   switch (setting.type) {
-    case 'switch': return value ? 'on' : 'off';
+    case 'switch': return setting.words[value ? 1 : 0];
     case 'color': return [value.r, value.g, value.b].map((c) => +c.toFixed(4)).join(',');
     default: return String(value);
   }
@@ -104,6 +104,16 @@ export function showLightsInUse() {
   lightFolders.forEach((folder, i) => folder.show(i < inUse));
 }
 
+// What a setting's label leaves unsaid, in a line beneath its control: a
+// phone shows no tooltip.
+function helpLine(text) {
+  const help = document.createElement('div');
+  help.className = 'help';
+  help.style.cssText = 'opacity: 0.75; padding: 0 var(--padding, 4px) 4px;';
+  help.textContent = text;
+  return help;
+}
+
 // Makes the panel with the page's tools (PageTools.js), Reset last.
 export function startPanel(tools, reset) {
   LogSlider = tools.LogSlider;
@@ -134,6 +144,7 @@ export function startPanel(tools, reset) {
     // the probe's point) once its text is finished, with Enter or by
     // leaving it, and not at each key of a text typed half.
     controller.name(setting.label);
+    if (setting.help) controller.domElement.after(helpLine(setting.help));
     if (setting.type === 'triple' || setting.type === 'point') controller.onFinishChange(apply);
     else controller.onChange(apply);
     controllers.push({ setting, controller });

@@ -191,6 +191,24 @@ test('the Explain folder holds the legend of the probe\'s arrows', async () => {
   await page.close();
 });
 
+// A switch whose words are not on and off writes its own: window.scale is
+// read from the address and set by its box, and the line beneath its box
+// says the page leaves the scale to the browser.
+test('window.scale is accepted, its box writes auto and 1, and its help names the browser', async () => {
+  const { page } = await open('?paused=on&window.scale=auto');
+  assert.equal(await valueOf(page, 'window.scale'), 'auto', 'read from the address');
+  const box = await reveal(page, 'window.scale');
+  assert.equal(await page.$eval(box, (e) => e.checked), true, 'the box shows auto');
+  const help = await page.$eval('[data-setting="window.scale"] + .help', (e) => e.textContent);
+  assert.match(help, /browser/);
+  await page.click(box);
+  assert.equal(await settled(() => valueOf(page, 'window.scale'), '1'), '1', 'the box cleared');
+  await page.click(box);
+  assert.equal(await settled(() => valueOf(page, 'window.scale'), 'auto'), 'auto', 'the box ticked');
+  assert.equal(await page.$$eval('.refused:not([hidden])', (e) => e.length), 0, 'nothing refused');
+  await page.close();
+});
+
 // The panel follows the program, which it reads through the functions the
 // page calls.
 describe('the page follows the program through one bridge', () => {
