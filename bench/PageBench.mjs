@@ -17,6 +17,11 @@
 //   flags. Before the loads the floor's picture is compared with Orvanel's
 //   first frame, pixel by pixel.
 //
+// With ORVANEL_SITE_BEFORE naming another build of the site (an older one),
+// its served page and single file are loaded in the same rounds too, as
+// "served before" and "single before": a change measured against the build
+// before it under the same load, and not against figures of another run.
+//
 //   node bench/PageBench.mjs   (run by make bench after the page is built)
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -26,6 +31,7 @@ import { kSoftwareWebGl, launchBrowser, serve } from '../tests/web/site.mjs';
 import { floorPage, kMarkOrvanel, minimalPage, recordFirstFrame } from './FloorPage.mjs';
 
 const site = process.env.ORVANEL_SITE;
+const siteBefore = process.env.ORVANEL_SITE_BEFORE;
 // ORVANEL_PAGE_LOADS sets another count, for a quick look.
 const kLoads = Number(process.env.ORVANEL_PAGE_LOADS ?? 25);
 const kViewport = { width: 1400, height: 900 };
@@ -83,12 +89,17 @@ const floorSite = mkdtempSync(join(tmpdir(), 'orvanel-floor-'));
 copyFileSync(join(site, 'orvanel.data'), join(floorSite, kShaderFile));
 writeFileSync(join(floorSite, 'minimal.html'), minimalPage);
 const server = await serve(site);
+const serverBefore = siteBefore ? await serve(siteBefore) : null;
 const floorServer = await serve(floorSite);
 const pages = {
   served: { address: `${server.origin}/index.html`, scripts: [kMarkOrvanel] },
   single: { address: `${server.origin}/orvanel.html`, scripts: [kMarkOrvanel] },
   floor: { address: `${floorServer.origin}/index.html`, scripts: [] },
   minimal: { address: `${floorServer.origin}/minimal.html`, scripts: [] },
+  ...(serverBefore ? {
+    'served before': { address: `${serverBefore.origin}/index.html`, scripts: [kMarkOrvanel] },
+    'single before': { address: `${serverBefore.origin}/orvanel.html`, scripts: [kMarkOrvanel] },
+  } : {}),
 };
 const wholeFrame = 'window.benchWholeFrame = true';
 const times = {};
@@ -111,7 +122,7 @@ try {
       console.log(`FloorPicture/${flags} ` + (differing === null ? 'a picture of another size than Orvanel\'s' :
                   `${differing} of ${picture.length / 4} pixels (${lit} of them lit in Orvanel's) differ from ` +
                   'Orvanel\'s first frame by more than 2 in a channel'));
-      for (const name of ['single', 'minimal']) await load(browser, pages[name].address, pages[name]);
+      for (const name of Object.keys(pages).filter((n) => !['served', 'floor'].includes(n))) await load(browser, pages[name].address, pages[name]);
       const names = Object.keys(pages);
       const measured = Object.fromEntries(names.map((name) => [name, []]));
       for (let round = 0; round < kLoads; round++) {
@@ -127,6 +138,7 @@ try {
   }
 } finally {
   server.stop();
+  serverBefore?.stop();
   floorServer.stop();
   rmSync(floorSite, { recursive: true, force: true });
 }
@@ -150,5 +162,14 @@ for (const [flags, measured] of Object.entries(times)) {
   const floor = median(measured.floor);
   console.log(`FirstFrameRatio/${flags} served ${(median(measured.served) / floor).toFixed(2)} × the floor ` +
               `(aim: at most 1.15), single file ${(median(measured.single) / floor).toFixed(2)} × ` +
-              `(aim: at most 1.25); the minimal page ${(median(measured.minimal) / floor).toFixed(2)} ×`);
+              `(aim: at most 1.25); the minimal page ${(median(measured.minimal) / floor).toFixed(2)} ×` +
+              (siteBefore ? `; before: served ${(median(measured['served before']) / floor).toFixed(2)} ×, ` +
+                            `single file ${(median(measured['single before']) / floor).toFixed(2)} ×` : ''));
+  // Single loads vary more than the builds do: how often, round by round,
+  // the build was the faster.
+  for (const name of siteBefore ? ['served', 'single'] : []) {
+    const before = measured[`${name} before`];
+    const faster = measured[name].filter((t, round) => t < before[round]).length;
+    console.log(`FirstFrameAgainstBefore/${flags}/${name} faster in ${faster} of ${before.length} rounds`);
+  }
 }

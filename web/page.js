@@ -74,7 +74,33 @@ function reportPageKeys(keys) {
   }
 }
 
+// The single file's wasm is inside orvanel.js, as a data: address that the
+// runtime would fetch, read and only then compile: two replies that wait
+// behind the parser, which reads the rest of the page (its tools' text)
+// meanwhile, some 25 ms. Decoded here at once, as orvanel.js asks for it
+// (the runtime's instantiateWasm; orvanel.js, a classic script, leaves the
+// address in the global wasmBinaryFile), the compile starts before that.
+// Another address is fetched as the runtime would. The served page's
+// runtime compiles its file as it streams in.
+function decodeBase64(text) {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+function instantiateHeldWasm(imports, receive) {
+  const held = window.wasmBinaryFile;
+  const bytes = typeof held === 'string' && held.startsWith('data:application/octet-stream;base64,')
+    ? decodeBase64(held.slice(held.indexOf(',') + 1)) : null;
+  const instantiated = bytes ? WebAssembly.instantiate(bytes, imports)
+    : fetch(held).then((response) => response.arrayBuffer()).then((wasm) => WebAssembly.instantiate(wasm, imports));
+  instantiated.then(({ instance, module }) => receive(instance, module))
+    .catch((error) => console.error(`The program's wasm could not be started: ${error}`));
+  return {};
+}
+
 window.Module = {
+  ...(scriptInFile ? {} : { instantiateWasm: instantiateHeldWasm }),
   canvas,
   print(text) {
     console.log(text);

@@ -151,6 +151,27 @@ describe('the first frame at once', () => {
   }
 });
 
+// The single file's wasm, held in its text, is compiled from there at once:
+// the page asks fetch() for nothing (a data: address of it would wait behind
+// the parser's reading of the rest of the page).
+test('orvanel.html starts its program without a fetch', async () => {
+  const page = await browser.newPage();
+  await page.setViewport(kDesktop);
+  await page.evaluateOnNewDocument(() => {
+    window.fetched = [];
+    const real = window.fetch;
+    window.fetch = function (address, ...rest) {
+      window.fetched.push(String(address).slice(0, 40));
+      return real.call(this, address, ...rest);
+    };
+  });
+  await page.goto(`${origin}/orvanel.html?paused=on`);
+  await page.waitForFunction('window.orvanelReady === true', { timeout: kTimeout });
+  assert.deepEqual(await page.evaluate(() => window.fetched), []);
+  assert.ok(lit(await shot(page)) > 0, 'the picture is drawn');
+  await page.close();
+});
+
 // What the served page fetches, and when: each file once, the program's
 // wasm and shader file at once beside the scripts (the page's preload
 // hints, which orvanel.js's own requests then use), and the panel's and the
