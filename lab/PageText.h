@@ -18,19 +18,24 @@
 std::string ReadPagePair(std::string_view name, std::string_view value, StartSettings* start);
 
 // The setting's current value as a link and the desktop's command line
-// write it; "" for an unknown name.
+// write it, each number the shortest text that --set stores back as that
+// value (a typed 25 reads back as 25); "" for an unknown name.
 std::string PageGet(const std::string& name);
 
 // Sets the named setting to the value as --set NAME=VALUE does, or starts
-// the lesson that "preset" names as a chosen lesson starts: "" when it
-// took, else why not. The name is the whole of the name, "=" and all.
+// the lesson that "preset" names as a chosen lesson starts (every setting
+// back to its start, then the lesson's): "" when it took, else why not. The
+// name is the whole of the name, "=" and all, and is not repeated in the
+// answer (the page echoes the pair it left out).
 std::string PageSet(const std::string& name, const std::string& value);
 
-// Applies the pairs of the page's address, each name and value on a line of
-// its own, one pair after another, as the command line's --preset and --set
-// are applied (a lesson's pairs first, a bad pair left out); a last name
-// without its value is left out. What PageSet would answer for each pair,
-// in the order given.
+// Applies the NAME=VALUE pairs of the page's address as the command line's
+// --preset and --set are applied: a lesson's pairs before every other pair,
+// wherever ?preset= stands (the lab's one rule), a bad pair left out. The
+// text holds each pair's name and value on lines of their own, one pair
+// after another (the page leaves out the pairs with a control character,
+// a line feed among them); a last name without its value is left out. The
+// answer is what PageSet would answer for each pair, in the order given.
 std::vector<std::string> ApplyPageAddress(std::string_view pairs);
 
 // The NAME=VALUE pairs of every value that differs from its start value,
