@@ -7,7 +7,6 @@
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "lab/Lab.h"
@@ -54,18 +53,8 @@ bool DragDivider(int width, int height) {
     }
     const Setting* at = FindSetting("compare.at");
     if (at != nullptr) {
-        // Held to the columns the divider is drawn on, so that the point
-        // stored is the one it shows.
-        Comparison edge = theComparison;
-        edge.atInScene = false;
-        edge.at = kDividerMin;
-        const int lowest = DividerColumn(edge, left, width - left, height);
-        edge.at = kDividerMax;
-        const int highest = DividerColumn(edge, left, width - left, height);
-        const int column = std::max(lowest, std::min(highest, static_cast<int>(std::floor(x))));
         SettingValue value;
-        double y = 0.0;
-        PixelToPlane(column - left, 0, width - left, height, &value.v[0], &y);
+        value.v[0] = DividerPlaneX(static_cast<int>(std::floor(x)) - left, width - left, height);
         value.v[1] = kPointInScene;
         ChangeSetting(*at, value);
     }

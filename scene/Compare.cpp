@@ -54,6 +54,14 @@ int DividerColumn(const Comparison& c, int left, int width, int height) {
     return std::max(column(kDividerMin), std::min(column(kDividerMax), left + x));
 }
 
+double DividerPlaneX(int x, int width, int height) {
+    const int lowest = static_cast<int>(std::lround(width * kDividerMin));
+    const int highest = static_cast<int>(std::lround(width * kDividerMax));
+    double px = 0.0, py = 0.0;
+    PixelToPlane(std::max(lowest, std::min(highest, x)), 0, width, height, &px, &py);
+    return px;
+}
+
 CompareSide SideAtPixel(const Comparison& c, int x, int left, int width, int height) {
     if (!Comparing(c)) {
         return CompareSide::kLeft;

@@ -63,6 +63,11 @@ enum class CompareSide { kLeft, kRight };
 // pixels from column left: the right side starts there, under the
 // divider's pixel. A point of the scene is held to the fraction's range.
 int DividerColumn(const Comparison& c, int left, int width, int height);
+// The point of the scene's plane (its x) that a divider dragged to column x
+// of a scene width × height pixels stands on: the centre of the column it
+// would be drawn on, held to the fraction's range, so that the point stored
+// is the one shown.
+double DividerPlaneX(int x, int width, int height);
 // Which side pixel column x belongs to; the left while nothing is compared.
 CompareSide SideAtPixel(const Comparison& c, int x, int left, int width, int height);
 // The state a side shows.

@@ -88,6 +88,27 @@ TEST(CompareTest, ADividerOnAPointOfTheSceneFollowsTheFraming) {
     }
 }
 
+// A divider dragged to a column stands on the point its pixel shows, and
+// that point draws it on the same column again; a drag past the range
+// stores the point at its end, so that the point stored is the one shown.
+TEST(CompareTest, ADraggedDividerStoresThePointItIsDrawnOn) {
+    const struct {
+        int x, width, height, drawn;
+    } cases[] = {
+        {400, 800, 600, 400}, {560, 800, 600, 560}, {41, 800, 600, 41},   {0, 800, 600, 40},
+        {799, 800, 600, 760}, {354, 454, 600, 354}, {-50, 454, 600, 23}, {300, 600, 800, 300},
+        {1071, 1600, 1200, 1071},
+    };
+    for (const auto& c : cases) {
+        Comparison compared = Compared("halfway", DividerPlaneX(c.x, c.width, c.height));
+        compared.atInScene = true;
+        EXPECT_EQ(c.drawn, DividerColumn(compared, 0, c.width, c.height))
+            << "dragged to " << c.x << " of " << c.width << "x" << c.height << ", at @" << compared.at;
+    }
+    // The centre of the middle column of an even width lies half a pixel right of the axis.
+    EXPECT_DOUBLE_EQ(0.5 * 11.0 / 600, DividerPlaneX(400, 800, 600));
+}
+
 // The left side is the state; the right differs in the one setting its way
 // of comparing names, and the labels name each side's state.
 TEST(CompareTest, TheRightSideTurnsOneSettingAndTheLabelsNameBothStates) {
