@@ -69,7 +69,7 @@ void Widget(const Setting& setting) {
             // On a point of the scene, the divider is placed on the picture;
             // a fraction's slider would move it off its point.
             if (setting.sceneMax > 0.0 && value.v[1] == kPointInScene) {
-                ImGui::Text("%s at x = %.4f of the scene: drag it on the picture", setting.label, value.v[0]);
+                ImGui::TextWrapped("%s at x = %.4f of the scene: drag it on the picture", setting.label, value.v[0]);
                 break;
             }
             changed = ImGui::SliderFloat(setting.label, &f[0], static_cast<float>(setting.min),
