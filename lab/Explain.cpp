@@ -85,7 +85,7 @@ ProbePoint FindWholeWindowProbePoint(int width, int height) {
 // drawn there.
 ProbeSide SideOfProbe(const ProbeFrame& f) {
     ProbeSide side;
-    const CompareSide at = SideAtPixel(theComparison, f.box[0] + f.x, f.box[0], f.box[2]);
+    const CompareSide at = SideAtPixel(theComparison, f.box[0] + f.x, f.box[0], f.box[2], f.box[3]);
     side.view = SideView(theScene, theComparison, at);
     if (Comparing(theComparison)) {
         side.name = std::string(at == CompareSide::kLeft ? "left side: " : "right side: ") +

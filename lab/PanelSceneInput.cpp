@@ -27,20 +27,21 @@ bool pressesHeldBack = false;
 // With a comparison on, the divider can be dragged: a press within 4 pixels
 // of it takes it (and places no probe), and the pointer moves it until the
 // button comes up. True while the pointer is the divider's. The scene, and
-// so the divider's range, lies right of the sidebar.
-bool DragDivider() {
+// so the divider's range, lies right of the sidebar; the divider is stored
+// on the point of the scene under the pointer, so that it stays there when
+// F1 frames the scene in the whole window again.
+bool DragDivider(int width, int height) {
     const ImGuiIO& io = ImGui::GetIO();
-    const float left = static_cast<float>(PanelSidebarWidth(static_cast<int>(io.DisplaySize.x)));
-    const float width = io.DisplaySize.x - left;
-    if (!Comparing(theComparison) || width <= 0.0f) {
+    const int left = PanelSidebarWidth(width);
+    const float x = io.MousePos.x * io.DisplayFramebufferScale.x;
+    if (!Comparing(theComparison) || width - left <= 0) {
         theComparison.dividerHeld = false;
         return false;
     }
     if (!theComparison.dividerHeld) {
-        const float split =
-            static_cast<float>(DividerColumn(theComparison, static_cast<int>(left), static_cast<int>(width)));
+        const float split = static_cast<float>(DividerColumn(theComparison, left, width - left, height));
         if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) || io.WantCaptureMouse ||
-            std::fabs(io.MousePos.x - split) > 4.0f) {
+            std::fabs(x - split) > 4.0f * io.DisplayFramebufferScale.x) {
             return false;
         }
         theComparison.dividerHeld = true;
@@ -53,7 +54,8 @@ bool DragDivider() {
     const Setting* at = FindSetting("compare.at");
     if (at != nullptr) {
         SettingValue value;
-        value.v[0] = (io.MousePos.x - left) / width;  // held to 0.05 ... 0.95
+        value.v[0] = DividerPlaneX(static_cast<int>(std::floor(x)) - left, width - left, height);
+        value.v[1] = kPointInScene;
         ChangeSetting(*at, value);
     }
     return true;
@@ -96,7 +98,7 @@ void DropHiddenPresses(GLFWwindow* window) {
 }
 
 void TakeSceneInput(int width, int height) {
-    if (!DragDivider()) {
+    if (!DragDivider(width, height)) {
         PlaceProbeOnClick(width, height);
     }
 }

@@ -66,6 +66,12 @@ void Widget(const Setting& setting) {
             break;
         }
         case SettingType::kReal:
+            // On a point of the scene, the divider is placed on the picture;
+            // a fraction's slider would move it off its point.
+            if (setting.sceneMax > 0.0 && value.v[1] == kPointInScene) {
+                ImGui::TextWrapped("%s at x = %.4f of the scene: drag it on the picture", setting.label, value.v[0]);
+                break;
+            }
             changed = ImGui::SliderFloat(setting.label, &f[0], static_cast<float>(setting.min),
                                          static_cast<float>(setting.max), "%.3f",
                                          setting.logarithmic ? ImGuiSliderFlags_Logarithmic : 0);

@@ -11,20 +11,20 @@ const Preset* chosenLesson = nullptr;
 const std::vector<Preset>& Presets() {
     static const std::vector<Preset> presets = {
         // A comparison halves one sphere, so that both sides show the same
-        // one. The divider's place is a fraction of the scene's width: in the
-        // start window it stands through the red sphere's highlight, and with
-        // the panel's sidebar beside the scene still through the sphere.
+        // one. The divider stands on a point of the scene, the x of the red
+        // sphere's highlight (the middle of its white pixels in the state
+        // shown), so that any window and the panel's sidebar frame it there.
         {"gouraud-vs-phong",
          "Gouraud beside Phong on a coarse mesh, lit by a spot, the divider through the red sphere: per "
          "vertex, on the left, the spot's bright disc falls between the vertices and is gone; per pixel, on "
          "the right, it shows.",
-         {"compare=shading", "compare.at=0.7", "mesh.slices=8", "mesh.stacks=8", "light1.spot=on",
+         {"compare=shading", "compare.at=@2.93", "mesh.slices=8", "mesh.stacks=8", "light1.spot=on",
           "light1.cutoff=25", "angle=0.3", "paused=on"}},
         {"reflection-vs-halfway",
          "The reflection vector beside the halfway vector, the light grazing the spheres, the divider through "
          "the red sphere's highlight: with the same exponent the halfway vector's half, on the right, is wider "
          "and softer.",
-         {"compare=halfway", "compare.at=0.686", "shading=phong", "angle=0.5", "paused=on"}},
+         {"compare=halfway", "compare.at=@2.73", "shading=phong", "angle=0.5", "paused=on"}},
         // Only a light from one direction puts every highlight in the same
         // place: a positional light's direction differs from sphere to
         // sphere, and so would the highlights, viewer near or far. The claim

@@ -118,8 +118,11 @@ std::string SettingRange(const Setting& setting) {
             }
             return words;
         }
-        case SettingType::kInteger:
-        case SettingType::kReal: return span;
+        case SettingType::kInteger: return span;
+        case SettingType::kReal:
+            return setting.sceneMax > 0.0
+                       ? span + "|@X " + ShortestText(-setting.sceneMax) + ".." + ShortestText(setting.sceneMax)
+                       : span;
         case SettingType::kColor: return "R,G,B each " + span;
         case SettingType::kTriple: return "X,Y,Z each " + span;
         case SettingType::kPoint:
@@ -137,8 +140,9 @@ std::string FormatSettingValue(const Setting& setting, const SettingValue& value
             const bool known = k >= 1.0 && k < static_cast<double>(setting.words.size());
             return setting.words[known ? static_cast<std::size_t>(k) : 0];
         }
-        case SettingType::kInteger:
-        case SettingType::kReal: return ShortestText(value.v[0]);
+        case SettingType::kInteger: return ShortestText(value.v[0]);
+        case SettingType::kReal:
+            return (setting.sceneMax > 0.0 && value.v[1] == kPointInScene ? "@" : "") + ShortestText(value.v[0]);
         case SettingType::kColor:
         case SettingType::kTriple:
             return ShortestText(value.v[0]) + "," + ShortestText(value.v[1]) + "," + ShortestText(value.v[2]);
@@ -165,8 +169,18 @@ bool ParseSettingValue(const Setting& setting, std::string_view text, SettingVal
                 }
             }
             return false;
-        case SettingType::kInteger:
         case SettingType::kReal:
+            // @X: the x of a point of the scene, which any framing shows.
+            if (setting.sceneMax > 0.0 && !text.empty() && text[0] == '@') {
+                if (!ReadNumber(text.substr(1), false, &read.v[0]) || std::fabs(read.v[0]) > setting.sceneMax) {
+                    return false;
+                }
+                read.v[1] = kPointInScene;
+                *value = read;
+                return true;
+            }
+            [[fallthrough]];
+        case SettingType::kInteger:
         case SettingType::kColor:
         case SettingType::kTriple: {
             const std::vector<std::string_view> parts = CommaParts(text);
@@ -214,8 +228,9 @@ std::string FormatStoredValue(const Setting& setting, const SceneState& state) {
 
 std::string FormatStoredValue(const Setting& setting, const SceneState& state, const ViewValues& views) {
     const SettingValue stored = ValueIn(setting, state, views);
+    // A point of the scene is kept as the double read: its shortest text.
     if (setting.type == SettingType::kSwitch || setting.type == SettingType::kChoice ||
-        setting.type == SettingType::kPoint) {
+        setting.type == SettingType::kPoint || (setting.sceneMax > 0.0 && stored.v[1] == kPointInScene)) {
         return FormatSettingValue(setting, stored);
     }
     // Host fields only: the scratch state's sphere has no OpenGL objects,

@@ -261,10 +261,22 @@ std::vector<Setting> BuildTable() {
         compare.words.push_back(CompareModes()[i].word);
     }
     table.push_back(Labelled(compare, "Explain", "Compare"));
-    table.push_back(Labelled(ViewNumber(
-        "compare.at", SettingType::kReal, 0.05, 0.95,
-        [](const ViewValues& views) { return One(views.comparison.at); },
-        [](ViewValues& views, const SettingValue& v) { views.comparison.at = v.v[0]; }), "Explain", "Divider"));
+    // The divider's fraction of the scene's width, or the x of the scene's
+    // plane it passes through, whatever the framing: a lesson's divider
+    // stays on its sphere beside the sidebar too.
+    Setting at = ViewNumber(
+        "compare.at", SettingType::kReal, kDividerMin, kDividerMax,
+        [](const ViewValues& views) {
+            SettingValue v = One(views.comparison.at);
+            v.v[1] = views.comparison.atInScene ? kPointInScene : 0.0;
+            return v;
+        },
+        [](ViewValues& views, const SettingValue& v) {
+            views.comparison.at = v.v[0];
+            views.comparison.atInScene = v.v[1] == kPointInScene;
+        });
+    at.sceneMax = kMaxWindowSide;
+    table.push_back(Labelled(at, "Explain", "Divider"));
     // The probe's pixel, in the largest window a run may have, or its point
     // of the scene; the pixel of a point follows the window's framing.
     table.push_back(Labelled(ViewNumber(
@@ -325,6 +337,15 @@ SettingValue Clamped(const Setting& setting, SettingValue value) {
     // A point of the scene may lie left of or below the eye axis, and
     // between pixels.
     const bool inScene = setting.type == SettingType::kPoint && value.v[0] == kPointInScene;
+    if (setting.sceneMax > 0.0) {
+        const bool atPoint = value.v[1] == kPointInScene;
+        const double min = atPoint ? -setting.sceneMax : setting.min;
+        const double max = atPoint ? setting.sceneMax : setting.max;
+        const double x = value.v[0];
+        value.v[0] = std::isnan(x) ? min : x < min ? min : x > max ? max : x;
+        value.v[1] = atPoint ? kPointInScene : 0.0;
+        return value;
+    }
     for (int i = 0; i < setting.Count(); i++) {
         double& x = value.v[i];
         const double min = inScene && i > 0 ? -setting.max : setting.min;

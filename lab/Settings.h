@@ -33,7 +33,7 @@ enum class SettingType {
     kSwitch,   // on / off
     kChoice,   // one of its words
     kInteger,  // a whole number in [min, max]
-    kReal,     // a number in [min, max]
+    kReal,     // a number in [min, max], or one that takes @X too (sceneMax)
     kColor,    // R,G,B, each in [min, max]
     kTriple,   // three numbers, each in [min, max]
     kPoint,    // off, X,Y: two whole numbers in [min, max], or @X,Y: two numbers in [-max, max]
@@ -72,6 +72,9 @@ struct Setting {
     SettingValue (*getView)(const ViewValues& v) = nullptr;
     void (*setView)(ViewValues& v, const SettingValue& value) = nullptr;
     SettingEffect effect = SettingEffect::kNextFrame;
+    // Above 0, a real also takes @X, a point of the scene's plane in
+    // [-sceneMax, sceneMax], held as X with v[1] at kPointInScene.
+    double sceneMax = 0.0;
     // Whether the value does anything in the state as it is (attenuation for
     // an attenuated light, say); a view shows it disabled when not. Null:
     // always.

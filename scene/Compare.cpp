@@ -1,6 +1,9 @@
 #include "scene/Compare.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "scene/Framing.h"
 
 Comparison theComparison;
 
@@ -40,15 +43,30 @@ const CompareMode& ModeOf(const Comparison& c) {
 
 bool Comparing(const Comparison& c) { return ModeOf(c).turn != nullptr; }
 
-int DividerColumn(const Comparison& c, int left, int width) {
-    return left + static_cast<int>(std::lround(width * c.at));
+int DividerColumn(const Comparison& c, int left, int width, int height) {
+    const auto column = [&](double fraction) { return left + static_cast<int>(std::lround(width * fraction)); };
+    if (!c.atInScene) {
+        return column(c.at);
+    }
+    // The pixel showing the point is the divider's own.
+    int x = 0, y = 0;
+    PlaneToPixel(c.at, 0.0, width, height, &x, &y);
+    return std::max(column(kDividerMin), std::min(column(kDividerMax), left + x));
 }
 
-CompareSide SideAtPixel(const Comparison& c, int x, int left, int width) {
+double DividerPlaneX(int x, int width, int height) {
+    const int lowest = static_cast<int>(std::lround(width * kDividerMin));
+    const int highest = static_cast<int>(std::lround(width * kDividerMax));
+    double px = 0.0, py = 0.0;
+    PixelToPlane(std::max(lowest, std::min(highest, x)), 0, width, height, &px, &py);
+    return px;
+}
+
+CompareSide SideAtPixel(const Comparison& c, int x, int left, int width, int height) {
     if (!Comparing(c)) {
         return CompareSide::kLeft;
     }
-    return x < DividerColumn(c, left, width) ? CompareSide::kLeft : CompareSide::kRight;
+    return x < DividerColumn(c, left, width, height) ? CompareSide::kLeft : CompareSide::kRight;
 }
 
 SceneView SideView(const SceneState& s, const Comparison& c, CompareSide side) {
@@ -60,8 +78,8 @@ SceneView SideView(const SceneState& s, const Comparison& c, CompareSide side) {
     return view;
 }
 
-SceneView ViewAtPixel(const SceneState& s, const Comparison& c, int x, int left, int width) {
-    return SideView(s, c, SideAtPixel(c, x, left, width));
+SceneView ViewAtPixel(const SceneState& s, const Comparison& c, int x, int left, int width, int height) {
+    return SideView(s, c, SideAtPixel(c, x, left, width, height));
 }
 
 const char* SideLabel(const SceneState& s, const Comparison& c, CompareSide side) {

@@ -113,7 +113,7 @@ void DrawCompared(SceneState& s, const Comparison& c) {
     static const GLfloat kHeldDividerColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     GLint box[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, box);
-    const GLint split = DividerColumn(c, box[0], box[2]);
+    const GLint split = DividerColumn(c, box[0], box[2], box[3]);
     // The divider in eye space, back through the projection: each side
     // draws only the spheres that reach into it.
     const double splitNdc = box[2] > 0 ? 2.0 * (split - box[0]) / box[2] - 1.0 : 0.0;

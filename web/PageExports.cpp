@@ -28,6 +28,7 @@
 #include "lab/Presets.h"
 #include "lab/Settings.h"
 #include "messages/Messages.h"
+#include "scene/Compare.h"
 #include "scene/Framing.h"
 #include "scene/Scene.h"
 #include "web/PageLoop.h"
@@ -170,6 +171,20 @@ std::string ProbeValueAt(int x, int y, int width, int height) {
     return FormatSettingValue(*FindSetting("probe"), value);
 }
 
+// The divider's column in the canvas's drawing buffer, which the scene
+// fills, as the frame draws it.
+int DividerColumnIn(int width, int height) { return DividerColumn(theComparison, 0, width, height); }
+
+// The divider's value for a column of the drawing buffer it is dragged to:
+// the point of the scene it stands on, as a link carries it, so that the
+// link lands on the same point at any size and pixel ratio.
+std::string DividerValueAt(int x, int width, int height) {
+    SettingValue value;
+    value.v[0] = DividerPlaneX(x, width, height);
+    value.v[1] = kPointInScene;
+    return FormatSettingValue(*FindSetting("compare.at"), value);
+}
+
 // The lessons, in the order the views list them: each one's name, as
 // ?preset= takes it, and its caption.
 val Lessons() {
@@ -222,6 +237,8 @@ EMSCRIPTEN_BINDINGS(orvanel_page) {
     emscripten::function("orvanel_apply_shader", &ApplyShader);
     emscripten::function("orvanel_probe_block", &ProbeBlockText);
     emscripten::function("orvanel_probe_value_at", &ProbeValueAt);
+    emscripten::function("orvanel_divider_column", &DividerColumnIn);
+    emscripten::function("orvanel_divider_value_at", &DividerValueAt);
     emscripten::function("orvanel_presets", &Lessons);
     emscripten::function("orvanel_lesson", &Lesson);
     emscripten::function("orvanel_shader_file", &ShaderFile);

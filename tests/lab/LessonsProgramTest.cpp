@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "lab/Panel.h"
 #include "lab/Presets.h"
+#include "scene/Framing.h"
 #include "scene/Scene.h"
 #include "tests/support/SnapshotRun.h"
 
@@ -35,14 +37,30 @@ bool White(const std::uint8_t* p) { return std::min({p[0], p[1], p[2]}) > 200; }
 // light; only the white specular term lights all three.
 bool Specular(const std::uint8_t* p) { return std::min({p[0], p[1], p[2]}) > 30; }
 
+// A picture's size and the sidebar the panel takes at its left; the scene
+// is framed right of it.
+struct Frame {
+    int width = kWidth, height = kHeight;
+    bool panel = false;
+    int Side() const { return panel ? std::min(kPanelSidebar, width / 2) : 0; }
+    double PixelsPerUnit() const { return std::min(width - Side(), height) / (2.0 * kViewHalfSize); }
+    std::vector<std::string> Args() const {
+        std::vector<std::string> args = {"--size", std::to_string(width) + "x" + std::to_string(height)};
+        if (panel) {
+            args.push_back("--panel");
+        }
+        return args;
+    }
+};
+
 // Ring sphere k's centre in the picture, y down.
-Point RingCentre(int k) {
+Point RingCentre(int k, const Frame& f = Frame()) {
     const double theta = k * std::acos(-1.0) / 3.0;
-    return {kWidth / 2.0 + kPixelsPerUnit * kRingRadius * std::cos(theta),
-            kHeight / 2.0 - kPixelsPerUnit * kRingRadius * std::sin(theta)};
+    return {f.Side() + (f.width - f.Side()) / 2.0 + f.PixelsPerUnit() * kRingRadius * std::cos(theta),
+            f.height / 2.0 - f.PixelsPerUnit() * kRingRadius * std::sin(theta)};
 }
 
-double RingRadiusPixels() { return kPixelsPerUnit * kRingSphereRadius; }
+double RingRadiusPixels(const Frame& f = Frame()) { return f.PixelsPerUnit() * kRingSphereRadius; }
 
 bool OnRingSphere(int x, int y) {
     for (int k = 0; k < 6; k++) {
@@ -102,8 +120,8 @@ std::vector<std::string> Lesson(const char* name, std::vector<std::string> more 
 
 // The divider's column: the one whose every row below the labels is its
 // grey; -1 when there is none.
-int DividerColumn(const RgbImage& image) {
-    for (int x = 0; x < image.width; x++) {
+int DividerColumn(const RgbImage& image, int from = 0) {
+    for (int x = from; x < image.width; x++) {
         bool all = true;
         for (int y = kLabelRows; y < image.height && all; y++) {
             const std::uint8_t* p = At(image, x, y);
@@ -189,6 +207,51 @@ TEST(LessonsProgramTest, ComparisonsShowOneSphereOnBothSides) {
             EXPECT_GT(right, c.rightOverLeft * left) << c.lesson << ": left " << left << ", right " << right;
         } else {
             EXPECT_EQ(0, left) << c.lesson << ": the left half shows what its caption says is gone";
+        }
+    }
+}
+
+// A compare lesson's divider passes through the red sphere's highlight (ring
+// sphere 1's white pixels, found with the comparison off in the state whose
+// side shows it) in the plain window, beside the panel's sidebar as a user
+// who picks the lesson in the panel sees it, and at another size.
+TEST(LessonsProgramTest, CompareLessonsDivideTheRedSpheresHighlightInAnyFraming) {
+    const struct {
+        const char* lesson;
+        std::vector<std::string> highlighted;  // the state that shows the highlight, the comparison off
+    } lessons[] = {
+        {"gouraud-vs-phong", {"--set", "compare=off", "--set", "shading=phong"}},
+        {"reflection-vs-halfway", {"--set", "compare=off"}},
+    };
+    const Frame frames[] = {{800, 600, false}, {800, 600, true}, {1100, 700, false}, {1100, 700, true}};
+    for (const auto& l : lessons) {
+        for (const Frame& f : frames) {
+            const std::string where = std::string(l.lesson) + " at " + std::to_string(f.width) + "x" +
+                                      std::to_string(f.height) + (f.panel ? " with the panel" : "");
+            std::vector<std::string> args = {"--frames", "2", "--preset", l.lesson};
+            const std::vector<std::string> frame = f.Args();
+            args.insert(args.end(), frame.begin(), frame.end());
+            RgbImage compared, highlighted;
+            ASSERT_TRUE(RunSnapshot(args, &compared)) << where;
+            args.insert(args.end(), l.highlighted.begin(), l.highlighted.end());
+            ASSERT_TRUE(RunSnapshot(args, &highlighted)) << where;
+            ASSERT_EQ(f.width, compared.width) << where;
+            const int divider = DividerColumn(compared, f.Side());
+            ASSERT_GE(divider, 0) << where << ": no divider";
+            const Point c = RingCentre(0, f);
+            const double r = RingRadiusPixels(f) - 2.0;
+            int x0 = f.width, x1 = -1;
+            for (int y = static_cast<int>(c.y - r); y <= static_cast<int>(c.y + r); y++) {
+                for (int x = static_cast<int>(c.x - r); x <= static_cast<int>(c.x + r); x++) {
+                    if (std::hypot(x - c.x, y - c.y) < r && White(At(highlighted, x, y))) {
+                        x0 = std::min(x0, x);
+                        x1 = std::max(x1, x);
+                    }
+                }
+            }
+            ASSERT_GE(x1, 0) << where << ": the red sphere shows no highlight";
+            EXPECT_GE(divider, x0) << where << ": the divider passes left of the highlight's " << x0 << ".." << x1;
+            EXPECT_LE(divider, x1) << where << ": the divider passes right of the highlight's " << x0 << ".." << x1;
         }
     }
 }

@@ -31,7 +31,7 @@ std::vector<std::string> BlockAt(int x, int y, const Comparison& c) {
     const ProbePoint probe = FindProbePoint(theScene, x, y, kWidth, kHeight);
     const unsigned char pixel[3] = {200, 96, 96};
     ProbeSide side;
-    const CompareSide at = SideAtPixel(c, x, 0, kWidth);
+    const CompareSide at = SideAtPixel(c, x, 0, kWidth, kHeight);
     side.view = SideView(theScene, c, at);
     if (Comparing(c)) {
         side.name = std::string(at == CompareSide::kLeft ? "left side: " : "right side: ") + SideLabel(theScene, c, at);

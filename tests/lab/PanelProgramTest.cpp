@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -632,7 +633,8 @@ TEST(PanelProgramTest, EscapeInAColourPickerClosesThePickerNotTheProgram) {
 
 // With the panel shown, the divider of a comparison follows the pointer
 // while the button holds it, shown brighter, and stays where it was let go;
-// the press on it places no probe.
+// the press on it places no probe. It stays on the point of the scene it
+// was let go on when F1 frames the scene in the whole window again.
 TEST(PanelProgramTest, TheDividerFollowsThePointerWhileHeld) {
     auto program = StartPaused({"--panel", "--set", "compare=shading"});
     ASSERT_NE(program, nullptr);
@@ -654,6 +656,20 @@ TEST(PanelProgramTest, TheDividerFollowsThePointerWhileHeld) {
     ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return divider(i, there) == 204; }, kTimeout, &released))
         << "the divider let go is not where it was left";
     EXPECT_EQ(std::string::npos, program->Stdout().find("Probe at")) << "the press placed a probe";
+    // Beside the sidebar the scene's part, 600 high, is the narrower way
+    // across; in the whole window the height spans the view.
+    const double part = 800 - kPanelSidebar;
+    const double fromMiddle = (there + 0.5 - kPanelSidebar - part / 2) * 600 / part;
+    const int whole = static_cast<int>(std::floor(400 + fromMiddle));
+    ASSERT_NE(whole, static_cast<int>(std::lround(800 * (there - kPanelSidebar) / part))) << "no point to the check";
+    Image hidden;
+    ASSERT_TRUE(program->SendKey("F1"));
+    EXPECT_TRUE(program->GrabWhen(
+        [&](const Image& i) {
+            return i.At(kPanelMargin + 4, kPanelMargin + 4)[2] == 0 &&
+                   (divider(i, whole) == 204 || divider(i, whole - 1) == 204 || divider(i, whole + 1) == 204);
+        }, kTimeout, &hidden))
+        << "with the panel hidden the divider is not at column " << whole << " on its point of the scene";
     EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     EXPECT_EQ("", program->Stderr());
 }

@@ -96,7 +96,10 @@ TEST_F(SettingsTest, EachChangeLandsInItsField) {
                     s.ring[1].material.DiffuseColor.x == 0.5 && s.ring[2].material.AmbientColor.x == 0; }},
         {"sphere6.ambient=0,1,0", [](const SceneState& s) {
              return s.ring[5].material.AmbientColor.y == 1 && s.ring[5].material.DiffuseColor.y == 0; }},
-        {"compare.at=0.25", [](const SceneState&) { return theComparison.at == 0.25; }},
+        {"compare.at=0.25", [](const SceneState&) { return theComparison.at == 0.25 && !theComparison.atInScene; }},
+        {"compare.at=@2.93", [](const SceneState&) { return theComparison.at == 2.93 && theComparison.atInScene; }},
+        {"compare.at=@-16384", [](const SceneState&) { return theComparison.at == -16384 && theComparison.atInScene; }},
+        {"compare.at=@0.5", [](const SceneState&) { return theComparison.at == 0.5 && theComparison.atInScene; }},
         {"probe=0,16384", [](const SceneState&) { const ProbePlace& p = theLab.probe; return p.on && p.x == 0 && p.y == 16384; }},
         {"probe=@2.5025,-0.3575", [](const SceneState&) {
              const ProbePlace& p = theLab.probe;
@@ -181,6 +184,12 @@ TEST_F(SettingsTest, AStoredValuePrintsAsTheShortestTextThatStoresItAgain) {
         {"probe", Value(2, 0.1 + 0.2, -1.0 / 3.0), "@0.30000000000000004,-0.3333333333333333"},
         {"probe", Value(2, 0, -16384), "@0,-16384"},
         {"probe", Value(2, 1e-7, 5.5), "@1e-07,5.5"},
+        // The divider's fraction, or the x of the scene's plane it passes through.
+        {"compare.at", Value(0.7), "0.7"},
+        {"compare.at", Value(2.93, kPointInScene), "@2.93"},
+        {"compare.at", Value(0.1 + 0.2, kPointInScene), "@0.30000000000000004"},
+        {"compare.at", Value(-16384, kPointInScene), "@-16384"},
+        {"compare.at", Value(0.5, kPointInScene), "@0.5"},
         {"compare", Value(3), "localviewer"},
         {"compare", Value(0), "off"},
     };
@@ -237,7 +246,16 @@ TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
         {"probe=1,@2", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
         {"probe=@@1,2", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
         {"compare=on", "bad value for compare: it takes shading|halfway|localviewer|off"},
-        {"compare.at=0.99", "bad value for compare.at: it takes 0.05..0.95"},
+        {"compare.at=0.99", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
+        {"compare.at=-2.93", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
+        {"compare.at=@", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
+        {"compare.at=@16384.5", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
+        {"compare.at=@-16385", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
+        {"compare.at=@nan", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
+        {"compare.at=@ 1", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
+        {"compare.at=@1,2", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
+        {"compare.at=@@1", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
+        {"compare.at=1@", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
         {"window.scale=2", "bad value for window.scale: it takes auto|1"},
         {"window.scale=on", "bad value for window.scale: it takes auto|1"},
         {"light9.spot=on", "unknown setting 'light9.spot' (Orvanel --list-settings names them all)"},
@@ -278,6 +296,8 @@ TEST_F(SettingsTest, ValuesReadAsAPersonWritesThem) {
         {"probe=@2.5025, -0.3575", "probe=@2.5025,-0.3575"},
         {"probe=@2.50250, -3.575e-1", "probe=@2.5025,-0.3575"},
         {"probe=@+1,0.0", "probe=@1,0"},
+        {"compare.at=@+2.930", "compare.at=@2.93"},
+        {"compare.at=@-27.3e-1", "compare.at=@-2.73"},
         {"window.scale=AUTO", "window.scale=auto"},
         {"window.scale=1", "window.scale=1"},
     };
@@ -329,26 +349,36 @@ TEST_F(SettingsTest, ChangesAreHeldToTheirRange) {
 }
 
 // A pixel is whole and in the window; a point of the scene lies anywhere
-// in the plane, between pixels too, and keeps its form.
-TEST_F(SettingsTest, AProbeIsHeldToTheRangeOfItsForm) {
-    const Setting& probe = *FindSetting("probe");
+// in the plane, between pixels too, and keeps its form. The divider's
+// fraction keeps to its range, its point of the scene to the plane's.
+TEST_F(SettingsTest, APointIsHeldToTheRangeOfItsForm) {
     const struct {
+        const char* name;
         SettingValue given;
         SettingValue held;
     } cases[] = {
-        {Value(1, 536.4, 299.6), Value(1, 536, 300)},
-        {Value(1, -3, 1e9), Value(1, 0, 16384)},
-        {Value(0.5, 2, 3), Value(1, 2, 3)},
-        {Value(2, 2.5025, -0.3575), Value(2, 2.5025, -0.3575)},
-        {Value(2, -1e9, 1e9), Value(2, -16384, 16384)},
-        {Value(0, 2, 3), Value(0, 0, 0)},
+        {"probe", Value(1, 536.4, 299.6), Value(1, 536, 300)},
+        {"probe", Value(1, -3, 1e9), Value(1, 0, 16384)},
+        {"probe", Value(0.5, 2, 3), Value(1, 2, 3)},
+        {"probe", Value(2, 2.5025, -0.3575), Value(2, 2.5025, -0.3575)},
+        {"probe", Value(2, -1e9, 1e9), Value(2, -16384, 16384)},
+        {"probe", Value(0, 2, 3), Value(0, 0, 0)},
+        {"compare.at", Value(0.99), Value(0.95)},
+        {"compare.at", Value(-2.5), Value(0.05)},
+        {"compare.at", Value(2.5, 1), Value(0.95)},  // only kPointInScene marks a point
+        {"compare.at", Value(-2.5, kPointInScene), Value(-2.5, kPointInScene)},
+        {"compare.at", Value(1e9, kPointInScene), Value(16384, kPointInScene)},
+        {"compare.at", Value(-1e9, kPointInScene), Value(-16384, kPointInScene)},
+        {"compare.at", Value(std::nan(""), kPointInScene), Value(-16384, kPointInScene)},
     };
     for (const auto& c : cases) {
         StartAfresh();
-        ChangeSetting(probe, c.given);
-        const SettingValue held = CurrentValue(probe);
+        const Setting& setting = *FindSetting(c.name);
+        ChangeSetting(setting, c.given);
+        const SettingValue held = CurrentValue(setting);
         for (int i = 0; i < 3; i++) {
-            EXPECT_EQ(c.held.v[i], held.v[i]) << c.given.v[0] << "," << c.given.v[1] << "," << c.given.v[2];
+            EXPECT_EQ(c.held.v[i], held.v[i])
+                << c.name << " " << c.given.v[0] << "," << c.given.v[1] << "," << c.given.v[2];
         }
     }
 }

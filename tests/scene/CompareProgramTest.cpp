@@ -38,23 +38,26 @@ TEST(CompareProgramTest, EachSideIsThePictureOfItsState) {
                                             "light1.cutoff=25", "--set", "mesh.slices=8", "--set", "mesh.stacks=8"};
     const struct {
         const char* compare;
-        double at;
+        const char* at;
+        int split;          // the divider's column
         const char* other;  // the right side's state
     } cases[] = {
-        {"shading", 0.5, "shading=phong"},
-        {"halfway", 0.3, "halfway=on"},
-        {"localviewer", 0.7, "localviewer=off"},
+        {"shading", "0.5", 400, "shading=phong"},
+        {"halfway", "0.3", 240, "halfway=on"},
+        {"localviewer", "0.7", 560, "localviewer=off"},
+        // The red sphere's centre, 2.5 units right of the axis: 136.4 pixels.
+        {"shading", "@2.5", 536, "shading=phong"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> compared = state, other = state;
         compared.insert(compared.end(), {"--set", std::string("compare=") + c.compare, "--set",
-                                         "compare.at=" + std::to_string(c.at)});
+                                         std::string("compare.at=") + c.at});
         other.insert(other.end(), {"--set", c.other});
         RgbImage both, left, right;
         ASSERT_TRUE(RunSnapshot(compared, &both)) << c.compare;
         ASSERT_TRUE(RunSnapshot(state, &left)) << c.compare;
         ASSERT_TRUE(RunSnapshot(other, &right)) << c.compare;
-        const int split = static_cast<int>(std::lround(800 * c.at));
+        const int split = c.split;
         EXPECT_EQ(0, Differing(both, left, 0, split)) << c.compare << ": the left side is not its state";
         EXPECT_EQ(0, Differing(both, right, split + 1, 800)) << c.compare << ": the right side is not its state";
         EXPECT_GT(Differing(left, right, split + 1, 800), 100) << c.compare << ": the two states look alike there";

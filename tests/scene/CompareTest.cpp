@@ -50,10 +50,63 @@ TEST(CompareTest, EachColumnBelongsToOneSide) {
         {"off", 0.5, 0, 800, 700, CompareSide::kLeft},  // nothing compared: the state everywhere
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.side, SideAtPixel(Compared(c.mode, c.at), c.x, c.left, c.width))
+        EXPECT_EQ(c.side, SideAtPixel(Compared(c.mode, c.at), c.x, c.left, c.width, 600))
             << c.mode << " at " << c.at << ", column " << c.x << " of " << c.left << "+" << c.width;
     }
-    EXPECT_EQ(410, DividerColumn(Compared("shading", 0.25), 280, 520));
+    EXPECT_EQ(410, DividerColumn(Compared("shading", 0.25), 280, 520, 600));
+}
+
+// A divider on a point of the scene stands on the pixel showing it in the
+// framing given, beside a sidebar or not, at any size; held to the
+// fraction's range where the point lies outside it. The shorter side spans
+// 11 units: at 800 x 600 a unit is 600 / 11 pixels.
+TEST(CompareTest, ADividerOnAPointOfTheSceneFollowsTheFraming) {
+    const struct {
+        double x;
+        int left, width, height, column;
+    } cases[] = {
+        {0.0, 0, 800, 600, 400},
+        {0.0, 280, 520, 600, 540},
+        {2.5, 0, 800, 600, 536},     // 400 + 136.4
+        {2.5, 280, 520, 600, 658},   // the narrower width spans the view: 280 + 260 + 118.2
+        {2.5, 0, 1600, 1200, 1072},  // 800 + 272.7
+        {2.5, 0, 600, 800, 436},     // the narrower side spans the view: 300 + 136.4
+        {-2.5, 0, 800, 600, 263},    // 400 - 136.4, down to the pixel holding it
+        {-100.0, 0, 800, 600, 40},   // held to 0.05 of the width
+        {100.0, 0, 800, 600, 760},   // and to 0.95
+        {-16384.0, 280, 520, 600, 306},
+        {16384.0, 280, 520, 600, 774},
+    };
+    for (const auto& c : cases) {
+        Comparison compared = Compared("shading", c.x);
+        compared.atInScene = true;
+        const int column = DividerColumn(compared, c.left, c.width, c.height);
+        EXPECT_EQ(c.column, column) << "@" << c.x << " in " << c.left << "+" << c.width << "x" << c.height;
+        // The probe explains the side the divider is drawn beside.
+        EXPECT_EQ(CompareSide::kLeft, SideAtPixel(compared, column - 1, c.left, c.width, c.height)) << c.x;
+        EXPECT_EQ(CompareSide::kRight, SideAtPixel(compared, column, c.left, c.width, c.height)) << c.x;
+    }
+}
+
+// A divider dragged to a column stands on the point its pixel shows, and
+// that point draws it on the same column again; a drag past the range
+// stores the point at its end, so that the point stored is the one shown.
+TEST(CompareTest, ADraggedDividerStoresThePointItIsDrawnOn) {
+    const struct {
+        int x, width, height, drawn;
+    } cases[] = {
+        {400, 800, 600, 400}, {560, 800, 600, 560}, {41, 800, 600, 41},   {0, 800, 600, 40},
+        {799, 800, 600, 760}, {354, 454, 600, 354}, {-50, 454, 600, 23}, {300, 600, 800, 300},
+        {1071, 1600, 1200, 1071},
+    };
+    for (const auto& c : cases) {
+        Comparison compared = Compared("halfway", DividerPlaneX(c.x, c.width, c.height));
+        compared.atInScene = true;
+        EXPECT_EQ(c.drawn, DividerColumn(compared, 0, c.width, c.height))
+            << "dragged to " << c.x << " of " << c.width << "x" << c.height << ", at @" << compared.at;
+    }
+    // The centre of the middle column of an even width lies half a pixel right of the axis.
+    EXPECT_DOUBLE_EQ(0.5 * 11.0 / 600, DividerPlaneX(400, 800, 600));
 }
 
 // The left side is the state; the right differs in the one setting its way
@@ -97,8 +150,8 @@ TEST(CompareTest, TheRightSideTurnsOneSettingAndTheLabelsNameBothStates) {
         SetStartValues(s);
         c.state(s);
         const Comparison compared = Compared(c.mode, 0.5);
-        const SceneView left = ViewAtPixel(s, compared, 100, 0, 800);
-        const SceneView right = ViewAtPixel(s, compared, 700, 0, 800);
+        const SceneView left = ViewAtPixel(s, compared, 100, 0, 800, 600);
+        const SceneView right = ViewAtPixel(s, compared, 700, 0, 800, 600);
         EXPECT_EQ(s.useGouraud, left.useGouraud) << c.mode << ": the left side is not the state";
         EXPECT_EQ(s.sceneGlobal.UseHalfwayVector, left.global.UseHalfwayVector) << c.mode;
         EXPECT_EQ(s.sceneGlobal.LocalViewer, left.global.LocalViewer) << c.mode;
@@ -113,6 +166,6 @@ TEST(CompareTest, AModeOutsideTheTableComparesNothing) {
         Comparison c;
         c.mode = mode;
         EXPECT_EQ(CompareModes(), &ModeOf(c)) << mode;
-        EXPECT_EQ(CompareSide::kLeft, SideAtPixel(c, 799, 0, 800)) << mode;
+        EXPECT_EQ(CompareSide::kLeft, SideAtPixel(c, 799, 0, 800, 600)) << mode;
     }
 }

@@ -1,6 +1,8 @@
 // The comparison's divider drags on the picture, as on the desktop: a press
 // within kReach CSS pixels of it takes it, and the pointer moves it (held to
-// its range by the program) until it comes up. Such a press is the
+// its range by the program) until it comes up. It is stored on the point of
+// the scene under the pointer, as --set compare.at=@X does, so that a link
+// lands on that point at any size and pixel ratio. Such a press is the
 // divider's alone: the click that ends it places no probe.
 import { call, canvas, page, setSetting } from './program.js';
 
@@ -8,25 +10,29 @@ const kReach = 6;  // CSS pixels either side; a finger's press lands less exactl
 let dragged = false;  // the last press took the divider
 
 const comparing = () => page.running && call('orvanel_get', 'compare') !== 'off';
+// The pointer's CSS pixels from the canvas's left, and the drawing
+// buffer's column under it (the box times devicePixelRatio).
 const along = (event) => {
   const box = canvas.getBoundingClientRect();
-  return { x: event.clientX - box.left, width: box.width };
+  const x = event.clientX - box.left;
+  return { x, column: Math.floor(x / box.width * canvas.width), cssPerPixel: box.width / canvas.width };
 };
 
 export function startDivider() {
   canvas.addEventListener('pointerdown', (event) => {
     dragged = false;
     if (!comparing()) return;
-    const { x, width } = along(event);
-    if (Math.abs(x - width * Number(call('orvanel_get', 'compare.at'))) > kReach) return;
+    const { x, cssPerPixel } = along(event);
+    const divider = call('orvanel_divider_column', canvas.width, canvas.height);
+    if (Math.abs(x - (divider + 0.5) * cssPerPixel) > kReach) return;
     dragged = true;
     canvas.setPointerCapture(event.pointerId);
     event.preventDefault();
   });
   canvas.addEventListener('pointermove', (event) => {
     if (!dragged || !canvas.hasPointerCapture(event.pointerId) || !comparing()) return;
-    const { x, width } = along(event);
-    setSetting('compare.at', String(Math.min(Math.max(x / width, 0.05), 0.95)));
+    const { column } = along(event);
+    setSetting('compare.at', call('orvanel_divider_value_at', column, canvas.width, canvas.height));
   });
   // Before the probe's own listener on the canvas, which it keeps from
   // placing the probe where the drag ended.

@@ -202,29 +202,39 @@ describe('the probe, the comparison and the lessons, against the desktop', () =>
   });
 });
 
-test('the divider drags on the picture, from a press on it, and the drag places no probe', async () => {
+test('the divider drags on the picture, from a press on it, onto its point of the scene, and the drag places no probe', async () => {
   const { page } = await open('?paused=on&compare=shading');
   await reveal(page, 'probe');  // a click on the picture would place the probe now
   const box = await (await page.$('#canvas')).boundingBox();
+  const [width, height] = await page.evaluate(() => [canvas.width, canvas.height]);
   const y = box.y + box.height / 2;
   // [where the press lands and where the pointer goes, as fractions of the
-  // width; the divider's place after it; whether the probe is placed then]
+  // width; the divider's column after it; whether the probe is placed then]
   const cases = [
-    [0.5, 0.3, '0.3', false],
-    [0.3, 0.75, '0.75', false],
-    [0.75, 0.99, '0.95', false],  // held to its range
-    [0.6, 0.2, '0.95', true],     // a press away from it is a click on the picture
+    [0.5, 0.3, 240, false],
+    [0.3, 0.75, 600, false],
+    [0.75, 0.99, 760, false],  // held to 0.95 of the width
+    [0.6, 0.2, 760, true],     // a press away from it is a click on the picture
   ];
-  for (const [from, to, at, placed] of cases) {
-    await page.mouse.move(box.x + from * box.width, y);
+  for (const [from, to, column, placed] of cases) {
+    const where = `from ${from} to ${to}`;
+    await page.mouse.move(box.x + from * box.width + 0.5, y);
     await page.mouse.down();
-    await page.mouse.move(box.x + (from + to) / 2 * box.width, y);
-    await page.mouse.move(box.x + to * box.width, y);
+    await page.mouse.move(box.x + (from + to) / 2 * box.width + 0.5, y);
+    await page.mouse.move(box.x + to * box.width + 0.5, y);
     await page.mouse.up();
-    const reached = await settled(() => valueOf(page, 'compare.at'), at);
-    assert.ok(Math.abs(Number(reached) - Number(at)) < 0.005, `from ${from} to ${to}: the divider at ${reached}`);
+    // The point of the scene the column's centre shows: 11 units span the height.
+    const x = (column + 0.5 - width / 2) * 11 / Math.min(width, height);
+    const reached = await settled(() => valueOf(page, 'compare.at'), `@${x}`);
+    assert.ok(reached.startsWith('@') && Math.abs(Number(reached.slice(1)) - x) < 1e-9, `${where}: the divider at ${reached}`);
+    const drawn = await page.evaluate((w, h) => orvanelCall('orvanel_divider_column', w, h), width, height);
+    assert.equal(drawn, column, `${where}: the divider drawn`);
     await frames(page, 3);
-    assert.equal(await valueOf(page, 'probe') !== 'off', placed, `from ${from} to ${to}: the probe`);
+    assert.equal(await valueOf(page, 'probe') !== 'off', placed, `${where}: the probe`);
   }
+  // Copy link carries the point the divider stands on.
+  await page.click('#copy-link');
+  await page.waitForFunction(() => document.getElementById('link').textContent.length > 0);
+  assert.match(await page.$eval('#link', (e) => e.textContent), /[?&]compare\.at=@[-\d.]+(&|$)/);
   await page.close();
 });
