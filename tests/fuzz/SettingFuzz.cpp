@@ -37,10 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(text.substr(0, text.find('=')) == setting.name);
     // A point of the scene lies anywhere in the plane, between pixels too.
     const bool inScene = setting.type == SettingType::kPoint && assignment.value.v[0] == kPointInScene;
+    // So does a real's point of the scene (the divider's @X), within its own
+    // bounds rather than the fraction's.
+    const bool realInScene = setting.type == SettingType::kReal && setting.sceneMax > 0.0 &&
+                             assignment.value.v[1] == kPointInScene;
     for (int i = 0; i < setting.Count(); i++) {
         const double x = assignment.value.v[i];
         const bool scenePart = inScene && i > 0;
-        Require(std::isfinite(x) && x >= (scenePart ? -setting.max : setting.min) && x <= setting.max);
+        const double low = realInScene ? -setting.sceneMax : scenePart ? -setting.max : setting.min;
+        const double high = realInScene ? setting.sceneMax : setting.max;
+        Require(std::isfinite(x) && x >= low && x <= high);
         Require(!Whole(setting.type) || scenePart || x == std::floor(x));
     }
     const std::string printed = FormatSettingValue(setting, assignment.value);
@@ -51,5 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < setting.Count(); i++) {
         Require(again.v[i] == assignment.value.v[i]);
     }
+    Require(!realInScene || again.v[1] == kPointInScene);
     return 0;
 }
