@@ -25,12 +25,19 @@ using reading::Require;
 
 namespace {
 
-// Every setting's stored value within its range.
+// Every setting's stored value within its range: a point of the scene's
+// plane (the probe's @X,Y, the divider's @X) within its own bounds, which
+// reach below zero.
 void RequireInRange() {
     for (const Setting& setting : SettingsTable()) {
         const SettingValue value = CurrentValue(setting);
+        const bool pointInScene = setting.type == SettingType::kPoint && value.v[0] == kPointInScene;
+        const bool realInScene =
+            setting.type == SettingType::kReal && setting.sceneMax > 0.0 && value.v[1] == kPointInScene;
         for (int i = 0; i < setting.Count(); i++) {
-            Require(value.v[i] >= setting.min && value.v[i] <= setting.max);
+            const double low = realInScene ? -setting.sceneMax : pointInScene && i > 0 ? -setting.max : setting.min;
+            const double high = realInScene ? setting.sceneMax : setting.max;
+            Require(value.v[i] >= low && value.v[i] <= high);
         }
     }
 }
