@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,19 @@
 #include "tests/support/PipesAndDevices.h"
 
 namespace {
+
+// A file of `size` bytes that costs no disk: one byte written at its end,
+// the rest a hole. Not resize_file: MinGW's ftruncate64 first looks for
+// the file's volume among the system's volumes and asks for its free
+// space, and fails with EFBIG ("File too large") when that goes wrong,
+// which under Wine on a busy machine it once did.
+bool MakeHollowFile(const std::string& path, std::uintmax_t size) {
+    std::ofstream file(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
+    file.seekp(static_cast<std::streamoff>(size - 1));
+    file.put('\0');
+    file.close();
+    return !file.fail() && std::filesystem::file_size(std::filesystem::u8path(path)) == size;
+}
 
 struct Block {
     int type;
@@ -206,9 +220,9 @@ TEST(GlShaderMgrTest, OnlyARegularFileOfSaneSizeIsRead) {
     ASSERT_TRUE(fs::create_directory(fs::u8path(files.Dir()) / "folder.glsl"));
     // Sparse files: their size costs no disk.
     const std::string over = files.Write("over.glsl", "");
-    fs::resize_file(fs::u8path(over), GlShaderMgr::kMaxFileBytes + 1);
+    ASSERT_TRUE(MakeHollowFile(over, GlShaderMgr::kMaxFileBytes + 1));
     const std::string limit = files.Write("limit.glsl", "");
-    fs::resize_file(fs::u8path(limit), GlShaderMgr::kMaxFileBytes);
+    ASSERT_TRUE(MakeHollowFile(limit, GlShaderMgr::kMaxFileBytes));
 
     const std::string prefix = "GlShaderMgr::LoadShaderSource: Shader source file ";
     struct Case {
