@@ -34,7 +34,7 @@ orvanel_unit_suite(scene_tests SOURCES scene/SceneTest.cpp scene/ProbeTest.cpp s
                    unitsupport)
 orvanel_unit_suite(lab_tests SOURCES lab/SettingsTest.cpp lab/PresetsTest.cpp lab/NumberTextTest.cpp LIBS lab unitsupport)
 orvanel_unit_suite(command_line_parse_tests SOURCES app/CommandLineParseTest.cpp LIBS app unitsupport)
-orvanel_unit_suite(platform_tests SOURCES platform/FilesTest.cpp LIBS platform unitsupport)
+orvanel_unit_suite(platform_tests SOURCES platform/FilesTest.cpp support/TempFolderTest.cpp LIBS platform unitsupport)
 orvanel_unit_suite(file_watch_notices_tests SOURCES platform/FileWatchNoticesTest.cpp LIBS platform unitsupport)
 orvanel_unit_suite(shaders_tests SOURCES shaders/GlShaderMgrTest.cpp shaders/ShaderLogLinesTest.cpp
                    shaders/ProgramErrorLinesTest.cpp shaders/ShaderLogLinesLargeTest.cpp LIBS shaderfiles)

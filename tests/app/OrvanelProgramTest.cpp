@@ -271,7 +271,7 @@ TEST(OrvanelProgramTest, TheWindowFollowsTheDisplaysScaleOnlyWhenAsked) {
         }
         SCOPED_TRACE(line);
         const XftDpi dpi(c.dpi);
-        ASSERT_TRUE(dpi.Set());
+        ASSERT_TRUE(dpi.Set()) << dpi.Why();
         RunOptions options;
         options.args = c.args;
         auto program = OrvanelProcess::Start(options);

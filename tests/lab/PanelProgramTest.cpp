@@ -688,7 +688,7 @@ TEST(PanelProgramTest, ThePanelFollowsTheDisplaysContentScale) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.dpi);
         const XftDpi dpi(c.dpi);
-        ASSERT_TRUE(dpi.Set());
+        ASSERT_TRUE(dpi.Set()) << dpi.Why();
         Image image;
         auto program = StartPaused({"--panel"}, nullptr, ShaderFile::kProgramCopy,
                                    [](const Image& i) { return i.width == 800; });
@@ -746,7 +746,7 @@ TEST(PanelProgramTest, AStartInALessonShowsItsCaption) {
 // window stays within the screen, whose pixels are all that can be read.
 TEST(PanelProgramTest, TheCopiedLineOfAScaledWindowMakesTheSameWindow) {
     const XftDpi dpi(192);
-    ASSERT_TRUE(dpi.Set());
+    ASSERT_TRUE(dpi.Set()) << dpi.Why();
     const int copyX = 2 * 230, copyY = 2 * kButtonsY;
     auto program = StartPaused({"--size", "600x450", "--panel", "--set", "window.scale=auto"}, nullptr,
                                ShaderFile::kProgramCopy, [](const Image& i) { return i.width == 1200; });

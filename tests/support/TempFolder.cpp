@@ -1,13 +1,41 @@
 #include "tests/support/TempFolder.h"
 
+#include <atomic>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
-// create_directory is false for a name that is taken, by another case or
-// another suite running beside this one: the next number is tried.
+namespace {
+
+long ProcessId() {
+#ifdef _WIN32
+    return static_cast<long>(_getpid());
+#else
+    return static_cast<long>(getpid());
+#endif
+}
+
+// The folders this process has made so far: a name it made is never made
+// again, not even once its folder is gone.
+std::atomic<long> made{0};
+
+}  // namespace
+
+// The name holds the process's id: no other process running now makes it, so
+// a folder that a case takes away early (as a gone folder to write into)
+// cannot be made again by a suite beside this one, whose folder the first
+// one's end would then remove. A name that is taken (a folder left by an
+// ended process of the same id) is passed over.
 TempFolder::TempFolder(const std::string& stem) {
     const fs::path base = fs::temp_directory_path();
-    for (int n = 0; path_.empty() && n < 100000; n++) {
-        const fs::path candidate = base / (stem + "-" + std::to_string(n));
+    const std::string prefix = stem + "-" + std::to_string(ProcessId()) + "-";
+    for (int tries = 0; path_.empty() && tries < 100000; tries++) {
+        const fs::path candidate = base / (prefix + std::to_string(made++));
         std::error_code ec;
         if (fs::create_directory(candidate, ec)) {
             path_ = candidate;

@@ -1,7 +1,10 @@
-// The X server's resources (RESOURCE_MANAGER on the root window) saying
-// Xft.dpi, which GLFW reads as the monitor's content scale (dpi / 96), while
-// one lives; the resources as they were afterwards. The tests that start
-// the program run one at a time.
+// A display of its own whose X resources (RESOURCE_MANAGER on the root
+// window) say Xft.dpi, which GLFW reads as the monitor's content scale
+// (dpi / 96), while one lives: a private Xvfb, the screen the tests' own, with
+// DISPLAY naming it for this process and the programs it starts. The
+// resource never reaches the display the other tests share, where a program
+// started beside this one would take it as its scale too; DISPLAY is as it
+// was afterwards.
 #pragma once
 
 #include <string>
@@ -13,12 +16,17 @@ public:
     XftDpi(const XftDpi&) = delete;
     XftDpi& operator=(const XftDpi&) = delete;
 
+    // Whether the display is up with the resource set; Why() says what went
+    // wrong when not.
     bool Set() const { return display_ != nullptr; }
+    const std::string& Why() const { return why_; }
 
 private:
-    void Store(const std::string& text);
+    bool StartServer();
 
-    void* display_;  // Display*
-    bool had_ = false;
-    std::string old_;
+    long server_ = -1;          // the Xvfb's process id
+    void* display_ = nullptr;   // Display*, open while one lives
+    bool hadDisplay_ = false;
+    std::string oldDisplay_;
+    std::string why_;
 };
