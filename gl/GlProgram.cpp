@@ -5,20 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "gl/InfoLog.h"
 #include "messages/Messages.h"
 
 namespace {
-
-// The whole info log of a shader or program, at the length it reports.
-std::string InfoLog(GLuint object, bool program) {
-    GLint length = 0;
-    (program ? glGetProgramiv : glGetShaderiv)(object, GL_INFO_LOG_LENGTH, &length);
-    std::vector<GLchar> log(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-    if (length > 0) {
-        (program ? glGetProgramInfoLog : glGetShaderInfoLog)(object, length, nullptr, log.data());
-    }
-    return log.data();
-}
 
 // A compiled stage, or 0 after its message.
 GLuint CompileStage(const char* owner, const char* what, GLenum stage, const char* source) {
@@ -29,7 +19,7 @@ GLuint CompileStage(const char* owner, const char* what, GLenum stage, const cha
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
         ReportMessage(std::string(owner) + ": the " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                      " shader of " + what + " failed to compile:\n" + InfoLog(shader, false) + "\n");
+                      " shader of " + what + " failed to compile:\n" + ShaderInfoLog(shader) + "\n");
         glDeleteShader(shader);
         return 0;
     }
@@ -52,7 +42,7 @@ unsigned int BuildGlProgram(const char* owner, const char* what, const char* ver
         glGetProgramiv(program, GL_LINK_STATUS, &linked);
         if (linked != GL_TRUE) {
             ReportMessage(std::string(owner) + ": the program of " + what + " failed to link:\n" +
-                          InfoLog(program, true) + "\n");
+                          ProgramInfoLog(program) + "\n");
             glDeleteProgram(program);
             program = 0;
         }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gl/InfoLog.h"
 #include "messages/Messages.h"
 #include "shaders/GlShaderMgr.h"
 #include "shaders/GlslTarget.h"
@@ -19,27 +20,28 @@ const int kCodeBlock = 3;
 
 void PrintLine(const std::string& text) { ReportMessage(text + "\n"); }
 
-// The info log of a shader or program, fetched into a buffer of the length
-// the driver reports; an empty text when it reports none.
-std::vector<GLchar> InfoLog(GLuint object, PFNGLGETSHADERIVPROC getiv,
-                            PFNGLGETSHADERINFOLOGPROC getInfoLog) {
-    GLint length = 0;
-    getiv(object, GL_INFO_LOG_LENGTH, &length);
-    std::vector<GLchar> log(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-    if (length > 0) {
-        getInfoLog(object, length, nullptr, log.data());
+// Whether the shader compiled; when it did not, its log is printed and
+// kept in *log for the file's lines, so that a long log (a browser's comes
+// across a process boundary) is fetched once.
+unsigned int CheckCompiled(GLuint shader, std::string* log) {
+    if (!glIsShader(shader)) {
+        ReportMessage("GlShaderMgr compilation: Not a shader! Possibly an allocation error.\n");
+        return 0;
     }
-    return log;
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled) {
+        return shader;
+    }
+    *log = ShaderInfoLog(shader);
+    ReportMessage("GlShaderMgr compilation::Shader compilation failed!\n" + *log + "\n");
+    return 0;
 }
 
 // After the driver's log, its errors once more at the lines of the file
 // the blocks came from.
-void ReportErrorsAtFileLines(GLuint shader, const std::vector<const ShdrInfo*>& blocks) {
-    if (!glIsShader(shader)) {
-        return;
-    }
-    const std::vector<GLchar> log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
-    for (const std::string& line : ErrorsAtFileLines(log.data(), blocks)) {
+void ReportErrorsAtFileLines(const std::string& log, const std::vector<const ShdrInfo*>& blocks) {
+    for (const std::string& line : ErrorsAtFileLines(log.c_str(), blocks)) {
         ReportFileLine(line);
     }
 }
@@ -96,13 +98,14 @@ unsigned int GlShaderMgr::CompileShader(int count, const char* const* names) {
     const GLuint shader = glCreateShader(kGlShaderTypes[listType]);
     glShaderSource(shader, count, texts.data(), lengths.data());
     glCompileShader(shader);
-    if (check_compilation_status(shader) == 0) {
+    std::string log;
+    if (CheckCompiled(shader, &log) == 0) {
         std::string heading = "   Above errors from compiling: ";
         for (int i = 0; i < count; i++) {
             heading += (i == 0 ? "" : ", ") + std::string(names[i]);
         }
         ReportMessage(heading + ".\n");
-        ReportErrorsAtFileLines(shader, blocks);
+        ReportErrorsAtFileLines(log, blocks);
         if (shader != 0) {
             glDeleteShader(shader);  // nothing refers to it
         }
@@ -120,18 +123,8 @@ unsigned int GlShaderMgr::CompileShader(int count, const char* const* names) {
 }
 
 unsigned int GlShaderMgr::check_compilation_status(unsigned int shader) {
-    if (!glIsShader(shader)) {
-        ReportMessage("GlShaderMgr compilation: Not a shader! Possibly an allocation error.\n");
-        return 0;
-    }
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled) {
-        return shader;
-    }
-    const std::vector<GLchar> log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
-    ReportMessage(std::string("GlShaderMgr compilation::Shader compilation failed!\n") + log.data() + "\n");
-    return 0;
+    std::string log;
+    return CheckCompiled(shader, &log);
 }
 
 bool GlShaderMgr::check_ok_to_link(int count, const unsigned int* shaders) {
@@ -178,8 +171,7 @@ unsigned int GlShaderMgr::LinkShaderProgram(int count, const unsigned int* shade
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
-        const std::vector<GLchar> log = InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
-        ReportMessage(std::string("GlShaderMgr linking: Shader program link failed!\n") + log.data() + "\n");
+        ReportMessage("GlShaderMgr linking: Shader program link failed!\n" + ProgramInfoLog(program) + "\n");
         glDeleteProgram(program);  // the caller gets 0 and nothing refers to it
         return 0;
     }
