@@ -7,7 +7,10 @@
 // text. The page echoes each line of the compiler's log to the console as a
 // warning, which with the browser's tools attached (as here) costs far more
 // than the rest: a second row for each count has the console's methods
-// silenced, and shows what is left.
+// silenced, and shows what is left. Each is measured with the editor in
+// view, as a text typed or pasted there is applied, and out of view, as a
+// text opened or linked is (out of view the editor draws every line of a
+// text it is given whole, which its marks then pass over).
 //
 //   ORVANEL_SITE=build-web ORVANEL_WEB_MODULES=web/node_modules node bench/PageShaderErrorsBench.mjs
 import { launchBrowser, serve } from '../tests/web/site.mjs';
@@ -22,8 +25,16 @@ try {
   await page.goto(`${server.origin}/index.html`);
   await page.waitForFunction('window.orvanelReady === true && window.orvanelEditor !== undefined',
                              { timeout: 120000 });
-  for (const [errors, quiet] of [[16000, false], [16000, true], [80000, false], [80000, true]]) {
-    const result = await page.evaluate((errors, textBytes, quiet) => {
+  const rows = [];
+  for (const errors of [16000, 80000]) {
+    for (const quiet of [false, true]) {
+      for (const inView of [true, false]) rows.push([errors, quiet, inView]);
+    }
+  }
+  for (const [errors, quiet, inView] of rows) {
+    const result = await page.evaluate(async (errors, textBytes, quiet, inView) => {
+      // The editor draws and measures in the browser's frames, as for a user.
+      const frames = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
       // The lighting block's dot product, which both programs compile, in
       // front of as many undeclared names, one a line, padded to the size.
       const shipped = window.orvanelEditor.state.doc.toString();
@@ -33,7 +44,11 @@ try {
       for (let i = 0; i < errors; i++) lines += `${pad}lx${i};\n`;
       const text = shipped.replace(anchor, lines + anchor);
       const view = window.orvanelEditor;
+      if (inView) document.getElementById('editor').scrollIntoView();
+      else window.scrollTo(0, 0);
+      await frames();
       view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
+      await frames();
       const { warn, error } = console;
       if (quiet) console.warn = console.error = () => {};
       const start = performance.now();
@@ -44,8 +59,9 @@ try {
       view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: shipped } });
       document.getElementById('apply').click();
       return { ms, marks, bytes: text.length };
-    }, errors, kTextBytes, quiet);
-    console.log(`PageApplyErrors/${errors}${quiet ? '/console silenced' : ''} ${result.ms.toFixed(0)} ms, ` +
+    }, errors, kTextBytes, quiet, inView);
+    console.log(`PageApplyErrors/${errors}${quiet ? '/console silenced' : ''}/editor ${inView ? 'in' : 'out of'} view ` +
+                `${result.ms.toFixed(0)} ms, ` +
                 `${result.marks} marks, ${(result.bytes / 1048576).toFixed(2)} MB of text`);
   }
 } finally {
