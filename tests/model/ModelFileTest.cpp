@@ -1,5 +1,6 @@
-// The model loader on files the cases write: every format, with and
-// without normals, and each refusal.
+// The model loader on files the cases write (every format, with and without
+// normals, each refusal) and on the sample models of Debian's
+// assimp-testmodels package, when it is installed.
 #include "model/ModelFile.h"
 
 #include <gtest/gtest.h>
@@ -507,6 +508,87 @@ TEST_F(ModelFileTest, AssimpPrintsNothing) {
         }
         EXPECT_EQ(messages.Messages().find('\n'), messages.Messages().size() - 1) << messages.Messages();
         EXPECT_EQ(console, messages.Messages());
+    }
+}
+
+// The sample models of the package, where it put them; without it the
+// cases are skipped, not passed.
+class ModelFileSamplesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (root.empty() || !std::filesystem::exists(root + "/OBJ/box.obj")) {
+            GTEST_SKIP() << "assimp-testmodels is not installed (scripts/install-deps.sh check installs it)";
+        }
+    }
+    const std::string root = ORVANEL_ASSIMP_MODELS;
+};
+
+// Each format at least once.
+TEST_F(ModelFileSamplesTest, PackageModels) {
+    struct Case {
+        const char* file;
+        std::size_t triangles;  // from the file's own header or face lines
+        bool normalsMade;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"OBJ/box.obj", 12, true, true},
+        {"OBJ/spider.obj", 1368, true, false},
+        {"OBJ/WusonOBJ.obj", 3732, false, true},
+        {"PLY/cube.ply", 12, true, true},
+        {"PLY/cube_binary.ply", 12, true, true},
+        {"PLY/Wuson.ply", 3732, false, true},
+        {"STL/Wuson.stl", 3732, true, true},
+        {"STL/Spider_binary.stl", 1368, true, false},
+        {"STL/Spider_ascii.stl", 1368, true, false},
+        {"glTF2/BoxTextured-glTF/BoxTextured.gltf", 12, false, true},
+        {"glTF2/BoxTextured-glTF-Binary/BoxTextured.glb", 12, false, true},
+        {"glTF2/BoxTextured-glTF-Embedded/BoxTextured.gltf", 12, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        LoadedModel model;
+        MessageCollector messages;
+        ModelLoadOptions options;
+        options.radius = 2.5;
+        ASSERT_TRUE(LoadModelFile(root + "/" + c.file, options, &model)) << messages.Messages();
+        EXPECT_EQ(messages.Messages(), "");
+        EXPECT_EQ(model.mesh.TriangleCount(), c.triangles);
+        EXPECT_EQ(model.normalsMade, c.normalsMade);
+        ExpectWellFormed(model.mesh);
+        ExpectFitted(model.mesh, 2.5);
+        EXPECT_GT(model.scale, 0);
+        if (c.closed) {
+            EXPECT_GT(SignedVolume6(model.mesh), 0);
+            EXPECT_GE(ShareOfNormalsWithWinding(model.mesh), 0.99);
+        }
+    }
+}
+
+// Other formats that the library reads are refused, as in a build whose
+// assimp has only the four importers, and so are broken samples.
+TEST_F(ModelFileSamplesTest, PackageFilesRefused) {
+    struct Case {
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"3DS/RotatingCube.3DS", " is not a model that can be read"},
+        {"glTF/TwoBoxes/TwoBoxes.gltf", " is not a model that can be read"},
+        {"glTF2/IndexOutOfRange/AllIndicesOutOfRange.gltf", " is not a model that can be read"},
+        {"glTF2/BoxWithInfinites-glTF-Binary/BoxWithInfinites.glb", " has a coordinate that is not a finite number"},
+        {"invalid/empty.obj", " is not a model that can be read"},
+        {"OBJ/point_cloud.obj", " has no triangles"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = root + "/" + c.file;
+        LoadedModel model;
+        MessageCollector messages;
+        EXPECT_FALSE(LoadModelFile(path, {}, &model));
+        const std::string head = "LoadModelFile: Model file " + path + c.why;
+        EXPECT_EQ(messages.Messages().substr(0, head.size()), head) << messages.Messages();
+        EXPECT_EQ(messages.Messages().find('\n'), messages.Messages().size() - 1) << messages.Messages();
     }
 }
 
