@@ -355,33 +355,68 @@ void Append(std::vector<unsigned char>* bytes, const std::vector<T>& values) {
     std::memcpy(bytes->data() + at, values.data(), values.size() * sizeof(T));
 }
 
-// A glTF 2.0 tetrahedron with its buffer in the file (a data URI), under a
-// node that moves it by (10, 0, 0) and doubles it: the node's transform is
-// the model's, so the centre is in the scene's units, not the mesh's.
-TEST_F(ModelFileTest, GltfWithEmbeddedBufferAndNodeTransform) {
+// A glTF 2.0 tetrahedron of corners (0, 0, 0), (1, 0, 0), (0, 1, 0) and
+// (0, 0, 1), its buffer in the file (a data URI), without normals, placed
+// by the nodes given.
+std::string TetraGltf(const std::string& sceneNodes, const std::string& nodes) {
     std::vector<unsigned char> buffer;
     Append(&buffer, std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1});  // 48 bytes
     Append(&buffer, std::vector<std::uint16_t>{0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3});  // 24 bytes
-    const std::string gltf =
-        R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)"
-        R"("nodes":[{"mesh":0,"translation":[10,0,0],"scale":[2,2,2]}],)"
-        R"("meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1}]}],)"
-        R"("accessors":[{"bufferView":0,"componentType":5126,"count":4,"type":"VEC3",)"
-        R"("min":[0,0,0],"max":[1,1,1]},{"bufferView":1,"componentType":5123,"count":12,"type":"SCALAR"}],)"
-        R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":48},{"buffer":0,"byteOffset":48,"byteLength":24}],)"
-        R"("buffers":[{"byteLength":72,"uri":"data:application/octet-stream;base64,)" +
-        Base64(buffer) + R"("}]})";
-    const LoadedModel model = Load(Write("tetra.gltf", gltf));
-    EXPECT_EQ(model.mesh.TriangleCount(), 4u);
-    EXPECT_TRUE(model.normalsMade);
-    EXPECT_DOUBLE_EQ(model.centre.x, 11);
-    EXPECT_DOUBLE_EQ(model.centre.y, 1);
-    EXPECT_DOUBLE_EQ(model.centre.z, 1);
-    EXPECT_NEAR(model.scale, 1 / std::sqrt(3.0), 1e-12);
-    ExpectWellFormed(model.mesh);
-    ExpectFitted(model.mesh, 1);
-    EXPECT_GT(SignedVolume6(model.mesh), 0);
-    EXPECT_EQ(ShareOfNormalsWithWinding(model.mesh), 1.0);
+    return R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":)" + sceneNodes + "}]," +
+           R"("nodes":)" + nodes + "," +
+           R"("meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1}]}],)"
+           R"("accessors":[{"bufferView":0,"componentType":5126,"count":4,"type":"VEC3",)"
+           R"("min":[0,0,0],"max":[1,1,1]},{"bufferView":1,"componentType":5123,"count":12,"type":"SCALAR"}],)"
+           R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":48},{"buffer":0,"byteOffset":48,"byteLength":24}],)"
+           R"("buffers":[{"byteLength":72,"uri":"data:application/octet-stream;base64,)" +
+           Base64(buffer) + R"("}]})";
+}
+
+// The nodes' transforms are the model's: the centre is in the scene's
+// units, a mesh that two nodes name is there twice (and counted twice
+// against the limit), and a mirroring node keeps the faces outward.
+TEST_F(ModelFileTest, GltfNodesPlaceTheMesh) {
+    struct Case {
+        const char* name;
+        std::string sceneNodes;
+        std::string nodes;
+        std::size_t triangles;
+        VectorR3 centre;
+        double halfDiagonal;  // of the placed model's box, in the scene's units
+    };
+    const Case cases[] = {
+        {"moved and doubled", "[0]", R"([{"mesh":0,"translation":[10,0,0],"scale":[2,2,2]}])", 4, {11, 1, 1},
+         std::sqrt(3.0)},
+        {"nested", "[0]", R"([{"children":[1],"translation":[0,5,0]},{"mesh":0,"translation":[1,0,0]}])", 4,
+         {1.5, 5.5, 0.5}, std::sqrt(0.75)},
+        {"named twice", "[0,1]", R"([{"mesh":0},{"mesh":0,"translation":[3,0,0]}])", 8, {2, 0.5, 0.5},
+         std::sqrt(16.0 + 1 + 1) / 2},
+        {"mirrored", "[0]", R"([{"mesh":0,"scale":[-1,1,1]}])", 4, {-0.5, 0.5, 0.5}, std::sqrt(0.75)},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(std::string(c.name) + ".gltf", TetraGltf(c.sceneNodes, c.nodes));
+        for (MadeNormals made : {MadeNormals::kSmooth, MadeNormals::kByFace}) {
+            SCOPED_TRACE(std::string(c.name) + (made == MadeNormals::kSmooth ? ", smooth" : ", by face"));
+            ModelLoadOptions options;
+            options.madeNormals = made;
+            const LoadedModel model = Load(path, options);
+            EXPECT_EQ(model.mesh.TriangleCount(), c.triangles);
+            EXPECT_TRUE(model.normalsMade);
+            EXPECT_NEAR(model.centre.x, c.centre.x, 1e-6);
+            EXPECT_NEAR(model.centre.y, c.centre.y, 1e-6);
+            EXPECT_NEAR(model.centre.z, c.centre.z, 1e-6);
+            EXPECT_NEAR(model.scale, 1 / c.halfDiagonal, 1e-6);
+            ExpectWellFormed(model.mesh);
+            ExpectFitted(model.mesh, 1);
+            EXPECT_GT(SignedVolume6(model.mesh), 0);
+            EXPECT_EQ(ShareOfNormalsWithWinding(model.mesh), 1.0);
+        }
+        ModelLoadOptions options;
+        options.maxTriangles = c.triangles - 1;
+        EXPECT_EQ(Refusal(path, options), "LoadModelFile: Model file " + path + " has " +
+                                              std::to_string(c.triangles) + " triangles, over the limit of " +
+                                              std::to_string(c.triangles - 1) + "; not loaded.\n");
+    }
 }
 
 // Each refusal, with the one line that says which file and why.
