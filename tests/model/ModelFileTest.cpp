@@ -422,7 +422,8 @@ TEST_F(ModelFileTest, GltfNodesPlaceTheMesh) {
 // Each refusal, with the one line that says which file and why.
 TEST_F(ModelFileTest, RefusesWithOneLineNamingTheFile) {
     const std::string missing = folder.Utf8("missing.obj");
-    const std::string text = Write("notes.txt", "Shopping: bread, milk, a teapot.\n");
+    const char* const kProse = "Shopping: bread, milk, a teapot.\n";
+    const std::string text = Write("notes.txt", kProse);
     const std::string off = Write("tetra.off", "OFF\n4 4 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n"
                                                "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n");
     const std::string points = Write("points.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n");
@@ -441,6 +442,12 @@ TEST_F(ModelFileTest, RefusesWithOneLineNamingTheFile) {
         {missing, "could not be opened: No such file or directory.", ""},
         {folder.Path(), "is a directory, not a regular file; not read.", ""},
         {text, notAModel, "."},
+        // Text under a model's name: OBJ reads any line it does not know
+        // as nothing, so prose is an OBJ without triangles.
+        {Write("notes.obj", kProse), "has no triangles; not loaded.", ""},
+        {Write("notes.ply", kProse), notAModel, "."},
+        {Write("notes.stl", kProse), notAModel, "."},
+        {Write("notes.gltf", kProse), notAModel, "."},
         {off, notAModel, "."},
         {points, "has no triangles; not loaded.", ""},
         {Write("index.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
