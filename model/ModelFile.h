@@ -57,8 +57,10 @@ struct LoadedModel {
 };
 
 // Reads the file at the UTF-8 path into *model. False, with one message
-// line "LoadModelFile: ..." and *model unchanged, for a file that is
-// missing or no regular file, over kMaxFileBytes, no model assimp reads,
-// without triangles, over options.maxTriangles, or with a coordinate that
-// is not a finite number.
+// line "LoadModelFile: Model file PATH ..." and *model unchanged, for a
+// file that is missing or no regular file, over kMaxFileBytes, no model of
+// the four formats, naming a vertex or mesh it does not have, without
+// triangles, over options.maxTriangles, or with a coordinate that is not a
+// finite number. A node's transform places its meshes, so that the centre
+// is in the units of the file's scene.
 bool LoadModelFile(const std::string& path, const ModelLoadOptions& options, LoadedModel* model);
