@@ -4,9 +4,10 @@
 #   scripts/install-deps.sh [run|check|test|bench|web|windows|bare]...
 #
 # "run" is what building and starting the program needs (libpng for its
-# screenshots among it); "check" adds what the unit and OpenGL suites need
-# (make check): the virtual X server, GoogleTest, the X libraries the test
-# support is built with and glslang's validator; "test" adds to "check"
+# screenshots and assimp for its model files among it); "check" adds what
+# the unit and OpenGL suites need (make check): the virtual X server,
+# GoogleTest, the X libraries the test support is built with, glslang's
+# validator and assimp's sample models; "test" adds to "check"
 # GoogleTest's mocks, clang with libFuzzer, apitrace for the call-budget
 # check and valgrind, git and unzip for the release archives' test, and
 # everything of "web" and "windows"; "bench" adds Google Benchmark and "web";
@@ -38,6 +39,9 @@ bare_pkgs=(mmdebstrap)
 run_pkgs+=(libfmt-dev); web_pkgs+=(libfmt-dev); windows_pkgs+=(libfmt-dev)
 # stb_easy_font's header: every build draws a comparison's labels with it.
 run_pkgs+=(libstb-dev); web_pkgs+=(libstb-dev); windows_pkgs+=(libstb-dev)
+# assimp reads the model files (the Linux build's model/ library); its
+# package of sample models is what the loader's tests read.
+run_pkgs+=(libassimp-dev); check_pkgs+=(assimp-testmodels)
 # npm comes with the image's node on some machines; Debian's is a package of its own.
 command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 
