@@ -209,6 +209,7 @@ Plot BuildSpotPlot(const phLight& light, int lightIndex, std::optional<double> m
     spot.Position = {0.0, 0.0, 0.0};
     const VectorR3 given = Normalized(light.SpotDirection);
     const VectorR3 axis = Dot(given, given) > 0.0 ? given : VectorR3{0.0, 0.0, -1.0};
+    // Any plane through the axis will do: the cone is round.
     const LobePlane around = LobePlane::Of(axis, axis, axis);
     const phGlobal global = OneLightGlobal();
     const phMaterial material;
