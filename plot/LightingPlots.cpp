@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "lighting/LightingEquation.h"
 
 namespace {
 
@@ -254,4 +253,27 @@ Plot BuildSpotPlot(const phLight& light, int lightIndex, std::optional<double> m
         plot.marks.push_back({"probe", {*markedAngleDegrees, at(*markedAngleDegrees * kDegree)}, 0});
     }
     return plot;
+}
+
+LobeInput LobeInputAt(const LightingAtPoint& at, int light, float exponent) {
+    LobeInput in;
+    in.N = at.N;
+    in.V = at.V;
+    in.L = light >= 0 && static_cast<size_t>(light) < at.lights.size() ? at.lights[light].L : at.N;
+    in.exponent = exponent;
+    in.halfway = at.halfway;
+    return in;
+}
+
+FalloffMarks FalloffMarksAt(const phLight& light, const VectorR3& P) {
+    FalloffMarks marks;
+    VectorR3 travel = light.Position;  // the direction from the light to the point
+    if (!light.IsDirectional) {
+        travel = Sub(P, light.Position);
+        marks.distance = std::sqrt(Dot(travel, travel));
+    }
+    const VectorR3 axis = Normalized(light.SpotDirection);
+    const double c = std::clamp(Dot(Normalized(travel), axis), -1.0, 1.0);
+    marks.angleDegrees = std::acos(c) / kDegree;
+    return marks;
 }

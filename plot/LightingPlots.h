@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "lighting/DurEdodu.h"
+#include "lighting/LightingEquation.h"
 #include "plot/Plot.h"
 
 // What the lobe is drawn for, in eye space as the probe has it (any length;
@@ -63,3 +64,18 @@ constexpr int kAttenuationSamples = 201;
 // The mark is the probe's angle, if given.
 Plot BuildSpotPlot(const phLight& light, int lightIndex, std::optional<double> markedAngleDegrees);
 constexpr int kSpotSamplesPerDegree = 4;
+
+// The plots' inputs at a point the equation explained (the probe's
+// LightingAtPoint), for one of its lights: its N, L and V, the material's
+// exponent and the specular model in use. A light out of range gives the
+// point's N as L.
+LobeInput LobeInputAt(const LightingAtPoint& at, int light, float exponent);
+
+// Where the probe's point P (eye space) lies on a light's falloff curves:
+// its distance from a positional light (none for a directional one) and
+// its angle in degrees from the spot's axis, as the equation measures them.
+struct FalloffMarks {
+    std::optional<double> distance;
+    std::optional<double> angleDegrees;
+};
+FalloffMarks FalloffMarksAt(const phLight& light, const VectorR3& P);

@@ -307,4 +307,82 @@ TEST(FalloffPlotTest, SpotRangeCoversAConeWiderThanAHalfSpace) {
     EXPECT_NEAR(ValueAt(wide.series[0], 60.0), 0.5, 1.0e-9);
 }
 
+TEST(ProbeMarksTest, DistanceAndAngleOfThePoint) {
+    phLight light = Spot(40.0, 1.0f);
+    light.Position = {1.0, 1.0, -2.0};
+    light.SpotDirection = {2.0, 0.0, 0.0};
+    // P lies 3 along the axis and 4 across it from the light.
+    const FalloffMarks marks = FalloffMarksAt(light, {4.0, 5.0, -2.0});
+    ASSERT_TRUE(marks.distance.has_value());
+    EXPECT_NEAR(*marks.distance, 5.0, 1.0e-12);
+    ASSERT_TRUE(marks.angleDegrees.has_value());
+    EXPECT_NEAR(*marks.angleDegrees, std::atan2(4.0, 3.0) / kDegree, 1.0e-9);
+    // A directional light has no distance; its angle is its travel's.
+    light.IsDirectional = true;
+    light.Position = At(30.0);
+    light.SpotDirection = {0.0, 0.0, 1.0};
+    const FalloffMarks far = FalloffMarksAt(light, {4.0, 5.0, -2.0});
+    EXPECT_FALSE(far.distance.has_value());
+    EXPECT_NEAR(*far.angleDegrees, 30.0, 1.0e-9);
+}
+
+TEST(ProbeMarksTest, MarksAreTheProbesOwnNumbers) {
+    struct Case {
+        bool attenuated, spot, directional, localViewer, halfway;
+    };
+    const Case cases[] = {
+        {true, true, false, true, false},
+        {true, false, false, false, true},
+        {false, true, false, false, false},
+        {false, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.attenuated << c.spot << c.directional << c.localViewer << c.halfway);
+        phGlobal global;
+        global.NumLights = 1;
+        global.LocalViewer = c.localViewer;
+        global.UseHalfwayVector = c.halfway;
+        phLight light;
+        light.IsEnabled = true;
+        light.IsAttenuated = c.attenuated;
+        light.IsSpotLight = c.spot;
+        light.IsDirectional = c.directional;
+        light.Position = c.directional ? Normalized({-0.3, -0.2, -1.0}) : VectorR3{-1.5, 2.0, 3.0};
+        light.DiffuseColor = light.SpecularColor = {1.0, 1.0, 1.0};
+        light.SpotDirection = {0.4, -0.5, -1.0};
+        light.SpotCosCutoff = 0.5f;
+        light.SpotExponent = 3.0f;
+        light.ConstantAttenuation = 0.5f;
+        light.LinearAttenuation = 0.25f;
+        light.QuadraticAttenuation = 0.0625f;
+        phMaterial material;
+        material.DiffuseColor = material.SpecularColor = {1.0, 1.0, 1.0};
+        material.SpecularExponent = 12.0f;
+        const VectorR3 P{-0.5, 0.25, -1.0};
+        const phLight* lights[1] = {&light};
+        const LightingAtPoint at = EvaluateLighting(global, lights, 1, material, P, {-0.2, 0.6, 1.0});
+        ASSERT_EQ(at.lights.size(), 1u);
+        const LightTerm& t = at.lights[0];
+        ASSERT_GT(t.NdotL, 0.0);
+        ASSERT_GT(t.specular.x, 0.0) << "a case that shows the specular term";
+
+        const FalloffMarks marks = FalloffMarksAt(light, P);
+        if (c.attenuated) {
+            const Plot plot = BuildAttenuationPlot(light, 0, marks.distance);
+            ASSERT_EQ(plot.marks.size(), 1u);
+            EXPECT_NEAR(plot.marks[0].at.y, t.attenuation, 1.0e-12);
+        }
+        if (c.spot) {
+            const Plot plot = BuildSpotPlot(light, 0, marks.angleDegrees);
+            ASSERT_EQ(plot.marks.size(), 1u);
+            EXPECT_NEAR(plot.marks[0].at.y, t.spot, 1.0e-9);
+        }
+        const LobePlots lobe = BuildLobePlots(LobeInputAt(at, 0, material.SpecularExponent));
+        EXPECT_EQ(lobe.cartesian.series[1].emphasised, c.halfway);
+        const double factor = t.attenuation * t.spot;
+        EXPECT_NEAR(lobe.cartesian.marks[0].at.y * factor, t.specular.x, 1.0e-12);
+        EXPECT_NEAR(lobe.cartesian.marks[1].at.y * factor, t.diffuse.x, 1.0e-12);
+    }
+}
+
 }  // namespace
