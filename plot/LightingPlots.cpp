@@ -134,7 +134,7 @@ LobePlots BuildLobePlots(const LobeInput& input) {
     LobePlots plots;
     Plot& c = plots.cartesian;
     c.title = "Specular lobe in the plane of N and L, n = " + Decimal(input.exponent);
-    c.x = {"angle from N (degrees; L on the negative side)", -90.0, 90.0};
+    c.x = {"angle from N (degrees): V's for specular, L's for diffuse; L on the left", -90.0, 90.0};
     c.y = {"term", 0.0, 1.0};
     c.series = {Named("Phong (R.V)^n", !input.halfway), Named("Blinn-Phong (N.H)^n", input.halfway),
                 Named("diffuse max(N.L, 0)", false)};

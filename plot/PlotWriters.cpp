@@ -108,10 +108,14 @@ void Text(std::string* svg, double x, double y, const char* anchor, const std::s
             XmlEscaped(text) + "</text>\n";
 }
 
-void Line(std::string* svg, double x1, double y1, double x2, double y2, const char* stroke) {
+void Line(std::string* svg, double x1, double y1, double x2, double y2, const char* stroke,
+          const char* width = "1") {
     *svg += "<line x1=\"" + Pixel(x1) + "\" y1=\"" + Pixel(y1) + "\" x2=\"" + Pixel(x2) + "\" y2=\"" + Pixel(y2) +
-            "\" stroke=\"" + stroke + "\"/>\n";
+            "\" stroke=\"" + stroke + "\" stroke-width=\"" + width + "\"/>\n";
 }
+
+// The emphasised series, the one the picture uses now, is drawn stronger.
+const char* StrokeWidth(const PlotSeries& s) { return s.emphasised ? "3" : "1.5"; }
 
 void Axes(std::string* svg, const Plot& plot, const Frame& f) {
     constexpr int kTicks = 4;
@@ -158,7 +162,7 @@ void Series(std::string* svg, const Plot& plot, const Frame& f) {
     *svg += "<g clip-path=\"url(#area)\" fill=\"none\">\n";
     for (size_t i = 0; i < plot.series.size(); i++) {
         const PlotSeries& s = plot.series[i];
-        *svg += "<path stroke=\"" + std::string(Colour(i)) + "\" stroke-width=\"" + (s.emphasised ? "3" : "1.5") +
+        *svg += "<path stroke=\"" + std::string(Colour(i)) + "\" stroke-width=\"" + StrokeWidth(s) +
                 "\" d=\"" + PathData(s, f) + "\"><title>" + XmlEscaped(s.name) + "</title></path>\n";
     }
     *svg += "</g>\n";
@@ -181,7 +185,7 @@ void Legend(std::string* svg, const Plot& plot, const Frame& f) {
     double y = f.top + 10.0;
     for (size_t i = 0; i < plot.series.size(); i++) {
         const double x = Frame::kWidth - 180.0;
-        Line(svg, x, y, x + 24.0, y, Colour(i));
+        Line(svg, x, y, x + 24.0, y, Colour(i), StrokeWidth(plot.series[i]));
         Text(svg, x + 30.0, y + 4.0, "start", plot.series[i].name,
              plot.series[i].emphasised ? " font-weight=\"bold\"" : "");
         y += 20.0;
