@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -18,7 +17,7 @@ std::string Decimal(double v) {
 }
 
 // One light's term at a point, through the host equation with that light
-// alone, its colours and the material's white so that each term is the
+// alone and its colours white: with a white material each term is then the
 // bare factor the plots show.
 LightTerm TermAlone(const phGlobal& global, phLight light, const phMaterial& material, const VectorR3& P,
                     const VectorR3& N) {
