@@ -10,6 +10,7 @@
 #include "scene/Compare.h"
 #include "scene/ProbeOverlay.h"
 #include "scene/Scene.h"
+#include "scene/SceneTarget.h"
 
 namespace {
 
@@ -65,8 +66,23 @@ void DrawScene(SceneState& s, const SideProgram& side, double fromX = -HUGE_VAL,
     double lx[phMaxLights] = {}, ly[phMaxLights] = {};
     const phLight* inUse[phMaxLights] = {};
     const int lights = PlaceLights(s, lx, ly, inUse);
-    phUploadLights(inUse, lights);
+    const bool asWritten = s.space.AsWritten();
+    if (asWritten) {
+        phUploadLights(inUse, lights);
+    } else {
+        phLight spaced[phMaxLights];
+        const phLight* spacedInUse[phMaxLights] = {};
+        LightsInSpace(s, inUse, lights, spaced, spacedInUse);
+        phUploadLights(spacedInUse, lights);
+    }
     CheckGlErrors();
+    const auto upload = [&](const phMaterial& material) {
+        if (asWritten) {
+            material.Upload();
+        } else {
+            InLightingSpace(material, s.space).Upload();
+        }
+    };
 
     // Each light's own sphere stands on the orbit in both light modes; the
     // first glows white, the others in their diffuse colour.
@@ -80,11 +96,11 @@ void DrawScene(SceneState& s, const SideProgram& side, double fromX = -HUGE_VAL,
         modelview.MultScale(kLightSphereRadius);
         SendModelview(side.modelviewLoc, modelview);
         if (i == 0) {
-            s.lightSphereMaterial.Upload();
+            upload(s.lightSphereMaterial);
         } else {
             phMaterial glow = s.lightSphereMaterial;
             glow.EmissiveColor = inUse[i]->DiffuseColor;
-            glow.Upload();
+            upload(glow);
         }
         s.theSphere.Render();
     }
@@ -94,7 +110,7 @@ void DrawScene(SceneState& s, const SideProgram& side, double fromX = -HUGE_VAL,
         if (!Reaches(s, sphere.x, sphere.y, kRingSphereRadius, fromX, toX)) {
             continue;
         }
-        sphere.material.Upload();
+        upload(sphere.material);
         modelview = s.viewMatrix;
         modelview.MultTranslate(sphere.x, sphere.y, 0.0);
         SendModelview(side.modelviewLoc, modelview);
@@ -124,12 +140,12 @@ void DrawCompared(SceneState& s, const Comparison& c) {
     const SceneView right = SideView(s, c, CompareSide::kRight);
     const bool ownGlobal = !SameGlobal(right.global, s.sceneGlobal);
     if (ownGlobal) {
-        right.global.Upload();
+        UploadGlobal(s, right.global);
     }
     glScissor(split, box[1], box[0] + box[2] - split, box[3]);
     DrawScene(s, ProgramFor(s, right), splitX, HUGE_VAL);
     if (ownGlobal) {
-        s.sceneGlobal.Upload();
+        UploadGlobal(s, s.sceneGlobal);
     }
     glScissor(split, box[1], 1, box[3]);
     glClearBufferfv(GL_COLOR, 0, c.dividerHeld ? kHeldDividerColor : kDividerColor);
@@ -145,6 +161,10 @@ void RenderScene() {
     if (s.runAnimation) {
         s.lightAngle = AdvanceLightAngle(s.lightAngle, s.lightStep);
     }
+    // Linear light is encoded as it is written, into a target of its own;
+    // the clipping view reads its picture back there. The plain frame draws
+    // straight into the window.
+    const bool ownTarget = (s.space.linear || s.clipping) && BeginSceneTarget(s.space.linear);
     static const GLfloat kClearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     static const GLfloat kClearDepth = 1.0f;
     glClearBufferfv(GL_COLOR, 0, kClearColor);
@@ -154,6 +174,9 @@ void RenderScene() {
         DrawCompared(s, c);
     } else {
         DrawScene(s, {s.currentProgram, s.modelviewLoc});
+    }
+    if (ownTarget) {
+        EndSceneTarget(s.clipping);
     }
 }
 

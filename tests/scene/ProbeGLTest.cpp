@@ -99,12 +99,23 @@ TEST_F(ProbeGLTest, TheProbesTotalIsThePixelThePhongProgramDraws) {
         {"the other viewer", [](SceneState& s) { s.sceneGlobal.LocalViewer = !s.sceneGlobal.LocalViewer; }},
         {"a directional light", [](SceneState& s) { s.sceneLight.IsDirectional = true; }},
     };
+    // Each state in the display's values, in linear light (where the pixel
+    // is the total encoded to sRGB), and with an exposure in each.
+    const struct {
+        const char* name;
+        bool linear;
+        double exposure;
+    } spaces[] = {{"display", false, 1.0}, {"linear", true, 1.0}, {"display at 1.5", false, 1.5},
+                  {"linear at 0.5", true, 0.5}};
+    for (const auto& space : spaces)
     for (const auto& state : states) {
         // Each state changes only the global record and the first light.
         const phGlobal global = theScene.sceneGlobal;
         const phLight light = theScene.sceneLight;
         state.change(theScene);
-        theScene.sceneGlobal.Upload();
+        theScene.space.linear = space.linear;
+        theScene.space.exposure = space.exposure;
+        UploadGlobal(theScene, theScene.sceneGlobal);
         RenderScene();
         const std::vector<std::uint8_t> pixels = ReadRgba(kSize, kSize);
         int compared = 0;
@@ -118,11 +129,14 @@ TEST_F(ProbeGLTest, TheProbesTotalIsThePixelThePhongProgramDraws) {
                 const ProbePoint probe = FindProbePoint(theScene, x, y, kSize, kSize);
                 ASSERT_EQ(k + 1, probe.sphere) << state.state << " at " << x << "," << y;
                 const LightingAtPoint at = ExplainProbePoint(theScene, probe);
+                const ProbeStages stages = StagesOf(theScene, at.sum);
                 const std::uint8_t* drawn = &pixels[(static_cast<std::size_t>(kSize - 1 - y) * kSize + x) * 4];
-                const double expected[3] = {at.total.x, at.total.y, at.total.z};
+                const double expected[3] = {stages.encoded.x, stages.encoded.y, stages.encoded.z};
                 for (int c = 0; c < 3; c++) {
                     EXPECT_NEAR(255.0 * expected[c], drawn[c], kTolerance)
-                        << state.state << ", sphere " << k + 1 << " at " << x << "," << y << ", channel " << c;
+                        << space.name << ", " << state.state << ", sphere " << k + 1 << " at " << x << "," << y
+                        << ", channel " << c;
+                    EXPECT_NEAR(stages.pixel[c], drawn[c], kTolerance) << space.name << ", " << state.state;
                 }
                 compared++;
             }
@@ -130,8 +144,49 @@ TEST_F(ProbeGLTest, TheProbesTotalIsThePixelThePhongProgramDraws) {
         EXPECT_EQ(30, compared);
         theScene.sceneGlobal = global;
         theScene.sceneLight = light;
+        theScene.space = LightingSpace();
         theScene.sceneGlobal.Upload();
     }
+}
+
+// Across the red sphere's edge of light, along the line from its centre
+// towards the light: the pixels on the way from the dark side's level up to
+// half the lit side's (the mid range of the terminator) are fewer in linear
+// light, where the encoding lifts the first of the light steeply.
+TEST_F(ProbeGLTest, LinearLightDrawsASharperTerminator) {
+    theScene.sceneGlobal.EnableSpecular = false;  // the highlight would stand for the lit side's level
+    double lx = 0.0, ly = 0.0;
+    phLight placed = theScene.sceneLight;
+    PlaceLight(theScene.lightAngle, theScene.viewMatrix, &placed, &lx, &ly);
+    const double cx = theScene.ring[0].x, cy = theScene.ring[0].y;
+    const double length = std::hypot(lx - cx, ly - cy);
+    const double dx = (lx - cx) / length, dy = (ly - cy) / length;
+    int midRange[2] = {0, 0};
+    for (int linear = 0; linear < 2; linear++) {
+        theScene.space.linear = linear == 1;
+        UploadGlobal(theScene, theScene.sceneGlobal);
+        RenderScene();
+        const std::vector<std::uint8_t> pixels = ReadRgba(kSize, kSize);
+        std::vector<int> red;
+        for (double u = -0.95; u <= 0.95; u += 0.005) {
+            const int x = static_cast<int>(std::floor(kSize / 2.0 + 100.0 * (cx + u * dx)));
+            const int y = static_cast<int>(std::floor(kSize / 2.0 - 100.0 * (cy + u * dy)));
+            red.push_back(pixels[(static_cast<std::size_t>(kSize - 1 - y) * kSize + x) * 4]);
+        }
+        const int darkest = *std::min_element(red.begin(), red.end());
+        const int brightest = *std::max_element(red.begin(), red.end());
+        ASSERT_GT(brightest - darkest, 60) << "no edge of light on the line, linear " << linear;
+        for (int v : red) {
+            const double t = static_cast<double>(v - darkest) / (brightest - darkest);
+            midRange[linear] += t >= 0.1 && t <= 0.5 ? 1 : 0;
+        }
+    }
+    theScene.space = LightingSpace();
+    theScene.sceneGlobal.EnableSpecular = true;
+    UploadGlobal(theScene, theScene.sceneGlobal);
+    EXPECT_GT(midRange[0], 0);
+    // On llvmpipe: 61 pixels in the display's values, 50 in linear light.
+    EXPECT_LT(midRange[1] * 10, midRange[0] * 9) << "display " << midRange[0] << ", linear " << midRange[1];
 }
 
 // The shaders light the mesh, whose normals the rasteriser interpolates
