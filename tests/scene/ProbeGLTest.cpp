@@ -26,6 +26,7 @@
 #include "lab/Settings.h"
 #include "scene/Probe.h"
 #include "scene/Scene.h"
+#include "scene/SceneTarget.h"
 #include "tests/support/GlContextTest.h"
 #include "tests/support/OffscreenTarget.h"
 #include "tests/support/OrvanelProcess.h"
@@ -340,4 +341,83 @@ TEST_F(ProbeGLTest, WhileTheLightMovesTheShownBlockFollowsItAndOneIsPrinted) {
     EXPECT_NE(std::string::npos, out.find("Probe at 799,549: sphere 1 (red)\n")) << out;
     v.v[0] = 0.0;
     ChangeSetting(*probe, v);
+}
+
+// An exposure of 2 doubles every light the equation sums (the ring has no
+// emissive colour), so a pixel that stays below 1 doubles its value: in the
+// display's values the byte itself, in linear light the decoded byte, both
+// within the shading tests' 2 units once the doubled value is written.
+TEST_F(ProbeGLTest, AnExposureOfTwoDoublesAnUnclippedPixel) {
+    for (bool linear : {false, true}) {
+        std::vector<std::uint8_t> shown[2];
+        for (int i = 0; i < 2; i++) {
+            theScene.space.linear = linear;
+            theScene.space.exposure = i == 0 ? 1.0 : 2.0;
+            UploadGlobal(theScene, theScene.sceneGlobal);
+            RenderScene();
+            shown[i] = ReadRgba(kSize, kSize);
+        }
+        int compared = 0;
+        for (std::size_t p = 0; p < shown[0].size(); p += 4 * 97) {
+            bool lit = false, clipped = false;
+            for (int c = 0; c < 3; c++) {
+                lit = lit || shown[0][p + c] >= 8;
+                clipped = clipped || shown[1][p + c] >= 250;
+            }
+            if (!lit || clipped) {
+                continue;
+            }
+            for (int c = 0; c < 3; c++) {
+                const double once = shown[0][p + c] / 255.0;
+                const double doubled = linear ? LinearToSrgb(2.0 * SrgbToLinear(once)) : 2.0 * once;
+                EXPECT_NEAR(255.0 * doubled, shown[1][p + c], kTolerance)
+                    << (linear ? "linear" : "display") << " at byte " << p << ", channel " << c;
+            }
+            compared++;
+        }
+        EXPECT_GT(compared, 500) << (linear ? "linear" : "display");
+    }
+    theScene.space = LightingSpace();
+    UploadGlobal(theScene, theScene.sceneGlobal);
+}
+
+// Eight lights sum past white. With the clipping view on, each pixel where
+// a channel reached 1 is drawn in the marked colour, and every other pixel
+// is the picture as it is without the view, in both spaces.
+TEST_F(ProbeGLTest, TheClippingViewMarksTheClippedPixelsAndNoOthers) {
+    theScene.sceneGlobal.NumLights = phMaxLights;
+    const std::uint8_t marked[3] = {static_cast<std::uint8_t>(std::lround(255.0 * kClippedColor[0])),
+                                    static_cast<std::uint8_t>(std::lround(255.0 * kClippedColor[1])),
+                                    static_cast<std::uint8_t>(std::lround(255.0 * kClippedColor[2]))};
+    for (bool linear : {false, true}) {
+        theScene.space.linear = linear;
+        UploadGlobal(theScene, theScene.sceneGlobal);
+        std::vector<std::uint8_t> shown[2];
+        for (int clipping = 0; clipping < 2; clipping++) {
+            theScene.clipping = clipping == 1;
+            RenderScene();
+            shown[clipping] = ReadRgba(kSize, kSize);
+        }
+        int clippedPixels = 0, litPixels = 0, wrong = 0;
+        for (std::size_t p = 0; p < shown[0].size(); p += 4) {
+            const std::uint8_t* plain = &shown[0][p];
+            const std::uint8_t* viewed = &shown[1][p];
+            const bool clipped = plain[0] == 255 || plain[1] == 255 || plain[2] == 255;
+            const std::uint8_t* expected = clipped ? marked : plain;
+            clippedPixels += clipped ? 1 : 0;
+            litPixels += !clipped && plain[0] + plain[1] + plain[2] > 0 ? 1 : 0;
+            const bool same = viewed[0] == expected[0] && viewed[1] == expected[1] && viewed[2] == expected[2];
+            if (!same && wrong++ < 5) {
+                ADD_FAILURE() << (linear ? "linear" : "display") << ": pixel " << p / 4 << (clipped ? ", clipped," : "")
+                              << " shows " << int(viewed[0]) << "," << int(viewed[1]) << "," << int(viewed[2]);
+            }
+        }
+        EXPECT_EQ(0, wrong) << (linear ? "linear" : "display");
+        EXPECT_GT(clippedPixels, 1000) << "eight lights clipped nothing";
+        EXPECT_GT(litPixels, 1000) << "eight lights clipped everything";
+    }
+    theScene.clipping = false;
+    theScene.space = LightingSpace();
+    theScene.sceneGlobal.NumLights = 1;
+    UploadGlobal(theScene, theScene.sceneGlobal);
 }
