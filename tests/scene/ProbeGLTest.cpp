@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -420,4 +421,57 @@ TEST_F(ProbeGLTest, TheClippingViewMarksTheClippedPixelsAndNoOthers) {
     theScene.space = LightingSpace();
     theScene.sceneGlobal.NumLights = 1;
     UploadGlobal(theScene, theScene.sceneGlobal);
+}
+
+// With linear light or an exposure the block shows each stage from the sum
+// to the byte, and its byte is the pixel read back within 2 units; the
+// plain space shows none of them.
+TEST_F(ProbeGLTest, TheBlockShowsEachStageToThePixelInEachSpace) {
+    const Setting* probe = FindSetting("probe");
+    ASSERT_NE(nullptr, probe);
+    const struct {
+        const char* name;
+        bool linear;
+        double exposure;
+        std::vector<const char*> stages;
+    } spaces[] = {
+        {"display", false, 1.0, {}},
+        {"display at 1.5", false, 1.5, {"stage.sum = (", "stage.exposed = (", "stage.clamped = (", "stage.8bit = ("}},
+        {"linear", true, 1.0,
+         {"stage.linear = (", "stage.exposed = (", "stage.clamped = (", "stage.encoded = (", "stage.8bit = ("}},
+        {"linear at 2", true, 2.0,
+         {"stage.linear = (", "stage.exposed = (", "stage.clamped = (", "stage.encoded = (", "stage.8bit = ("}},
+    };
+    testing::internal::CaptureStdout();
+    for (const auto& space : spaces) {
+        theScene.space.linear = space.linear;
+        theScene.space.exposure = space.exposure;
+        UploadGlobal(theScene, theScene.sceneGlobal);
+        SettingValue v;
+        v.v[0] = 1.0;
+        v.v[1] = 780;  // on the red sphere, towards the light
+        v.v[2] = 530;
+        ChangeSetting(*probe, v);
+        RenderScene();
+        ExplainAfterFrame(kSize, kSize);
+        std::vector<std::string> found;
+        int byte[3] = {-1, -1, -1}, pixel[3] = {-1, -1, -1};
+        for (const std::string& line : ProbeLines()) {
+            if (line.compare(0, 6, "stage.") == 0) {
+                found.push_back(line.substr(0, line.find('(') + 1));
+            }
+            std::sscanf(line.c_str(), "stage.8bit = (%d, %d, %d)", &byte[0], &byte[1], &byte[2]);
+            std::sscanf(line.c_str(), "pixel = (%d, %d, %d)", &pixel[0], &pixel[1], &pixel[2]);
+        }
+        EXPECT_EQ(std::vector<std::string>(space.stages.begin(), space.stages.end()), found) << space.name;
+        ASSERT_GE(pixel[0], 0) << space.name << ": no pixel line";
+        for (int c = 0; c < 3 && !space.stages.empty(); c++) {
+            EXPECT_NEAR(pixel[c], byte[c], kTolerance) << space.name << ", channel " << c;
+        }
+    }
+    testing::internal::GetCapturedStdout();
+    theScene.space = LightingSpace();
+    UploadGlobal(theScene, theScene.sceneGlobal);
+    SettingValue off;
+    ChangeSetting(*probe, off);
 }
