@@ -475,3 +475,39 @@ TEST_F(ProbeGLTest, TheBlockShowsEachStageToThePixelInEachSpace) {
     SettingValue off;
     ChangeSetting(*probe, off);
 }
+
+// A comparison's divider and labels are the window's own colours: in linear
+// light they stand over the written picture as they do in the display's
+// values, byte for byte, while the spheres beside them differ.
+TEST_F(ProbeGLTest, AComparisonsDividerAndLabelsAreTheSameInEitherSpace) {
+    theComparison.mode = 1;
+    std::vector<std::uint8_t> shown[2];
+    for (int linear = 0; linear < 2; linear++) {
+        theScene.space.linear = linear == 1;
+        UploadGlobal(theScene, theScene.sceneGlobal);
+        RenderScene();
+        shown[linear] = ReadRgba(kSize, kSize);
+    }
+    const int split = DividerColumn(theComparison, 0, kSize, kSize);
+    theComparison = Comparison();
+    theScene.space = LightingSpace();
+    UploadGlobal(theScene, theScene.sceneGlobal);
+    const auto at = [&](int linear, int x, int row) { return &shown[linear][(static_cast<std::size_t>(row) * kSize + x) * 4]; };
+    for (int row = 0; row < kSize; row += 50) {
+        EXPECT_EQ(204, at(0, split, row)[0]) << "row " << row;
+        EXPECT_EQ(at(0, split, row)[0], at(1, split, row)[0]) << "row " << row;
+    }
+    // The labels' letters, in the top rows above the spheres.
+    int letters = 0;
+    for (int row = kSize - 40; row < kSize; row++) {
+        for (int x = 0; x < kSize; x++) {
+            const std::uint8_t* plain = at(0, x, row);
+            if (x != split && plain[0] > 0) {
+                letters++;
+                EXPECT_EQ(plain[0], at(1, x, row)[0]) << x << "," << row;
+            }
+        }
+    }
+    EXPECT_GT(letters, 50) << "no label in the top rows";
+    EXPECT_NE(shown[0], shown[1]) << "the spheres are alike in both spaces";
+}
