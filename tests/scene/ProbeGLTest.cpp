@@ -1,6 +1,9 @@
 // The probe's equation against the real shaders: the scene drawn with the
 // Phong program, and for pixels of every ring sphere the total the probe
-// computes on the host against the pixel read back, in a table of states.
+// computes on the host against the pixel read back, in a table of states,
+// each in the display's values and in linear light, with and without an
+// exposure; and what linear light, the exposure and the clipping view do to
+// the picture.
 //
 // The probe meets the exact sphere; the GPU draws the mesh. At 255 slices
 // and stacks, inside 0.6 of a sphere's radius, the mesh's interpolated point
