@@ -114,7 +114,7 @@ bool ApplyKeyToModel(const KeyBinding& binding) {
         case KeyAction::kStepMesh:
             StepMeshResolution();
             if (theScene.built) {
-                theScene.sceneGlobal.Upload();
+                UploadGlobal(theScene, theScene.sceneGlobal);
             }
             return true;
         case KeyAction::kTogglePanel:

@@ -217,6 +217,18 @@ std::vector<std::string> ProbeBlock(int x, int y, const ProbePoint& probe, const
         }
     }
     lines.push_back(Line("total", eq.total));
+    if (!theScene.space.AsWritten()) {
+        // The colours above are as written; the terms were lit with them
+        // decoded and exposed. From the sum to the byte the window holds:
+        const ProbeStages st = StagesOf(theScene, eq.sum);
+        lines.push_back(Line(theScene.space.linear ? "stage.linear" : "stage.sum", st.linearTotal));
+        lines.push_back(Line("stage.exposed", st.exposed));
+        lines.push_back(Line("stage.clamped", st.clamped));
+        if (theScene.space.linear) {
+            lines.push_back(Line("stage.encoded", st.encoded));
+        }
+        lines.push_back(Format("stage.8bit = (%.0f, %.0f, %.0f)", st.pixel[0], st.pixel[1], st.pixel[2]));
+    }
     lines.push_back(Format("pixel = (%.0f, %.0f, %.0f)", pixel[0], pixel[1], pixel[2]));
     if (!probe.onMesh) {
         lines.push_back("note = the pixel lies beside the mesh's triangles, so the window shows no sphere "

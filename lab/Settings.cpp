@@ -15,6 +15,9 @@ namespace {
 
 const double kTwoPi = 6.283185307179586;
 const double kDegree = 0.017453292519943295;  // pi / 180
+// Sixteen times down or up: past that the picture is black or white.
+const double kMinExposure = 0.0625;
+const double kMaxExposure = 16.0;
 
 SettingValue One(double x) {
     SettingValue v;
@@ -178,6 +181,32 @@ void AddLight(std::vector<Setting>* table, int i) {
     }
 }
 
+// The space the lighting is computed in, the exposure and the clipping
+// view: how the picture is written into the window. The global block holds a colour of the space, so both numbers
+// upload it again.
+void AddLightingSpace(std::vector<Setting>* table) {
+    Setting space = Switch(
+        "lighting.space", [](const SceneState& s, int) { return One(s.space.linear ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) { s.space.linear = On(v); }, SettingEffect::kGlobalUpload);
+    space.type = SettingType::kChoice;
+    space.words = {"display", "linear"};
+    space.help = "linear: the colours are taken as sRGB and lit in linear light, and the picture is encoded to "
+                 "sRGB as it is written";
+    table->push_back(Labelled(space, "Window", "Lighting space"));
+    Setting exposure = Number(
+        "exposure", SettingType::kReal, kMinExposure, kMaxExposure, [](const SceneState& s, int) { return One(s.space.exposure); },
+        [](SceneState& s, int, const SettingValue& v) { s.space.exposure = v.v[0]; }, SettingEffect::kGlobalUpload);
+    exposure.logarithmic = true;
+    exposure.help = "Scales the lights' colours, the global ambient and the emissive colours before the shaders' "
+                    "clamp, as a sensor's exposure does";
+    table->push_back(Labelled(exposure, "Window", "Exposure"));
+    Setting clipping = Switch(
+        "clipping", [](const SceneState& s, int) { return One(s.clipping ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) { s.clipping = On(v); });
+    clipping.help = "Pixels where a channel reached 1 are drawn in magenta";
+    table->push_back(Labelled(clipping, "Window", "Clipping view"));
+}
+
 std::vector<Setting> BuildTable() {
     std::vector<Setting> table;
     Setting shading = Switch(
@@ -309,6 +338,7 @@ std::vector<Setting> BuildTable() {
     scale.help = "At start, the window's size times the monitor's content scale (window.scale=auto). "
                  "A page ignores it: the browser scales the page.";
     table.push_back(Labelled(scale, "Window", "Scale to display (at start)"));
+    AddLightingSpace(&table);
     return table;
 }
 
@@ -369,10 +399,10 @@ void TakeEffect(SettingEffect effect) {
     }
     switch (effect) {
         case SettingEffect::kNextFrame: break;
-        case SettingEffect::kGlobalUpload: s.sceneGlobal.Upload(); break;
+        case SettingEffect::kGlobalUpload: UploadGlobal(s, s.sceneGlobal); break;
         case SettingEffect::kPolygonMode:
             SetWireframe(s.wireframeMode);
-            s.sceneGlobal.Upload();
+            UploadGlobal(s, s.sceneGlobal);
             break;
         // The next frame draws with the other program (built now if the
         // page's start left it waiting); both hold the projection and read

@@ -74,3 +74,19 @@ int PlaceLights(SceneState& s, double lx[phMaxLights], double ly[phMaxLights], c
     return lights;
 }
 
+
+void UploadGlobal(const SceneState& s, const phGlobal& global) {
+    if (s.space.AsWritten()) {
+        global.Upload();
+    } else {
+        InLightingSpace(global, s.space).Upload();
+    }
+}
+
+void LightsInSpace(const SceneState& s, const phLight* const inUse[phMaxLights], int count,
+                   phLight spaced[phMaxLights], const phLight* spacedInUse[phMaxLights]) {
+    for (int i = 0; i < count && i < phMaxLights; i++) {
+        spaced[i] = InLightingSpace(*inUse[i], s.space);
+        spacedInUse[i] = &spaced[i];
+    }
+}

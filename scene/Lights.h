@@ -19,3 +19,11 @@ void PlaceLight(double angle, const MatrixR4& view, phLight* light, double* lx, 
 // each one's point on the orbit in lx and ly, its record in eye space (a
 // spot aimed at the centre), and its record in inUse. Returns how many.
 int PlaceLights(SceneState& s, double lx[phMaxLights], double ly[phMaxLights], const phLight* inUse[phMaxLights]);
+
+// Uploads a global block (the scene's, or a comparison side's) as the
+// scene's lighting space has it: its ambient colour decoded and exposed.
+void UploadGlobal(const SceneState& s, const phGlobal& global);
+// The lights' records as they go up in the scene's lighting space, and
+// pointers to them: what the shaders receive for the records in use.
+void LightsInSpace(const SceneState& s, const phLight* const inUse[phMaxLights], int count,
+                   phLight spaced[phMaxLights], const phLight* spacedInUse[phMaxLights]);

@@ -97,6 +97,20 @@ void MeetMesh(const GlGeomSphere& sphere, const MatrixR4& modelview, double ex, 
     }
 }
 
+// The equation with the records as the shaders receive them in the
+// scene's lighting space.
+LightingAtPoint EvaluateInSpace(const SceneState& s, const phGlobal& global, const phLight* const* inUse, int lights,
+                                const phMaterial& material, const VectorR3& P, const VectorR3& N) {
+    if (s.space.AsWritten()) {
+        return EvaluateLighting(global, inUse, lights, material, P, N);
+    }
+    phLight spaced[phMaxLights];
+    const phLight* spacedInUse[phMaxLights] = {};
+    LightsInSpace(s, inUse, lights, spaced, spacedInUse);
+    return EvaluateLighting(InLightingSpace(global, s.space), spacedInUse, lights, InLightingSpace(material, s.space),
+                            P, N);
+}
+
 }  // namespace
 
 const char* RingSphereName(int sphere) { return sphere >= 1 && sphere <= 6 ? kRingNames[sphere - 1] : ""; }
@@ -172,8 +186,8 @@ LightingAtPoint ExplainProbePoint(SceneState& s, const phGlobal& global, const P
     double lx[phMaxLights] = {}, ly[phMaxLights] = {};
     const phLight* inUse[phMaxLights] = {};
     const int lights = PlaceLights(s, lx, ly, inUse);
-    return probe.onMesh ? EvaluateLighting(global, inUse, lights, probe.material, probe.meshPoint, probe.meshNormal)
-                        : EvaluateLighting(global, inUse, lights, probe.material, probe.point, probe.normal);
+    return probe.onMesh ? EvaluateInSpace(s, global, inUse, lights, probe.material, probe.meshPoint, probe.meshNormal)
+                        : EvaluateInSpace(s, global, inUse, lights, probe.material, probe.point, probe.normal);
 }
 
 VectorR3 GouraudBlendAtProbe(SceneState& s, const phGlobal& global, const ProbePoint& probe) {
@@ -186,8 +200,26 @@ VectorR3 GouraudBlendAtProbe(SceneState& s, const phGlobal& global, const ProbeP
     const int lights = PlaceLights(s, lx, ly, inUse);
     for (int i = 0; i < 3; i++) {
         const LightingAtPoint at =
-            EvaluateLighting(global, inUse, lights, probe.material, probe.corner[i], probe.cornerNormal[i]);
+            EvaluateInSpace(s, global, inUse, lights, probe.material, probe.corner[i], probe.cornerNormal[i]);
         blend = AddScaled(blend, probe.weight[i], at.total);
     }
     return blend;
+}
+
+ProbeStages StagesOf(const SceneState& s, const VectorR3& exposed) {
+    ProbeStages st;
+    const double e[3] = {exposed.x, exposed.y, exposed.z};
+    double stage[4][3] = {};
+    for (int c = 0; c < 3; c++) {
+        stage[0][c] = e[c] / s.space.exposure;
+        stage[1][c] = e[c];
+        stage[2][c] = e[c] < 0.0 ? 0.0 : e[c] > 1.0 ? 1.0 : e[c];
+        stage[3][c] = s.space.linear ? LinearToSrgb(stage[2][c]) : stage[2][c];
+        st.pixel[c] = static_cast<int>(std::lround(255.0 * stage[3][c]));
+    }
+    st.linearTotal.Set(stage[0][0], stage[0][1], stage[0][2]);
+    st.exposed = exposed;
+    st.clamped.Set(stage[2][0], stage[2][1], stage[2][2]);
+    st.encoded.Set(stage[3][0], stage[3][1], stage[3][2]);
+    return st;
 }

@@ -58,5 +58,21 @@ LightingAtPoint ExplainProbePoint(SceneState& s, const phGlobal& global, const P
 // blended by the corners' weights. Zero off the mesh.
 VectorR3 GouraudBlendAtProbe(SceneState& s, const phGlobal& global, const ProbePoint& probe);
 
+// In the scene's lighting space (SceneState::space) the equation above is
+// evaluated with the records as they are uploaded: their colours decoded in
+// linear light, the lights', the global ambient and the emissive colours
+// times the exposure. Its total is then what the shader returns, and the
+// pixel that total as written. The stages from the equation's sum to the
+// pixel:
+struct ProbeStages {
+    VectorR3 linearTotal;  // the sum before the exposure (in linear light when linear)
+    VectorR3 exposed;      // times the exposure: the equation's sum
+    VectorR3 clamped;      // held to [0, 1], as the shader returns it
+    VectorR3 encoded;      // as written: sRGB-encoded in linear light, else the same
+    int pixel[3] = {0, 0, 0};  // the encoded value in 8 bits
+};
+// The stages for an exposed sum (LightingAtPoint::sum, or a Gouraud blend).
+ProbeStages StagesOf(const SceneState& s, const VectorR3& exposed);
+
 // The ring's colour names in drawing order, for sphere 1 to 6.
 const char* RingSphereName(int sphere);

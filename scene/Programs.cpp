@@ -10,6 +10,7 @@
 #include "messages/Messages.h"
 #include "scene/ProbeOverlay.h"
 #include "scene/Scene.h"
+#include "scene/SceneTarget.h"
 #include "shaders/GlShaderMgr.h"
 #include "shaders/ProgramErrorLines.h"
 
@@ -97,7 +98,7 @@ void SetupScene() {
         }
     }
 
-    s.sceneGlobal.Upload();
+    UploadGlobal(s, s.sceneGlobal);
     UseSelectedProgram();
     CheckGlErrors();
     s.built = true;
@@ -115,6 +116,7 @@ void TeardownScene() {
     phReleaseBuffer();
     s.theSphere.DeleteGlObjects();
     DestroyProbeOverlay();
+    DestroySceneTarget();
     CheckGlErrors();
 }
 
@@ -137,6 +139,7 @@ void ForgetSceneObjects() {
     theProgramStart.otherProgramWaits = false;
     s.theSphere.ForgetGlObjects();
     ForgetProbeOverlay();
+    ForgetSceneTarget();
 }
 
 void SetProjection(const MatrixR4& projection) {
@@ -201,7 +204,7 @@ bool ReloadShaders() {
     s.programGouraud = gouraud;
     s.programPhong = phong;
     UseSelectedProgram();
-    s.sceneGlobal.Upload();
+    UploadGlobal(s, s.sceneGlobal);
     CheckGlErrors();
     SendProjection();
     return true;

@@ -10,6 +10,7 @@
 #include "scene/Compare.h"
 #include "scene/ProbeOverlay.h"
 #include "scene/Scene.h"
+#include "scene/SceneTarget.h"
 
 namespace {
 
@@ -65,8 +66,23 @@ void DrawScene(SceneState& s, const SideProgram& side, double fromX = -HUGE_VAL,
     double lx[phMaxLights] = {}, ly[phMaxLights] = {};
     const phLight* inUse[phMaxLights] = {};
     const int lights = PlaceLights(s, lx, ly, inUse);
-    phUploadLights(inUse, lights);
+    const bool asWritten = s.space.AsWritten();
+    if (asWritten) {
+        phUploadLights(inUse, lights);
+    } else {
+        phLight spaced[phMaxLights];
+        const phLight* spacedInUse[phMaxLights] = {};
+        LightsInSpace(s, inUse, lights, spaced, spacedInUse);
+        phUploadLights(spacedInUse, lights);
+    }
     CheckGlErrors();
+    const auto upload = [&](const phMaterial& material) {
+        if (asWritten) {
+            material.Upload();
+        } else {
+            InLightingSpace(material, s.space).Upload();
+        }
+    };
 
     // Each light's own sphere stands on the orbit in both light modes; the
     // first glows white, the others in their diffuse colour.
@@ -80,11 +96,11 @@ void DrawScene(SceneState& s, const SideProgram& side, double fromX = -HUGE_VAL,
         modelview.MultScale(kLightSphereRadius);
         SendModelview(side.modelviewLoc, modelview);
         if (i == 0) {
-            s.lightSphereMaterial.Upload();
+            upload(s.lightSphereMaterial);
         } else {
             phMaterial glow = s.lightSphereMaterial;
             glow.EmissiveColor = inUse[i]->DiffuseColor;
-            glow.Upload();
+            upload(glow);
         }
         s.theSphere.Render();
     }
@@ -94,7 +110,7 @@ void DrawScene(SceneState& s, const SideProgram& side, double fromX = -HUGE_VAL,
         if (!Reaches(s, sphere.x, sphere.y, kRingSphereRadius, fromX, toX)) {
             continue;
         }
-        sphere.material.Upload();
+        upload(sphere.material);
         modelview = s.viewMatrix;
         modelview.MultTranslate(sphere.x, sphere.y, 0.0);
         SendModelview(side.modelviewLoc, modelview);
@@ -103,17 +119,23 @@ void DrawScene(SceneState& s, const SideProgram& side, double fromX = -HUGE_VAL,
     CheckGlErrors();
 }
 
+// Where a comparison's divider and labels go: the viewport and the
+// divider's column.
+struct CompareMarks {
+    GLint box[4] = {0, 0, 0, 0};
+    GLint split = 0;
+};
+
 // Both sides of one framing, each drawn from its view of the state: the
 // left as the state is, the right in the comparison's other state, with
-// its global block uploaded for it and the state's again after it. A
-// divider of one pixel stands between them and a label at the top of each
-// names what it shows.
-void DrawCompared(SceneState& s, const Comparison& c) {
-    static const GLfloat kDividerColor[4] = {0.8f, 0.8f, 0.8f, 1.0f};
-    static const GLfloat kHeldDividerColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    GLint box[4] = {0, 0, 0, 0};
+// its global block uploaded for it and the state's again after it. The
+// scissor test is left on for the marks.
+CompareMarks DrawComparedSides(SceneState& s, const Comparison& c) {
+    CompareMarks m;
+    GLint* box = m.box;
     glGetIntegerv(GL_VIEWPORT, box);
     const GLint split = DividerColumn(c, box[0], box[2], box[3]);
+    m.split = split;
     // The divider in eye space, back through the projection: each side
     // draws only the spheres that reach into it.
     const double splitNdc = box[2] > 0 ? 2.0 * (split - box[0]) / box[2] - 1.0 : 0.0;
@@ -124,18 +146,28 @@ void DrawCompared(SceneState& s, const Comparison& c) {
     const SceneView right = SideView(s, c, CompareSide::kRight);
     const bool ownGlobal = !SameGlobal(right.global, s.sceneGlobal);
     if (ownGlobal) {
-        right.global.Upload();
+        UploadGlobal(s, right.global);
     }
     glScissor(split, box[1], box[0] + box[2] - split, box[3]);
     DrawScene(s, ProgramFor(s, right), splitX, HUGE_VAL);
     if (ownGlobal) {
-        s.sceneGlobal.Upload();
+        UploadGlobal(s, s.sceneGlobal);
     }
-    glScissor(split, box[1], 1, box[3]);
+    return m;
+}
+
+// A divider of one pixel between the sides, with the scissor test on, and
+// a label at the top of each naming what it shows. They are the window's
+// own colours: in linear light they go over the picture once it is
+// written, not through its encoding.
+void DrawCompareMarks(const SceneState& s, const Comparison& c, const CompareMarks& m) {
+    static const GLfloat kDividerColor[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    static const GLfloat kHeldDividerColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glScissor(m.split, m.box[1], 1, m.box[3]);
     glClearBufferfv(GL_COLOR, 0, c.dividerHeld ? kHeldDividerColor : kDividerColor);
     glDisable(GL_SCISSOR_TEST);
     CheckGlErrors();
-    DrawCompareLabels(SideLabel(s, c, CompareSide::kLeft), SideLabel(s, c, CompareSide::kRight), box, split);
+    DrawCompareLabels(SideLabel(s, c, CompareSide::kLeft), SideLabel(s, c, CompareSide::kRight), m.box, m.split);
 }
 
 }  // namespace
@@ -145,15 +177,28 @@ void RenderScene() {
     if (s.runAnimation) {
         s.lightAngle = AdvanceLightAngle(s.lightAngle, s.lightStep);
     }
+    // Linear light is encoded as it is written, into a target of its own;
+    // the clipping view reads its picture back there. The plain frame draws
+    // straight into the window.
+    const bool ownTarget = (s.space.linear || s.clipping) && BeginSceneTarget(s.space.linear);
     static const GLfloat kClearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     static const GLfloat kClearDepth = 1.0f;
     glClearBufferfv(GL_COLOR, 0, kClearColor);
     glClearBufferfv(GL_DEPTH, 0, &kClearDepth);
     const Comparison& c = theComparison;
-    if (Comparing(c)) {
-        DrawCompared(s, c);
-    } else {
+    if (!Comparing(c)) {
         DrawScene(s, {s.currentProgram, s.modelviewLoc});
+        if (ownTarget) {
+            EndSceneTarget(s.clipping);
+        }
+        return;
     }
+    const CompareMarks marks = DrawComparedSides(s, c);
+    if (ownTarget) {
+        glDisable(GL_SCISSOR_TEST);  // a blit keeps to the scissor box
+        EndSceneTarget(s.clipping);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    DrawCompareMarks(s, c, marks);
 }
 

@@ -7,6 +7,7 @@
 
 #include "geometry/GlGeomSphere.h"
 #include "lighting/DurEdodu.h"
+#include "lighting/LightingSpace.h"
 #include "math/LinearR4.h"
 
 // The start values that more than one place needs. Every other start value
@@ -36,6 +37,9 @@ struct SceneState {
     phMaterial lightSphereMaterial;  // the first light's sphere; the others glow in their colour
     RingSphere ring[6];
     MatrixR4 viewMatrix;
+    // The records above hold colours as written; they go up in this space.
+    LightingSpace space;
+    bool clipping = false;  // pixels where a channel reached 1 are marked
 
     // Light i, 0 to phMaxLights - 1; light 0 is sceneLight.
     phLight& Light(int i) { return i == 0 ? sceneLight : extraLights[i - 1]; }

@@ -30,6 +30,8 @@ void SetStartValues(SceneState& s) {
     s.wireframeMode = fresh.wireframeMode;
     s.lightAngle = fresh.lightAngle;
     s.lightStep = fresh.lightStep;
+    s.space = fresh.space;
+    s.clipping = fresh.clipping;
     s.theSphere.Remesh(kStartMeshRes, kStartMeshRes);
 
     s.sceneGlobal = phGlobal();

@@ -26,7 +26,7 @@ orvanel_unit_suite(messages_tests SOURCES messages/MessagesTest.cpp LIBS message
 orvanel_unit_suite(math_tests SOURCES math/LinearR4Test.cpp LIBS math unitsupport)
 orvanel_unit_suite(app_tests SOURCES app/WindowTest.cpp LIBS app)
 orvanel_unit_suite(geometry_tests SOURCES geometry/GlGeomSphereTest.cpp LIBS geometry unitsupport)
-orvanel_unit_suite(lighting_tests SOURCES lighting/DurEdoduTest.cpp LIBS lighting)
+orvanel_unit_suite(lighting_tests SOURCES lighting/DurEdoduTest.cpp lighting/LightingSpaceTest.cpp LIBS lighting)
 orvanel_unit_suite(app_viewport_tests SOURCES app/ViewportTest.cpp app/KeyCommandsTest.cpp LIBS app)
 orvanel_unit_suite(frame_pacer_tests SOURCES app/FramePacerTest.cpp LIBS app)
 orvanel_unit_suite(reload_wait_tests SOURCES app/ReloadWaitTest.cpp LIBS app)

@@ -202,8 +202,9 @@ TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {
     EXPECT_EQ(0, status);
     const std::string out = program->Stdout();
     // 15 settings of the scene, 10 for each of 8 lights, 2 of the ring, 2
-    // colours of each of its 6 spheres, 3 to explain, 1 of the window.
-    EXPECT_EQ(113u, LineCount(out));
+    // colours of each of its 6 spheres, 3 to explain, 3 of the lighting
+    // space, 1 of the window.
+    EXPECT_EQ(116u, LineCount(out));
     for (const char* line : {"lights\tinteger\t1..8\t1\n", "light1.diffuse\tcolor\tR,G,B each 0..1\t1,1,1\n",
                              "light3.cutoff\treal\t0..90\t90\n", "light8.attenuation\ttriple\tX,Y,Z each 0..1000\t1,0,0\n",
                              "ring.exponent\treal\t1..256\t50\n", "step\treal\t0..0.1\t0.02\n",
@@ -211,6 +212,8 @@ TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {
                              "compare\tchoice\tshading|halfway|localviewer|off\toff\n",
                              "global.ambient\tcolor\tR,G,B each 0..1\t0.2,0.2,0.2\n",
                              "sphere2.diffuse\tcolor\tR,G,B each 0..1\t0.5,0.5,0\n",
+                             "lighting.space\tchoice\tlinear|display\tdisplay\n",
+                             "exposure\treal\t0.0625..16\t1\n", "clipping\tswitch\ton|off\toff\n",
                              "window.scale\tswitch\tauto|1\t1\n"}) {
         EXPECT_NE(std::string::npos, out.find(line)) << line;
     }

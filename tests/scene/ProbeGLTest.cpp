@@ -1,6 +1,9 @@
 // The probe's equation against the real shaders: the scene drawn with the
 // Phong program, and for pixels of every ring sphere the total the probe
-// computes on the host against the pixel read back, in a table of states.
+// computes on the host against the pixel read back, in a table of states,
+// each in the display's values and in linear light, with and without an
+// exposure; and what linear light, the exposure and the clipping view do to
+// the picture.
 //
 // The probe meets the exact sphere; the GPU draws the mesh. At 255 slices
 // and stacks, inside 0.6 of a sphere's radius, the mesh's interpolated point
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +30,7 @@
 #include "lab/Settings.h"
 #include "scene/Probe.h"
 #include "scene/Scene.h"
+#include "scene/SceneTarget.h"
 #include "tests/support/GlContextTest.h"
 #include "tests/support/OffscreenTarget.h"
 #include "tests/support/OrvanelProcess.h"
@@ -99,12 +104,23 @@ TEST_F(ProbeGLTest, TheProbesTotalIsThePixelThePhongProgramDraws) {
         {"the other viewer", [](SceneState& s) { s.sceneGlobal.LocalViewer = !s.sceneGlobal.LocalViewer; }},
         {"a directional light", [](SceneState& s) { s.sceneLight.IsDirectional = true; }},
     };
+    // Each state in the display's values, in linear light (where the pixel
+    // is the total encoded to sRGB), and with an exposure in each.
+    const struct {
+        const char* name;
+        bool linear;
+        double exposure;
+    } spaces[] = {{"display", false, 1.0}, {"linear", true, 1.0}, {"display at 1.5", false, 1.5},
+                  {"linear at 0.5", true, 0.5}};
+    for (const auto& space : spaces)
     for (const auto& state : states) {
         // Each state changes only the global record and the first light.
         const phGlobal global = theScene.sceneGlobal;
         const phLight light = theScene.sceneLight;
         state.change(theScene);
-        theScene.sceneGlobal.Upload();
+        theScene.space.linear = space.linear;
+        theScene.space.exposure = space.exposure;
+        UploadGlobal(theScene, theScene.sceneGlobal);
         RenderScene();
         const std::vector<std::uint8_t> pixels = ReadRgba(kSize, kSize);
         int compared = 0;
@@ -118,11 +134,14 @@ TEST_F(ProbeGLTest, TheProbesTotalIsThePixelThePhongProgramDraws) {
                 const ProbePoint probe = FindProbePoint(theScene, x, y, kSize, kSize);
                 ASSERT_EQ(k + 1, probe.sphere) << state.state << " at " << x << "," << y;
                 const LightingAtPoint at = ExplainProbePoint(theScene, probe);
+                const ProbeStages stages = StagesOf(theScene, at.sum);
                 const std::uint8_t* drawn = &pixels[(static_cast<std::size_t>(kSize - 1 - y) * kSize + x) * 4];
-                const double expected[3] = {at.total.x, at.total.y, at.total.z};
+                const double expected[3] = {stages.encoded.x, stages.encoded.y, stages.encoded.z};
                 for (int c = 0; c < 3; c++) {
                     EXPECT_NEAR(255.0 * expected[c], drawn[c], kTolerance)
-                        << state.state << ", sphere " << k + 1 << " at " << x << "," << y << ", channel " << c;
+                        << space.name << ", " << state.state << ", sphere " << k + 1 << " at " << x << "," << y
+                        << ", channel " << c;
+                    EXPECT_NEAR(stages.pixel[c], drawn[c], kTolerance) << space.name << ", " << state.state;
                 }
                 compared++;
             }
@@ -130,8 +149,49 @@ TEST_F(ProbeGLTest, TheProbesTotalIsThePixelThePhongProgramDraws) {
         EXPECT_EQ(30, compared);
         theScene.sceneGlobal = global;
         theScene.sceneLight = light;
+        theScene.space = LightingSpace();
         theScene.sceneGlobal.Upload();
     }
+}
+
+// Across the red sphere's edge of light, along the line from its centre
+// towards the light: the pixels on the way from the dark side's level up to
+// half the lit side's (the mid range of the terminator) are fewer in linear
+// light, where the encoding lifts the first of the light steeply.
+TEST_F(ProbeGLTest, LinearLightDrawsASharperTerminator) {
+    theScene.sceneGlobal.EnableSpecular = false;  // the highlight would stand for the lit side's level
+    double lx = 0.0, ly = 0.0;
+    phLight placed = theScene.sceneLight;
+    PlaceLight(theScene.lightAngle, theScene.viewMatrix, &placed, &lx, &ly);
+    const double cx = theScene.ring[0].x, cy = theScene.ring[0].y;
+    const double length = std::hypot(lx - cx, ly - cy);
+    const double dx = (lx - cx) / length, dy = (ly - cy) / length;
+    int midRange[2] = {0, 0};
+    for (int linear = 0; linear < 2; linear++) {
+        theScene.space.linear = linear == 1;
+        UploadGlobal(theScene, theScene.sceneGlobal);
+        RenderScene();
+        const std::vector<std::uint8_t> pixels = ReadRgba(kSize, kSize);
+        std::vector<int> red;
+        for (double u = -0.95; u <= 0.95; u += 0.005) {
+            const int x = static_cast<int>(std::floor(kSize / 2.0 + 100.0 * (cx + u * dx)));
+            const int y = static_cast<int>(std::floor(kSize / 2.0 - 100.0 * (cy + u * dy)));
+            red.push_back(pixels[(static_cast<std::size_t>(kSize - 1 - y) * kSize + x) * 4]);
+        }
+        const int darkest = *std::min_element(red.begin(), red.end());
+        const int brightest = *std::max_element(red.begin(), red.end());
+        ASSERT_GT(brightest - darkest, 60) << "no edge of light on the line, linear " << linear;
+        for (int v : red) {
+            const double t = static_cast<double>(v - darkest) / (brightest - darkest);
+            midRange[linear] += t >= 0.1 && t <= 0.5 ? 1 : 0;
+        }
+    }
+    theScene.space = LightingSpace();
+    theScene.sceneGlobal.EnableSpecular = true;
+    UploadGlobal(theScene, theScene.sceneGlobal);
+    EXPECT_GT(midRange[0], 0);
+    // On llvmpipe: 61 pixels in the display's values, 50 in linear light.
+    EXPECT_LT(midRange[1] * 10, midRange[0] * 9) << "display " << midRange[0] << ", linear " << midRange[1];
 }
 
 // The shaders light the mesh, whose normals the rasteriser interpolates
@@ -285,4 +345,172 @@ TEST_F(ProbeGLTest, WhileTheLightMovesTheShownBlockFollowsItAndOneIsPrinted) {
     EXPECT_NE(std::string::npos, out.find("Probe at 799,549: sphere 1 (red)\n")) << out;
     v.v[0] = 0.0;
     ChangeSetting(*probe, v);
+}
+
+// An exposure of 2 doubles every light the equation sums (the ring has no
+// emissive colour), so a pixel that stays below 1 doubles its value: in the
+// display's values the byte itself, in linear light the decoded byte, both
+// within the shading tests' 2 units once the doubled value is written.
+TEST_F(ProbeGLTest, AnExposureOfTwoDoublesAnUnclippedPixel) {
+    for (bool linear : {false, true}) {
+        std::vector<std::uint8_t> shown[2];
+        for (int i = 0; i < 2; i++) {
+            theScene.space.linear = linear;
+            theScene.space.exposure = i == 0 ? 1.0 : 2.0;
+            UploadGlobal(theScene, theScene.sceneGlobal);
+            RenderScene();
+            shown[i] = ReadRgba(kSize, kSize);
+        }
+        int compared = 0;
+        for (std::size_t p = 0; p < shown[0].size(); p += 4 * 97) {
+            bool lit = false, clipped = false;
+            for (int c = 0; c < 3; c++) {
+                lit = lit || shown[0][p + c] >= 8;
+                clipped = clipped || shown[1][p + c] >= 250;
+            }
+            if (!lit || clipped) {
+                continue;
+            }
+            for (int c = 0; c < 3; c++) {
+                const double once = shown[0][p + c] / 255.0;
+                const double doubled = linear ? LinearToSrgb(2.0 * SrgbToLinear(once)) : 2.0 * once;
+                EXPECT_NEAR(255.0 * doubled, shown[1][p + c], kTolerance)
+                    << (linear ? "linear" : "display") << " at byte " << p << ", channel " << c;
+            }
+            compared++;
+        }
+        EXPECT_GT(compared, 500) << (linear ? "linear" : "display");
+    }
+    theScene.space = LightingSpace();
+    UploadGlobal(theScene, theScene.sceneGlobal);
+}
+
+// Eight lights sum past white. With the clipping view on, each pixel where
+// a channel reached 1 is drawn in the marked colour, and every other pixel
+// is the picture as it is without the view, in both spaces.
+TEST_F(ProbeGLTest, TheClippingViewMarksTheClippedPixelsAndNoOthers) {
+    theScene.sceneGlobal.NumLights = phMaxLights;
+    const std::uint8_t marked[3] = {static_cast<std::uint8_t>(std::lround(255.0 * kClippedColor[0])),
+                                    static_cast<std::uint8_t>(std::lround(255.0 * kClippedColor[1])),
+                                    static_cast<std::uint8_t>(std::lround(255.0 * kClippedColor[2]))};
+    for (bool linear : {false, true}) {
+        theScene.space.linear = linear;
+        UploadGlobal(theScene, theScene.sceneGlobal);
+        std::vector<std::uint8_t> shown[2];
+        for (int clipping = 0; clipping < 2; clipping++) {
+            theScene.clipping = clipping == 1;
+            RenderScene();
+            shown[clipping] = ReadRgba(kSize, kSize);
+        }
+        int clippedPixels = 0, litPixels = 0, wrong = 0;
+        for (std::size_t p = 0; p < shown[0].size(); p += 4) {
+            const std::uint8_t* plain = &shown[0][p];
+            const std::uint8_t* viewed = &shown[1][p];
+            const bool clipped = plain[0] == 255 || plain[1] == 255 || plain[2] == 255;
+            const std::uint8_t* expected = clipped ? marked : plain;
+            clippedPixels += clipped ? 1 : 0;
+            litPixels += !clipped && plain[0] + plain[1] + plain[2] > 0 ? 1 : 0;
+            const bool same = viewed[0] == expected[0] && viewed[1] == expected[1] && viewed[2] == expected[2];
+            if (!same && wrong++ < 5) {
+                ADD_FAILURE() << (linear ? "linear" : "display") << ": pixel " << p / 4 << (clipped ? ", clipped," : "")
+                              << " shows " << int(viewed[0]) << "," << int(viewed[1]) << "," << int(viewed[2]);
+            }
+        }
+        EXPECT_EQ(0, wrong) << (linear ? "linear" : "display");
+        EXPECT_GT(clippedPixels, 1000) << "eight lights clipped nothing";
+        EXPECT_GT(litPixels, 1000) << "eight lights clipped everything";
+    }
+    theScene.clipping = false;
+    theScene.space = LightingSpace();
+    theScene.sceneGlobal.NumLights = 1;
+    UploadGlobal(theScene, theScene.sceneGlobal);
+}
+
+// With linear light or an exposure the block shows each stage from the sum
+// to the byte, and its byte is the pixel read back within 2 units; the
+// plain space shows none of them.
+TEST_F(ProbeGLTest, TheBlockShowsEachStageToThePixelInEachSpace) {
+    const Setting* probe = FindSetting("probe");
+    ASSERT_NE(nullptr, probe);
+    const struct {
+        const char* name;
+        bool linear;
+        double exposure;
+        std::vector<const char*> stages;
+    } spaces[] = {
+        {"display", false, 1.0, {}},
+        {"display at 1.5", false, 1.5, {"stage.sum = (", "stage.exposed = (", "stage.clamped = (", "stage.8bit = ("}},
+        {"linear", true, 1.0,
+         {"stage.linear = (", "stage.exposed = (", "stage.clamped = (", "stage.encoded = (", "stage.8bit = ("}},
+        {"linear at 2", true, 2.0,
+         {"stage.linear = (", "stage.exposed = (", "stage.clamped = (", "stage.encoded = (", "stage.8bit = ("}},
+    };
+    testing::internal::CaptureStdout();
+    for (const auto& space : spaces) {
+        theScene.space.linear = space.linear;
+        theScene.space.exposure = space.exposure;
+        UploadGlobal(theScene, theScene.sceneGlobal);
+        SettingValue v;
+        v.v[0] = 1.0;
+        v.v[1] = 780;  // on the red sphere, towards the light
+        v.v[2] = 530;
+        ChangeSetting(*probe, v);
+        RenderScene();
+        ExplainAfterFrame(kSize, kSize);
+        std::vector<std::string> found;
+        int byte[3] = {-1, -1, -1}, pixel[3] = {-1, -1, -1};
+        for (const std::string& line : ProbeLines()) {
+            if (line.compare(0, 6, "stage.") == 0) {
+                found.push_back(line.substr(0, line.find('(') + 1));
+            }
+            std::sscanf(line.c_str(), "stage.8bit = (%d, %d, %d)", &byte[0], &byte[1], &byte[2]);
+            std::sscanf(line.c_str(), "pixel = (%d, %d, %d)", &pixel[0], &pixel[1], &pixel[2]);
+        }
+        EXPECT_EQ(std::vector<std::string>(space.stages.begin(), space.stages.end()), found) << space.name;
+        ASSERT_GE(pixel[0], 0) << space.name << ": no pixel line";
+        for (int c = 0; c < 3 && !space.stages.empty(); c++) {
+            EXPECT_NEAR(pixel[c], byte[c], kTolerance) << space.name << ", channel " << c;
+        }
+    }
+    testing::internal::GetCapturedStdout();
+    theScene.space = LightingSpace();
+    UploadGlobal(theScene, theScene.sceneGlobal);
+    SettingValue off;
+    ChangeSetting(*probe, off);
+}
+
+// A comparison's divider and labels are the window's own colours: in linear
+// light they stand over the written picture as they do in the display's
+// values, byte for byte, while the spheres beside them differ.
+TEST_F(ProbeGLTest, AComparisonsDividerAndLabelsAreTheSameInEitherSpace) {
+    theComparison.mode = 1;
+    std::vector<std::uint8_t> shown[2];
+    for (int linear = 0; linear < 2; linear++) {
+        theScene.space.linear = linear == 1;
+        UploadGlobal(theScene, theScene.sceneGlobal);
+        RenderScene();
+        shown[linear] = ReadRgba(kSize, kSize);
+    }
+    const int split = DividerColumn(theComparison, 0, kSize, kSize);
+    theComparison = Comparison();
+    theScene.space = LightingSpace();
+    UploadGlobal(theScene, theScene.sceneGlobal);
+    const auto at = [&](int linear, int x, int row) { return &shown[linear][(static_cast<std::size_t>(row) * kSize + x) * 4]; };
+    for (int row = 0; row < kSize; row += 50) {
+        EXPECT_EQ(204, at(0, split, row)[0]) << "row " << row;
+        EXPECT_EQ(at(0, split, row)[0], at(1, split, row)[0]) << "row " << row;
+    }
+    // The labels' letters, in the top rows above the spheres.
+    int letters = 0;
+    for (int row = kSize - 40; row < kSize; row++) {
+        for (int x = 0; x < kSize; x++) {
+            const std::uint8_t* plain = at(0, x, row);
+            if (x != split && plain[0] > 0) {
+                letters++;
+                EXPECT_EQ(plain[0], at(1, x, row)[0]) << x << "," << row;
+            }
+        }
+    }
+    EXPECT_GT(letters, 50) << "no label in the top rows";
+    EXPECT_NE(shown[0], shown[1]) << "the spheres are alike in both spaces";
 }
