@@ -192,7 +192,13 @@ void AddLightingSpace(std::vector<Setting>* table) {
     space.words = {"display", "linear"};
     space.help = "linear: the colours are taken as sRGB and lit in linear light, and the picture is encoded to "
                  "sRGB as it is written";
+#ifndef __EMSCRIPTEN__
+    // Not on the page yet: WebGL 2 decodes an sRGB target again when it is
+    // blitted into the canvas, which would show the linear values.
     table->push_back(Labelled(space, "Window", "Lighting space"));
+#else
+    (void)space;
+#endif
     Setting exposure = Number(
         "exposure", SettingType::kReal, kMinExposure, kMaxExposure, [](const SceneState& s, int) { return One(s.space.exposure); },
         [](SceneState& s, int, const SettingValue& v) { s.space.exposure = v.v[0]; }, SettingEffect::kGlobalUpload);
