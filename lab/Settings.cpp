@@ -123,6 +123,56 @@ void AddSphere(std::vector<Setting>* table) {
     table->push_back(Labelled(diffuse, "Materials", diffuseLabel.c_str()));
 }
 
+// A number of the camera: its field, the view made again at once (the
+// host's state follows without OpenGL too), the projection by the effect.
+template <double Camera::*field>
+Setting CameraNumber(const char* name, double min, double max, const char* label) {
+    return Labelled(Number(
+        name, SettingType::kReal, min, max, [](const SceneState& s, int) { return One(s.camera.*field); },
+        [](SceneState& s, int, const SettingValue& v) {
+            s.camera.*field = v.v[0];
+            s.viewMatrix = CameraView(s.camera);
+        }, SettingEffect::kCamera), "Camera", label);
+}
+
+void AddCamera(std::vector<Setting>* table) {
+    Setting kind = Switch(
+        "camera", [](const SceneState& s, int) { return One(s.camera.kind == CameraKind::kOrbit ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) {
+            s.camera.kind = On(v) ? CameraKind::kOrbit : CameraKind::kTop;
+            s.viewMatrix = CameraView(s.camera);
+        }, SettingEffect::kCamera);
+    kind.type = SettingType::kChoice;
+    kind.words = {"top", "orbit"};
+    kind.help = "top: the orthographic view from above. orbit: a view that turns about the scene's centre; "
+                "drag to turn it, the wheel to come nearer, the right button or Shift to pan, a double-click "
+                "to start again.";
+    table->push_back(Labelled(kind, "Camera", "Camera"));
+    table->push_back(CameraNumber<&Camera::yaw>("camera.yaw", -180.0, 180.0, "Yaw (degrees)"));
+    table->push_back(CameraNumber<&Camera::pitch>("camera.pitch", -kCameraPitchLimit, kCameraPitchLimit,
+                                                  "Pitch (degrees)"));
+    table->push_back(CameraNumber<&Camera::distance>("camera.distance", kCameraMinDistance, kCameraMaxDistance,
+                                                     "Distance"));
+    // A label no wider than the lights' longest, which sets the room every
+    // label is given.
+    Setting fov = CameraNumber<&Camera::fov>("camera.fov", kCameraMinFov, kCameraMaxFov, "Field of view");
+    fov.help = "In degrees, across the picture's shorter side.";
+    table->push_back(fov);
+    table->push_back(Labelled(Switch(
+        "camera.ortho", [](const SceneState& s, int) { return One(s.camera.ortho ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) {
+            s.camera.ortho = On(v);
+            s.viewMatrix = CameraView(s.camera);
+        }, SettingEffect::kCamera), "Camera", "Orthographic orbit"));
+    table->push_back(Labelled(Number(
+        "camera.target", SettingType::kTriple, -kCameraTargetLimit, kCameraTargetLimit,
+        [](const SceneState& s, int) { return Three(s.camera.target); },
+        [](SceneState& s, int, const SettingValue& v) {
+            s.camera.target = Vector(v);
+            s.viewMatrix = CameraView(s.camera);
+        }, SettingEffect::kCamera), "Camera", "Centre (panned)"));
+}
+
 template <int... K>
 void AddSpheres(std::vector<Setting>* table, std::integer_sequence<int, K...>) {
     (AddSphere<K>(table), ...);
@@ -309,6 +359,7 @@ std::vector<Setting> BuildTable() {
     scale.help = "At start, the window's size times the monitor's content scale (window.scale=auto). "
                  "A page ignores it: the browser scales the page.";
     table.push_back(Labelled(scale, "Window", "Scale to display (at start)"));
+    AddCamera(&table);
     return table;
 }
 
@@ -381,6 +432,7 @@ void TakeEffect(SettingEffect effect) {
             UseSelectedProgram();
             CheckGlErrors();
             break;
+        case SettingEffect::kCamera: FollowCamera(); break;
     }
 }
 

@@ -51,6 +51,9 @@ bool Reaches(const SceneState& s, double x, double y, double radius, double from
     if (fromX == -HUGE_VAL && toX == HUGE_VAL) {
         return true;  // the whole width: the plain frame asks nothing of the sphere's place
     }
+    if (!s.projection.IsAffine()) {
+        return true;  // in perspective a column of the picture is no one eye-space x
+    }
     VectorR3 centre(x, y, 0.0);
     s.viewMatrix.TransformPoint(centre);
     return centre.x + radius >= fromX && centre.x - radius <= toX;
