@@ -293,6 +293,16 @@ void ExplainAfterFrame(int width, int height) {
     DrawProbeOverlay(probe, ExplainProbePoint(theScene, SideOfProbe(f).view.global, probe));
 }
 
+void PlaceProbeOnScene(int x, int y, int side, int width, int height) {
+    const Setting* probe = FindSetting("probe");
+    if (probe != nullptr) {
+        SettingValue at;
+        at.v[0] = kPointInScene;
+        PixelToPlane(x - side, y, width - side, height, &at.v[1], &at.v[2]);
+        ChangeSetting(*probe, at);
+    }
+}
+
 void PrintProbeAgain() { explain.printAgain = true; }
 
 // The loop explains nothing while the probe is off, so the last block

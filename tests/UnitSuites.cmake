@@ -27,7 +27,7 @@ orvanel_unit_suite(math_tests SOURCES math/LinearR4Test.cpp math/ViewMatricesTes
 orvanel_unit_suite(app_tests SOURCES app/WindowTest.cpp LIBS app)
 orvanel_unit_suite(geometry_tests SOURCES geometry/GlGeomSphereTest.cpp LIBS geometry unitsupport)
 orvanel_unit_suite(lighting_tests SOURCES lighting/DurEdoduTest.cpp LIBS lighting)
-orvanel_unit_suite(app_viewport_tests SOURCES app/ViewportTest.cpp app/KeyCommandsTest.cpp LIBS app)
+orvanel_unit_suite(app_viewport_tests SOURCES app/ViewportTest.cpp app/KeyCommandsTest.cpp app/PointerGesturesTest.cpp LIBS app)
 orvanel_unit_suite(frame_pacer_tests SOURCES app/FramePacerTest.cpp LIBS app)
 orvanel_unit_suite(reload_wait_tests SOURCES app/ReloadWaitTest.cpp LIBS app)
 orvanel_unit_suite(scene_tests SOURCES scene/SceneTest.cpp scene/ProbeTest.cpp scene/CompareTest.cpp scene/CameraTest.cpp LIBS scene
