@@ -164,6 +164,12 @@ void AddCamera(std::vector<Setting>* table) {
             s.camera.ortho = On(v);
             s.viewMatrix = CameraView(s.camera);
         }, SettingEffect::kCamera), "Camera", "Orthographic orbit"));
+    Setting helpers = Switch(
+        "camera.helpers", [](const SceneState& s, int) { return One(s.camera.lightHelpers ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) { s.camera.lightHelpers = On(v); });
+    helpers.help = "Off the top view: the lights' orbit as a circle, a spot's cone and a directional light's "
+                   "arrow. Off for pictures of the spheres alone.";
+    table->push_back(Labelled(helpers, "Camera", "Light helpers"));
     table->push_back(Labelled(Number(
         "camera.target", SettingType::kTriple, -kCameraTargetLimit, kCameraTargetLimit,
         [](const SceneState& s, int) { return Three(s.camera.target); },

@@ -39,6 +39,7 @@ struct Camera {
     double distance = kCameraStartDistance;  // from the eye to the target, in scene units
     double fov = 40.0;        // degrees, across the picture's shorter side
     bool ortho = false;       // the orbit seen orthographically
+    bool lightHelpers = true;  // the lights' orbit, cones and directions drawn off the top view
     VectorR3 target;          // the point turned about, world coordinates
 };
 

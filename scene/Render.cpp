@@ -158,5 +158,8 @@ void RenderScene() {
     } else {
         DrawScene(s, {s.currentProgram, s.modelviewLoc});
     }
+    if (s.camera.kind != CameraKind::kTop && s.camera.lightHelpers) {
+        DrawLightHelpers(s);
+    }
 }
 

@@ -21,7 +21,8 @@ const double kTimeout = 30.0;
 const double kDegree = 0.017453292519943295;
 
 std::vector<std::string> FromAbove(std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {"--set", "camera=orbit", "--set", "camera.ortho=on", "--set", "camera.pitch=89"};
+    std::vector<std::string> args = {"--set", "camera=orbit", "--set", "camera.ortho=on", "--set", "camera.pitch=89",
+                                     "--set", "camera.helpers=off"};
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@ const V3 kLight = {5.0, 0.0, 0.0};  // the light at angle 0, paused
 struct Orbit {
     double yaw = 0.0, pitch = 30.0, distance = 12.0, fov = 40.0;
     bool ortho = false;
+    bool helpers = false;  // the lights' lines, off but where they are looked for
 
     V3 Right() const { return {std::cos(yaw * kDegree), std::sin(yaw * kDegree), 0.0}; }
     V3 Up() const {
@@ -63,7 +66,8 @@ struct Orbit {
     std::vector<std::string> Args() const {
         return {"--set", "camera=orbit", "--set", "camera.yaw=" + Number(yaw), "--set", "camera.pitch=" + Number(pitch),
                 "--set", "camera.distance=" + Number(distance), "--set", "camera.fov=" + Number(fov),
-                "--set", std::string("camera.ortho=") + (ortho ? "on" : "off")};
+                "--set", std::string("camera.ortho=") + (ortho ? "on" : "off"), "--set",
+                std::string("camera.helpers=") + (helpers ? "on" : "off")};
     }
     static std::string Number(double x) {
         char text[32];
@@ -201,4 +205,53 @@ TEST(CameraProgramTest, TurningMovesTheHighlightNotTheDiffuseShading) {
         highlights[view++] = u * o.Right() + v * o.Up() + std::sqrt(std::max(0.0, 1.0 - u * u - v * v)) * o.Back();
     }
     EXPECT_GT(DegreesBetween(highlights[0], highlights[1]), 20.0) << "the highlight moved over the sphere";
+}
+
+// Off the top view the lights' helpers are drawn over the scene: the orbit
+// as a grey circle where the camera puts it, and a directional light's
+// arrow from its place on the orbit towards the centre, in its white; with
+// camera.helpers=off neither is there.
+TEST(CameraProgramTest, TheLightHelpersShowTheOrbitAndTheDirection) {
+    Orbit o;
+    o.yaw = 20.0;
+    o.pitch = 35.0;
+    const auto grey = [](const std::uint8_t* p) {
+        return p[0] > 70 && p[0] < 110 && std::abs(p[0] - p[1]) < 6 && std::abs(p[1] - p[2]) < 6;
+    };
+    const auto white = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+    // Whether a pixel within 1 of (x, y) passes the test.
+    const auto near = [](const RgbImage& image, double x, double y, const auto& test) {
+        for (int dy = -1; dy <= 1; dy++) {
+            for (int dx = -1; dx <= 1; dx++) {
+                const int px = static_cast<int>(x) + dx, py = static_cast<int>(y) + dy;
+                if (px >= 0 && py >= 0 && px < image.width && py < image.height && test(At(image, px, py))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (bool helpers : {true, false}) {
+        o.helpers = helpers;
+        const RgbImage image = Snapshot(o.Args(), {"--set", "light1.directional=on"});
+        ASSERT_EQ(kWidth, image.width);
+        int onOrbit = 0;
+        const int kSamples = 60;
+        for (int i = 0; i < kSamples; i++) {
+            const double a = 6.283185307179586 * (i + 0.5) / kSamples;
+            double x = 0, y = 0;
+            o.Pixel({5.0 * std::cos(a), 5.0 * std::sin(a), 0.0}, &x, &y);
+            onOrbit += near(image, x, y, grey) ? 1 : 0;
+        }
+        // Along the arrow, beyond the light's own sphere: 0.75 of its 1.5.
+        double ax = 0, ay = 0;
+        o.Pixel({4.25, 0.0, 0.0}, &ax, &ay);
+        if (helpers) {
+            EXPECT_GE(onOrbit, kSamples * 9 / 10) << "the orbit's circle is not where the camera puts it";
+            EXPECT_TRUE(near(image, ax, ay, white)) << "no arrow from the light towards the centre";
+        } else {
+            EXPECT_LE(onOrbit, kSamples / 10) << "camera.helpers=off still draws the orbit";
+            EXPECT_FALSE(near(image, ax, ay, white)) << "camera.helpers=off still draws the arrow";
+        }
+    }
 }
