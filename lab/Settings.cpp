@@ -170,6 +170,13 @@ void AddCamera(std::vector<Setting>* table) {
     helpers.help = "Off the top view: the lights' orbit as a circle, a spot's cone and a directional light's "
                    "arrow. Off for pictures of the spheres alone.";
     table->push_back(Labelled(helpers, "Camera", "Light helpers"));
+    Setting follows = Switch(
+        "light1.follows", [](const SceneState& s, int) { return One(s.camera.headlight ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) { s.camera.headlight = On(v); });
+    follows.type = SettingType::kChoice;
+    follows.words = {"world", "camera"};
+    follows.help = "camera: light 1 is a headlight, at the eye, shining where the camera looks.";
+    table->push_back(Labelled(follows, "Camera", "Light 1 follows (headlight)"));
     table->push_back(Labelled(Number(
         "camera.target", SettingType::kTriple, -kCameraTargetLimit, kCameraTargetLimit,
         [](const SceneState& s, int) { return Three(s.camera.target); },

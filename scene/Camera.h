@@ -40,6 +40,10 @@ struct Camera {
     double fov = 40.0;        // degrees, across the picture's shorter side
     bool ortho = false;       // the orbit seen orthographically
     bool lightHelpers = true;  // the lights' orbit, cones and directions drawn off the top view
+    // The first light rides at the eye, shining where the camera looks (a
+    // directional one along the view), whatever the camera does; its own
+    // sphere, which would stand in the eye, is not drawn.
+    bool headlight = false;
     VectorR3 target;          // the point turned about, world coordinates
 };
 

@@ -279,8 +279,8 @@ void DrawLightHelpers(SceneState& s) {
     for (int i = 0; i < lights; i++) {
         const phLight& light = *inUse[i];
         const float color[3] = {float(light.DiffuseColor.x), float(light.DiffuseColor.y), float(light.DiffuseColor.z)};
-        if (!light.IsEnabled) {
-            continue;
+        if (!light.IsEnabled || (i == 0 && s.camera.headlight)) {
+            continue;  // a headlight shines from the eye, where nothing shows
         }
         if (light.IsDirectional) {
             VectorR3 from(lx[i], ly[i], 0.0);

@@ -75,7 +75,8 @@ void DrawScene(SceneState& s, const SideProgram& side, double fromX = -HUGE_VAL,
     // first glows white, the others in their diffuse colour.
     MatrixR4 modelview;
     for (int i = 0; i < lights; i++) {
-        if (!inUse[i]->IsEnabled || !Reaches(s, lx[i], ly[i], kLightSphereRadius, fromX, toX)) {
+        if (!inUse[i]->IsEnabled || (i == 0 && s.camera.headlight) ||
+            !Reaches(s, lx[i], ly[i], kLightSphereRadius, fromX, toX)) {
             continue;
         }
         modelview = s.viewMatrix;

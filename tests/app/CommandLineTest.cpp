@@ -202,9 +202,9 @@ TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {
     EXPECT_EQ(0, status);
     const std::string out = program->Stdout();
     // 15 settings of the scene, 10 for each of 8 lights, 2 of the ring, 2
-    // colours of each of its 6 spheres, 8 of the camera, 3 to explain, 1 of
+    // colours of each of its 6 spheres, 9 of the camera, 3 to explain, 1 of
     // the window.
-    EXPECT_EQ(121u, LineCount(out));
+    EXPECT_EQ(122u, LineCount(out));
     for (const char* line : {"lights\tinteger\t1..8\t1\n", "light1.diffuse\tcolor\tR,G,B each 0..1\t1,1,1\n",
                              "light3.cutoff\treal\t0..90\t90\n", "camera\tchoice\torbit|top\ttop\n", "camera.pitch\treal\t-89..89\t30\n",
                              "light8.attenuation\ttriple\tX,Y,Z each 0..1000\t1,0,0\n",

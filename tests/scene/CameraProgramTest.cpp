@@ -139,13 +139,72 @@ TEST(CameraProgramTest, TheSpheresLandWhereTheTurnPutsThem) {
     }
 }
 
+namespace {
+
+// The red sphere's shading in one view, orthographic, from pictures of its
+// diffuse and its specular term alone: each pixel of its disc (of known
+// centre and radius) gives the world normal there. Beside what the
+// pictures show, what the Phong equation says for a light at the place.
+struct RedShading {
+    V3 seenDiffuse{0, 0, 0}, modelDiffuse{0, 0, 0};  // the mean normal, weighted by the diffuse term
+    int brightest = -1;                             // the specular picture's brightest pixel on the disc
+    int seenX = 0, seenY = 0, modelX = 0, modelY = 0;  // where the highlight is, and should be
+    V3 highlight{0, 0, 0};                            // the world normal at the brightest pixel
+};
+
+RedShading MeasureRed(const Orbit& o, V3 light, const std::vector<std::string>& more) {
+    RedShading r;
+    std::vector<std::string> diffuseOnly = o.Args(), specularOnly = o.Args();
+    diffuseOnly.insert(diffuseOnly.end(), {"--set", "specular=off", "--set", "ambient=off", "--set", "shading=phong"});
+    specularOnly.insert(specularOnly.end(), {"--set", "diffuse=off", "--set", "ambient=off", "--set", "shading=phong"});
+    const RgbImage diffuse = Snapshot(diffuseOnly, more), specular = Snapshot(specularOnly, more);
+    if (diffuse.width != kWidth || specular.width != kWidth) {
+        ADD_FAILURE() << "no pictures";
+        return r;
+    }
+    const V3 centre = RingCentre(0);
+    double cx = 0, cy = 0;
+    o.Pixel(centre, &cx, &cy);
+    const double radius = o.Scale();
+    double bestScore = -2.0;
+    for (int y = static_cast<int>(cy - radius); y <= static_cast<int>(cy + radius); y++) {
+        for (int x = static_cast<int>(cx - radius); x <= static_cast<int>(cx + radius); x++) {
+            const double u = (x + 0.5 - cx) / radius, v = (cy - y - 0.5) / radius;
+            if (u * u + v * v > 0.9) {
+                continue;  // the rim, where a pixel is part background
+            }
+            const V3 n = u * o.Right() + v * o.Up() + std::sqrt(1.0 - u * u - v * v) * o.Back();
+            const V3 p = centre + n;
+            const V3 toLight = Unit(light - p), toEye = Unit(o.Eye() - p);
+            const double lit = std::max(0.0, Dot(n, toLight));
+            r.modelDiffuse = r.modelDiffuse + lit * n;
+            r.seenDiffuse = r.seenDiffuse + (At(diffuse, x, y)[0] / 255.0) * n;
+            const V3 reflected = (2.0 * Dot(n, toLight)) * n - toLight;
+            const double score = lit > 0.0 ? Dot(reflected, toEye) : -2.0;
+            if (score > bestScore) {
+                bestScore = score;
+                r.modelX = x;
+                r.modelY = y;
+            }
+            const std::uint8_t* s = At(specular, x, y);
+            if (s[0] + s[1] + s[2] > r.brightest) {
+                r.brightest = s[0] + s[1] + s[2];
+                r.seenX = x;
+                r.seenY = y;
+                r.highlight = n;
+            }
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
 // The lights stay in the world. Seen from two yaws (from either side of
 // the light, the red sphere in front of its neighbours), the red sphere's
 // diffuse shading lies on its side towards the light (+x in the world)
 // both times, while its highlight moves over the sphere with the eye, to
-// where the Phong equation puts it for each eye. Each pixel of the sphere's
-// disc (orthographic: a disc of known centre and radius) gives the world
-// normal there.
+// where the Phong equation puts it for each eye.
 TEST(CameraProgramTest, TurningMovesTheHighlightNotTheDiffuseShading) {
     V3 highlights[2];
     int view = 0;
@@ -153,58 +212,34 @@ TEST(CameraProgramTest, TurningMovesTheHighlightNotTheDiffuseShading) {
         Orbit o;
         o.yaw = yaw;
         o.ortho = true;
-        const std::vector<std::string> phong = {"--set", "shading=phong"};
-        std::vector<std::string> diffuseOnly = o.Args(), specularOnly = o.Args();
-        diffuseOnly.insert(diffuseOnly.end(), {"--set", "specular=off", "--set", "ambient=off"});
-        specularOnly.insert(specularOnly.end(), {"--set", "diffuse=off", "--set", "ambient=off"});
-        const RgbImage diffuse = Snapshot(diffuseOnly, phong), specular = Snapshot(specularOnly, phong);
-        ASSERT_EQ(kWidth, diffuse.width);
-        ASSERT_EQ(kWidth, specular.width);
-
-        const V3 centre = RingCentre(0);
-        double cx = 0, cy = 0;
-        o.Pixel(centre, &cx, &cy);
-        const double radius = o.Scale();
-        V3 seenMean = {0, 0, 0}, modelMean = {0, 0, 0};
-        int brightest = -1, bestX = 0, bestY = 0, modelX = 0, modelY = 0;
-        double bestScore = -2.0;
-        for (int y = static_cast<int>(cy - radius); y <= static_cast<int>(cy + radius); y++) {
-            for (int x = static_cast<int>(cx - radius); x <= static_cast<int>(cx + radius); x++) {
-                const double u = (x + 0.5 - cx) / radius, v = (cy - y - 0.5) / radius;
-                if (u * u + v * v > 0.9) {
-                    continue;  // the rim, where a pixel is part background
-                }
-                const V3 n = u * o.Right() + v * o.Up() + std::sqrt(1.0 - u * u - v * v) * o.Back();
-                const V3 p = centre + n;
-                const V3 toLight = Unit(kLight - p), toEye = Unit(o.Eye() - p);
-                const double lit = std::max(0.0, Dot(n, toLight));
-                modelMean = modelMean + lit * n;
-                seenMean = seenMean + (At(diffuse, x, y)[0] / 255.0) * n;
-                const V3 reflected = (2.0 * Dot(n, toLight)) * n - toLight;
-                const double score = lit > 0.0 ? Dot(reflected, toEye) : -2.0;
-                if (score > bestScore) {
-                    bestScore = score;
-                    modelX = x;
-                    modelY = y;
-                }
-                const std::uint8_t* s = At(specular, x, y);
-                if (s[0] + s[1] + s[2] > brightest) {
-                    brightest = s[0] + s[1] + s[2];
-                    bestX = x;
-                    bestY = y;
-                }
-            }
-        }
-        EXPECT_LT(DegreesBetween(modelMean, seenMean), 6.0) << "yaw " << yaw << ": the diffuse shading";
-        EXPECT_LT(DegreesBetween({1, 0, 0}, {seenMean.x, seenMean.y, 0.0}), 10.0)
+        const RedShading r = MeasureRed(o, kLight, {});
+        EXPECT_LT(DegreesBetween(r.modelDiffuse, r.seenDiffuse), 6.0) << "yaw " << yaw << ": the diffuse shading";
+        EXPECT_LT(DegreesBetween({1, 0, 0}, {r.seenDiffuse.x, r.seenDiffuse.y, 0.0}), 10.0)
             << "yaw " << yaw << ": the lit side faces the light in the world";
-        EXPECT_GT(brightest, 600) << "yaw " << yaw << ": a white highlight";
-        EXPECT_NEAR(modelX, bestX, 4) << "yaw " << yaw << ": the highlight";
-        EXPECT_NEAR(modelY, bestY, 4) << "yaw " << yaw << ": the highlight";
-        const double u = (bestX + 0.5 - cx) / radius, v = (cy - bestY - 0.5) / radius;
-        highlights[view++] = u * o.Right() + v * o.Up() + std::sqrt(std::max(0.0, 1.0 - u * u - v * v)) * o.Back();
+        EXPECT_GT(r.brightest, 600) << "yaw " << yaw << ": a white highlight";
+        EXPECT_NEAR(r.modelX, r.seenX, 4) << "yaw " << yaw << ": the highlight";
+        EXPECT_NEAR(r.modelY, r.seenY, 4) << "yaw " << yaw << ": the highlight";
+        highlights[view++] = r.highlight;
     }
     EXPECT_GT(DegreesBetween(highlights[0], highlights[1]), 20.0) << "the highlight moved over the sphere";
+}
+
+// light1.follows=camera: a headlight at the eye. The red sphere is lit on
+// its side towards the eye, from both yaws, and its highlight faces the eye
+// too: both turn with the camera.
+TEST(CameraProgramTest, AHeadlightLightsWhatTheCameraSees) {
+    for (double yaw : {60.0, 120.0}) {
+        Orbit o;
+        o.yaw = yaw;
+        o.ortho = true;
+        const RedShading r = MeasureRed(o, o.Eye(), {"--set", "light1.follows=camera"});
+        EXPECT_LT(DegreesBetween(r.modelDiffuse, r.seenDiffuse), 6.0) << "yaw " << yaw << ": the diffuse shading";
+        EXPECT_LT(DegreesBetween(o.Eye() - RingCentre(0), r.seenDiffuse), 15.0)
+            << "yaw " << yaw << ": the lit side faces the eye";
+        EXPECT_GT(r.brightest, 600) << "yaw " << yaw << ": a white highlight";
+        EXPECT_NEAR(r.modelX, r.seenX, 4) << "yaw " << yaw << ": the highlight";
+        EXPECT_NEAR(r.modelY, r.seenY, 4) << "yaw " << yaw << ": the highlight";
+    }
 }
 
 // Off the top view the lights' helpers are drawn over the scene: the orbit

@@ -234,3 +234,50 @@ TEST(CameraTest, TheSceneLiesWithinTheDepthRange) {
         }
     }
 }
+
+// A headlight stands at the eye whatever the camera and the angle: the
+// eye-space origin, or for a directional light the view's own direction;
+// a spot among them aims at the scene's centre. The other lights keep
+// their places on the orbit.
+TEST(CameraTest, AHeadlightStandsAtTheEye) {
+    const struct {
+        const char* name;
+        Camera camera;
+        bool directional, spot;
+    } cases[] = {
+        {"top, positional", Camera(), false, false},
+        {"orbit, positional", Orbit(40, 20), false, false},
+        {"orbit, directional", Orbit(-120, 60, 30.0), true, false},
+        {"orbit, spot", Orbit(10, 45), false, true},
+    };
+    for (const auto& c : cases) {
+        SceneState s;
+        SetStartValues(s);
+        s.camera = c.camera;
+        s.camera.headlight = true;
+        s.viewMatrix = CameraView(s.camera);
+        s.sceneGlobal.NumLights = 2;
+        s.lightAngle = 1.0;
+        s.sceneLight.IsDirectional = c.directional;
+        s.sceneLight.IsSpotLight = c.spot;
+        double lx[phMaxLights] = {}, ly[phMaxLights] = {};
+        const phLight* inUse[phMaxLights] = {};
+        ASSERT_EQ(2, PlaceLights(s, lx, ly, inUse));
+        const VectorR3 expected = c.directional ? VectorR3(0, 0, -1) : VectorR3(0, 0, 0);
+        EXPECT_EQ(expected.x, inUse[0]->Position.x) << c.name;
+        EXPECT_EQ(expected.y, inUse[0]->Position.y) << c.name;
+        EXPECT_EQ(expected.z, inUse[0]->Position.z) << c.name;
+        if (c.spot) {
+            VectorR3 centre(0, 0, 0);
+            s.viewMatrix.TransformPoint(centre);
+            const VectorR3 aim = Normalized(centre);
+            EXPECT_NEAR(aim.x, inUse[0]->SpotDirection.x, 1e-12) << c.name;
+            EXPECT_NEAR(aim.z, inUse[0]->SpotDirection.z, 1e-12) << c.name;
+        }
+        // The second light, half the orbit on, where the view puts it.
+        VectorR3 second(5.0 * std::cos(1.0 + 3.141592653589793), 5.0 * std::sin(1.0 + 3.141592653589793), 0.0);
+        s.viewMatrix.TransformPoint(second);
+        EXPECT_NEAR(second.x, inUse[1]->Position.x, 1e-12) << c.name;
+        EXPECT_NEAR(second.z, inUse[1]->Position.z, 1e-12) << c.name;
+    }
+}
