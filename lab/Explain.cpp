@@ -78,7 +78,8 @@ ProbeFrame FrameOfProbe(int width, int height) {
 }
 
 ProbePoint FindWholeWindowProbePoint(int width, int height) {
-    return FindProbePoint(theScene, CameraProjection(theScene.camera, width, height), theLab.probe.x, theLab.probe.y, width, height);
+    return FindProbePoint(theScene, CameraProjection(theScene.camera, width, height), theLab.probe.x,
+                          theLab.probe.y, width, height);
 }
 
 // The side of a comparison the probe's pixel is drawn on, and the state

@@ -13,7 +13,6 @@
 #include "lab/Lab.h"
 #include "lab/Panel.h"
 #include "lab/Settings.h"
-#include "scene/Framing.h"
 #include "scene/Scene.h"
 
 namespace {
