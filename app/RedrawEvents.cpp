@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "app/PointerGestures.h"
 #include "lab/Lab.h"
 #include "lab/Panel.h"
 
@@ -50,6 +51,14 @@ void PanelOnly() {
     }
     Ask(PanelShown() ? kPanelInputFrames : 0);
 }
+// The pointer's events: the panel's, and a frame when a gesture moved the
+// orbit camera.
+void Pointer() {
+    PanelOnly();
+    if (TakeGestureRedraw()) {
+        Ask(1);
+    }
+}
 
 // Passes an event on to the callback installed before, if any.
 template <typename... Args>
@@ -61,10 +70,10 @@ void PassOn(void (*next)(GLFWwindow*, Args...), GLFWwindow* window, Args... args
 
 void OnKey(GLFWwindow* w, int key, int code, int action, int mods) { PassOn(watch.key, w, key, code, action, mods); SceneOrPanel(); }
 void OnChar(GLFWwindow* w, unsigned int c) { PassOn(watch.character, w, c); PanelOnly(); }
-void OnButton(GLFWwindow* w, int button, int action, int mods) { PassOn(watch.button, w, button, action, mods); PanelOnly(); }
-void OnCursor(GLFWwindow* w, double x, double y) { PassOn(watch.cursor, w, x, y); PanelOnly(); }
+void OnButton(GLFWwindow* w, int button, int action, int mods) { PassOn(watch.button, w, button, action, mods); Pointer(); }
+void OnCursor(GLFWwindow* w, double x, double y) { PassOn(watch.cursor, w, x, y); Pointer(); }
 void OnEnter(GLFWwindow* w, int entered) { PassOn(watch.enter, w, entered); PanelOnly(); }
-void OnScroll(GLFWwindow* w, double dx, double dy) { PassOn(watch.scroll, w, dx, dy); PanelOnly(); }
+void OnScroll(GLFWwindow* w, double dx, double dy) { PassOn(watch.scroll, w, dx, dy); Pointer(); }
 void OnFocus(GLFWwindow* w, int focused) { PassOn(watch.focus, w, focused); SceneOrPanel(); }
 void OnFramebuffer(GLFWwindow* w, int width, int height) { PassOn(watch.framebuffer, w, width, height); SceneOrPanel(); }
 void OnSize(GLFWwindow* w, int width, int height) { PassOn(watch.size, w, width, height); SceneOrPanel(); }

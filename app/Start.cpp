@@ -7,6 +7,7 @@
 
 #include "app/Callbacks.h"
 #include "app/LiveShaders.h"
+#include "app/PointerGestures.h"
 #include "app/RedrawEvents.h"
 #include "app/Shell.h"
 #include "app/Window.h"
@@ -82,6 +83,7 @@ StartResult StartDesktop(const StartOptions& options, const DesktopStart& how, G
         }
         NoteShaderBuild(built, startup);
     }
+    WatchPointerGestures(*window);
     WatchForRedraws(*window);
     for (const Assignment& assignment : options.assignments) {
         ChangeSetting(*assignment.setting, assignment.value);

@@ -18,7 +18,7 @@ void FramebufferSizeCallback(GLFWwindow* /*window*/, int width, int height) {
     framedHeight = height;
     const int side = PanelSidebarWidth(width);
     glViewport(side, 0, width - side, height);
-    SetProjection(ProjectionFor(width - side, height));
+    FrameView(width - side, height);
 }
 
 void FrameScene(GLFWwindow* window) {

@@ -78,7 +78,8 @@ ProbeFrame FrameOfProbe(int width, int height) {
 }
 
 ProbePoint FindWholeWindowProbePoint(int width, int height) {
-    return FindProbePoint(theScene, ProjectionFor(width, height), theLab.probe.x, theLab.probe.y, width, height);
+    return FindProbePoint(theScene, CameraProjection(theScene.camera, width, height), theLab.probe.x,
+                          theLab.probe.y, width, height);
 }
 
 // The side of a comparison the probe's pixel is drawn on, and the state
@@ -303,6 +304,16 @@ void ExplainAfterFrame(int width, int height) {
     // The arrows go over the pixel once it is read: every frame, as the
     // light may move.
     DrawProbeOverlay(probe, ExplainProbePoint(theScene, SideOfProbe(f).view.global, probe));
+}
+
+void PlaceProbeOnScene(int x, int y, int side, int width, int height) {
+    const Setting* probe = FindSetting("probe");
+    if (probe != nullptr) {
+        SettingValue at;
+        at.v[0] = kPointInScene;
+        PixelToPlane(x - side, y, width - side, height, &at.v[1], &at.v[2]);
+        ChangeSetting(*probe, at);
+    }
 }
 
 void PrintProbeAgain() { explain.printAgain = true; }

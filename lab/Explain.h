@@ -38,6 +38,12 @@
 // while the probe is on, its arrows are drawn over the scene.
 void ExplainAfterFrame(int width, int height);
 
+// Places the probe, through its setting, on the point of the scene that
+// window pixel (x, y) shows, the scene framed right of a sidebar of that
+// many pixels in a width x height framebuffer: a click's place, kept on
+// its point however the scene is framed later.
+void PlaceProbeOnScene(int x, int y, int side, int width, int height);
+
 // The next ExplainAfterFrame prints the block even if nothing changed.
 void PrintProbeAgain();
 

@@ -9,10 +9,10 @@
 
 #include <cmath>
 
+#include "lab/Explain.h"
 #include "lab/Lab.h"
 #include "lab/Panel.h"
 #include "lab/Settings.h"
-#include "scene/Framing.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -65,21 +65,20 @@ bool DragDivider(int width, int height) {
 // of the scene under it, as the part right of the sidebar frames it: the
 // same point stays probed when F1 frames the scene in the whole window
 // again, when the window is resized, and in a copied line run elsewhere.
+// With the orbit camera a left drag turns the view, and only a release
+// without motion is a click: the pointer's gestures, which see every
+// event in its order (ImGui may see a press and its release in one
+// frame), tell the two apart and place the probe themselves.
 void PlaceProbeOnClick(int width, int height) {
     const ImGuiIO& io = ImGui::GetIO();
     const int side = PanelSidebarWidth(width);
     const int x = static_cast<int>(io.MousePos.x * io.DisplayFramebufferScale.x);
     const int y = static_cast<int>(io.MousePos.y * io.DisplayFramebufferScale.y);
-    if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) || io.WantCaptureMouse || x < side || y < 0) {
+    if (theScene.camera.kind != CameraKind::kTop || !ImGui::IsMouseClicked(ImGuiMouseButton_Left) ||
+        io.WantCaptureMouse || x < side || y < 0) {
         return;
     }
-    const Setting* probe = FindSetting("probe");
-    if (probe != nullptr) {
-        SettingValue at;
-        at.v[0] = kPointInScene;
-        PixelToPlane(x - side, y, width - side, height, &at.v[1], &at.v[2]);
-        ChangeSetting(*probe, at);
-    }
+    PlaceProbeOnScene(x, y, side, width, height);
 }
 
 }  // namespace

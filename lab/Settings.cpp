@@ -126,6 +126,69 @@ void AddSphere(std::vector<Setting>* table) {
     table->push_back(Labelled(diffuse, "Materials", diffuseLabel.c_str()));
 }
 
+// A number of the camera: its field, the view made again at once (the
+// host's state follows without OpenGL too), the projection by the effect.
+template <double Camera::*field>
+Setting CameraNumber(const char* name, double min, double max, const char* label) {
+    return Labelled(Number(
+        name, SettingType::kReal, min, max, [](const SceneState& s, int) { return One(s.camera.*field); },
+        [](SceneState& s, int, const SettingValue& v) {
+            s.camera.*field = v.v[0];
+            s.viewMatrix = CameraView(s.camera);
+        }, SettingEffect::kCamera), "Camera", label);
+}
+
+void AddCamera(std::vector<Setting>* table) {
+    Setting kind = Switch(
+        "camera", [](const SceneState& s, int) { return One(s.camera.kind == CameraKind::kOrbit ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) {
+            s.camera.kind = On(v) ? CameraKind::kOrbit : CameraKind::kTop;
+            s.viewMatrix = CameraView(s.camera);
+        }, SettingEffect::kCamera);
+    kind.type = SettingType::kChoice;
+    kind.words = {"top", "orbit"};
+    kind.help = "top: the orthographic view from above. orbit: a view that turns about the scene's centre; "
+                "drag to turn it, the wheel to come nearer, the right button or Shift to pan, a double-click "
+                "to start again.";
+    table->push_back(Labelled(kind, "Camera", "Camera"));
+    table->push_back(CameraNumber<&Camera::yaw>("camera.yaw", -180.0, 180.0, "Yaw (degrees)"));
+    table->push_back(CameraNumber<&Camera::pitch>("camera.pitch", -kCameraPitchLimit, kCameraPitchLimit,
+                                                  "Pitch (degrees)"));
+    table->push_back(CameraNumber<&Camera::distance>("camera.distance", kCameraMinDistance, kCameraMaxDistance,
+                                                     "Distance"));
+    // A label no wider than the lights' longest, which sets the room every
+    // label is given.
+    Setting fov = CameraNumber<&Camera::fov>("camera.fov", kCameraMinFov, kCameraMaxFov, "Field of view");
+    fov.help = "In degrees, across the picture's shorter side.";
+    table->push_back(fov);
+    table->push_back(Labelled(Switch(
+        "camera.ortho", [](const SceneState& s, int) { return One(s.camera.ortho ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) {
+            s.camera.ortho = On(v);
+            s.viewMatrix = CameraView(s.camera);
+        }, SettingEffect::kCamera), "Camera", "Orthographic orbit"));
+    Setting helpers = Switch(
+        "camera.helpers", [](const SceneState& s, int) { return One(s.camera.lightHelpers ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) { s.camera.lightHelpers = On(v); });
+    helpers.help = "Off the top view: the lights' orbit as a circle, a spot's cone and a directional light's "
+                   "arrow. Off for pictures of the spheres alone.";
+    table->push_back(Labelled(helpers, "Camera", "Light helpers"));
+    Setting follows = Switch(
+        "light1.follows", [](const SceneState& s, int) { return One(s.camera.headlight ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) { s.camera.headlight = On(v); });
+    follows.type = SettingType::kChoice;
+    follows.words = {"world", "camera"};
+    follows.help = "camera: light 1 is a headlight, at the eye, shining where the camera looks.";
+    table->push_back(Labelled(follows, "Camera", "Light 1 follows (headlight)"));
+    table->push_back(Labelled(Number(
+        "camera.target", SettingType::kTriple, -kCameraTargetLimit, kCameraTargetLimit,
+        [](const SceneState& s, int) { return Three(s.camera.target); },
+        [](SceneState& s, int, const SettingValue& v) {
+            s.camera.target = Vector(v);
+            s.viewMatrix = CameraView(s.camera);
+        }, SettingEffect::kCamera), "Camera", "Centre (panned)"));
+}
+
 template <int... K>
 void AddSpheres(std::vector<Setting>* table, std::integer_sequence<int, K...>) {
     (AddSphere<K>(table), ...);
@@ -345,6 +408,7 @@ std::vector<Setting> BuildTable() {
                  "A page ignores it: the browser scales the page.";
     table.push_back(Labelled(scale, "Window", "Scale to display (at start)"));
     AddLightingSpace(&table);
+    AddCamera(&table);
     return table;
 }
 
@@ -417,6 +481,7 @@ void TakeEffect(SettingEffect effect) {
             UseSelectedProgram();
             CheckGlErrors();
             break;
+        case SettingEffect::kCamera: FollowCamera(); break;
     }
 }
 

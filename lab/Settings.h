@@ -54,6 +54,7 @@ enum class SettingEffect {
     kGlobalUpload,  // the global lighting block is uploaded again
     kPolygonMode,   // the polygon mode follows, then the global upload (as W does)
     kProgram,       // the current program and its model-view location follow (as P does)
+    kCamera,        // the view matrix and the projection follow the camera
 };
 
 struct Setting {

@@ -66,6 +66,10 @@ int PlaceLights(SceneState& s, double lx[phMaxLights], double ly[phMaxLights], c
     for (int i = 0; i < lights; i++) {
         phLight& light = s.Light(i);
         PlaceLight(LightAngle(s.lightAngle, i, lights), s.viewMatrix, &light, &lx[i], &ly[i]);
+        if (i == 0 && s.camera.headlight) {
+            // In eye space the eye is the origin and looks down -z.
+            light.Position = light.IsDirectional ? VectorR3(0.0, 0.0, -1.0) : VectorR3(0.0, 0.0, 0.0);
+        }
         if (light.IsSpotLight) {
             AimSpot(s.viewMatrix, &light);
         }

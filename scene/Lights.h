@@ -18,6 +18,7 @@ void PlaceLight(double angle, const MatrixR4& view, phLight* light, double* lx, 
 // Places every light in use for the scene's angle, as a frame draws them:
 // each one's point on the orbit in lx and ly, its record in eye space (a
 // spot aimed at the centre), and its record in inUse. Returns how many.
+// A headlight (the camera's headlight) stands at the eye instead.
 int PlaceLights(SceneState& s, double lx[phMaxLights], double ly[phMaxLights], const phLight* inUse[phMaxLights]);
 
 // Uploads a global block (the scene's, or a comparison side's) as the

@@ -253,6 +253,48 @@ void DrawProbeOverlay(const ProbePoint& probe, const LightingAtPoint& lighting) 
     DrawVertices(GL_LINES, lines, projection);
 }
 
+void DrawLightHelpers(SceneState& s) {
+    static const float kOrbitColor[3] = {0.35f, 0.35f, 0.35f};
+    const int kOrbitSegments = 96;
+    if (!MakeOverlay()) {
+        return;
+    }
+    double lx[phMaxLights] = {}, ly[phMaxLights] = {};
+    const phLight* inUse[phMaxLights] = {};
+    const int lights = PlaceLights(s, lx, ly, inUse);
+    std::vector<LineVertex> lines;
+    const double orbit = std::hypot(lx[0], ly[0]);
+    VectorR3 last;
+    for (int i = 0; i <= kOrbitSegments; i++) {
+        const double a = 6.283185307179586 * i / kOrbitSegments;
+        VectorR3 at(orbit * std::cos(a), orbit * std::sin(a), 0.0);
+        s.viewMatrix.TransformPoint(at);
+        if (i > 0) {
+            Segment(&lines, last, at, kOrbitColor);
+        }
+        last = at;
+    }
+    VectorR3 centre(0.0, 0.0, 0.0);
+    s.viewMatrix.TransformPoint(centre);
+    for (int i = 0; i < lights; i++) {
+        const phLight& light = *inUse[i];
+        const float color[3] = {float(light.DiffuseColor.x), float(light.DiffuseColor.y), float(light.DiffuseColor.z)};
+        if (!light.IsEnabled || (i == 0 && s.camera.headlight)) {
+            continue;  // a headlight shines from the eye, where nothing shows
+        }
+        if (light.IsDirectional) {
+            VectorR3 from(lx[i], ly[i], 0.0);
+            s.viewMatrix.TransformPoint(from);
+            Arrow(&lines, from, light.Position, color);
+        } else if (light.IsSpotLight) {
+            Cone(&lines, light, centre, color);
+        }
+    }
+    float projection[16];
+    s.projection.ToFloatArray(projection);
+    DrawVertices(GL_LINES, lines, projection);
+}
+
 void DestroyProbeOverlay() {
     Overlay& o = overlay;
     if (o.program != 0) {

@@ -21,6 +21,13 @@ extern const float kProbeReflectedColor[3];
 // with the scene's projection. Nothing for a probe that hit no sphere.
 void DrawProbeOverlay(const ProbePoint& probe, const LightingAtPoint& lighting);
 
+// Off the top view, where the lights' own spheres alone do not say where
+// the lights go or point: the orbit they share as a thin grey circle, each
+// spot light's cone as lines to the scene's centre's distance and each
+// directional light as an arrow the way its light travels, in the light's
+// colour, over the frame (camera.helpers hides them for pictures).
+void DrawLightHelpers(SceneState& s);
+
 // How far below the top of the picture a comparison's labels stand: their
 // letters' top edge is kLabelMargin pixels below it, and their capitals
 // are 14 pixels high, above the spheres.

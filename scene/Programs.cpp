@@ -147,6 +147,20 @@ void SetProjection(const MatrixR4& projection) {
     SendProjection();
 }
 
+void FrameView(int width, int height) {
+    theScene.viewWidth = width;
+    theScene.viewHeight = height;
+    SetProjection(CameraProjection(theScene.camera, width, height));
+}
+
+void FollowCamera() {
+    SceneState& s = theScene;
+    s.viewMatrix = CameraView(s.camera);
+    if (s.built) {
+        FrameView(s.viewWidth, s.viewHeight);
+    }
+}
+
 void SendProjection() {
     SceneState& s = theScene;
     s.projection.ToFloatArray(s.matEntries);

@@ -39,6 +39,12 @@ void TeardownScene();
 void ForgetSceneObjects();
 // Stores both programs' projection and sends it to them.
 void SetProjection(const MatrixR4& projection);
+// Frames the scene in a picture of width x height through its camera: the
+// projection for that size, stored and sent, and the size kept.
+void FrameView(int width, int height);
+// The camera has changed: its view matrix made again, and the projection
+// for the size last framed sent (only once the scene is built).
+void FollowCamera();
 // Sends the stored projection to both programs: each valid one is made
 // current in turn and its "projectionMatrix" set.
 void SendProjection();

@@ -52,6 +52,9 @@ bool Reaches(const SceneState& s, double x, double y, double radius, double from
     if (fromX == -HUGE_VAL && toX == HUGE_VAL) {
         return true;  // the whole width: the plain frame asks nothing of the sphere's place
     }
+    if (!s.projection.IsAffine()) {
+        return true;  // in perspective a column of the picture is no one eye-space x
+    }
     VectorR3 centre(x, y, 0.0);
     s.viewMatrix.TransformPoint(centre);
     return centre.x + radius >= fromX && centre.x - radius <= toX;
@@ -88,7 +91,8 @@ void DrawScene(SceneState& s, const SideProgram& side, double fromX = -HUGE_VAL,
     // first glows white, the others in their diffuse colour.
     MatrixR4 modelview;
     for (int i = 0; i < lights; i++) {
-        if (!inUse[i]->IsEnabled || !Reaches(s, lx[i], ly[i], kLightSphereRadius, fromX, toX)) {
+        if (!inUse[i]->IsEnabled || (i == 0 && s.camera.headlight) ||
+            !Reaches(s, lx[i], ly[i], kLightSphereRadius, fromX, toX)) {
             continue;
         }
         modelview = s.viewMatrix;
@@ -170,6 +174,14 @@ void DrawCompareMarks(const SceneState& s, const Comparison& c, const CompareMar
     DrawCompareLabels(SideLabel(s, c, CompareSide::kLeft), SideLabel(s, c, CompareSide::kRight), m.box, m.split);
 }
 
+// Off the top view the lights are drawn where they are, unless hidden for
+// a picture.
+void DrawHelpersOffTheTop(SceneState& s) {
+    if (s.camera.kind != CameraKind::kTop && s.camera.lightHelpers) {
+        DrawLightHelpers(s);
+    }
+}
+
 }  // namespace
 
 void RenderScene() {
@@ -188,6 +200,7 @@ void RenderScene() {
     const Comparison& c = theComparison;
     if (!Comparing(c)) {
         DrawScene(s, {s.currentProgram, s.modelviewLoc});
+        DrawHelpersOffTheTop(s);
         if (ownTarget) {
             EndSceneTarget(s.clipping);
         }
@@ -200,5 +213,6 @@ void RenderScene() {
         glEnable(GL_SCISSOR_TEST);
     }
     DrawCompareMarks(s, c, marks);
+    DrawHelpersOffTheTop(s);
 }
 

@@ -9,6 +9,7 @@
 #include "lighting/DurEdodu.h"
 #include "lighting/LightingSpace.h"
 #include "math/LinearR4.h"
+#include "scene/Camera.h"
 
 // The start values that more than one place needs. Every other start value
 // is written once: the flags below as SceneState's own initial values, the
@@ -36,7 +37,8 @@ struct SceneState {
     phLight extraLights[phMaxLights - 1];
     phMaterial lightSphereMaterial;  // the first light's sphere; the others glow in their colour
     RingSphere ring[6];
-    MatrixR4 viewMatrix;
+    Camera camera;
+    MatrixR4 viewMatrix;  // the camera's view, made again whenever the camera changes
     // The records above hold colours as written; they go up in this space.
     LightingSpace space;
     bool clipping = false;  // pixels where a channel reached 1 are marked
@@ -54,6 +56,9 @@ struct SceneState {
     // Both programs' projection, rebuilt for every framebuffer size and sent
     // again to the programs of a reload.
     MatrixR4 projection;
+    // The picture's size the projection was made for, so that a change of
+    // the camera makes it again for the same picture.
+    int viewWidth = 0, viewHeight = 0;
     // Between SetupScene and TeardownScene: the scene's objects exist in
     // OpenGL, and a change of the state is carried there.
     bool built = false;

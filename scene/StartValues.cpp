@@ -79,6 +79,6 @@ void SetStartValues(SceneState& s) {
         s.ring[k].y = kRingRadius * std::sin(theta);
     }
 
-    s.viewMatrix.SetIdentity();
-    s.viewMatrix.m[14] = -kEyeDistance;
+    s.camera = Camera();
+    s.viewMatrix = CameraView(s.camera);
 }

@@ -31,6 +31,10 @@ echo docs/probe.png
 # Gouraud beside Phong, as the first lesson shows them; not a reference either.
 "$tool" --frames 3 --size 800x600 --preset gouraud-vs-phong --out "$here/docs/compare.png"
 echo docs/compare.png
+# The orbit camera turned off the top view; not a reference either.
+"$tool" --frames 3 --size 800x600 --set paused=on --set shading=phong --set angle=0.8 --set camera=orbit \
+    --set camera.yaw=25 --set camera.pitch=35 --out "$here/docs/orbit.png"
+echo docs/orbit.png
 # The page as a visitor sees it, once it is built (scripts/build-web.sh).
 if [ -f "$here/build-web/index.html" ]; then
     ORVANEL_SITE="$here/build-web" ORVANEL_WEB_MODULES="$here/web/node_modules" \

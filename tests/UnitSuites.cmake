@@ -23,14 +23,14 @@ add_library(shaderfiles STATIC ${CMAKE_CURRENT_LIST_DIR}/shaders/ShaderFileFixtu
 target_link_libraries(shaderfiles PUBLIC orvanel_options shaders unitsupport GTest::gtest)
 
 orvanel_unit_suite(messages_tests SOURCES messages/MessagesTest.cpp LIBS messages platform unitsupport)
-orvanel_unit_suite(math_tests SOURCES math/LinearR4Test.cpp LIBS math unitsupport)
+orvanel_unit_suite(math_tests SOURCES math/LinearR4Test.cpp math/ViewMatricesTest.cpp LIBS math unitsupport)
 orvanel_unit_suite(app_tests SOURCES app/WindowTest.cpp LIBS app)
 orvanel_unit_suite(geometry_tests SOURCES geometry/GlGeomSphereTest.cpp LIBS geometry unitsupport)
 orvanel_unit_suite(lighting_tests SOURCES lighting/DurEdoduTest.cpp lighting/LightingSpaceTest.cpp LIBS lighting)
-orvanel_unit_suite(app_viewport_tests SOURCES app/ViewportTest.cpp app/KeyCommandsTest.cpp LIBS app)
+orvanel_unit_suite(app_viewport_tests SOURCES app/ViewportTest.cpp app/KeyCommandsTest.cpp app/PointerGesturesTest.cpp LIBS app)
 orvanel_unit_suite(frame_pacer_tests SOURCES app/FramePacerTest.cpp LIBS app)
 orvanel_unit_suite(reload_wait_tests SOURCES app/ReloadWaitTest.cpp LIBS app)
-orvanel_unit_suite(scene_tests SOURCES scene/SceneTest.cpp scene/ProbeTest.cpp scene/CompareTest.cpp LIBS scene
+orvanel_unit_suite(scene_tests SOURCES scene/SceneTest.cpp scene/ProbeTest.cpp scene/CompareTest.cpp scene/CameraTest.cpp LIBS scene
                    unitsupport)
 orvanel_unit_suite(plot_tests SOURCES plot/LightingPlotsTest.cpp plot/PlotWritersTest.cpp plot/XmlReader.cpp
                    plot/XmlReader.h LIBS plot messages unitsupport)

@@ -203,10 +203,11 @@ TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {
     const std::string out = program->Stdout();
     // 15 settings of the scene, 10 for each of 8 lights, 2 of the ring, 2
     // colours of each of its 6 spheres, 3 to explain, 3 of the lighting
-    // space, 1 of the window.
-    EXPECT_EQ(116u, LineCount(out));
+    // space, 1 of the window, 9 of the camera.
+    EXPECT_EQ(125u, LineCount(out));
     for (const char* line : {"lights\tinteger\t1..8\t1\n", "light1.diffuse\tcolor\tR,G,B each 0..1\t1,1,1\n",
-                             "light3.cutoff\treal\t0..90\t90\n", "light8.attenuation\ttriple\tX,Y,Z each 0..1000\t1,0,0\n",
+                             "light3.cutoff\treal\t0..90\t90\n", "camera\tchoice\torbit|top\ttop\n", "camera.pitch\treal\t-89..89\t30\n",
+                             "light8.attenuation\ttriple\tX,Y,Z each 0..1000\t1,0,0\n",
                              "ring.exponent\treal\t1..256\t50\n", "step\treal\t0..0.1\t0.02\n",
                              "probe\tpoint\toff|X,Y each 0..16384|@X,Y each -16384..16384\toff\n",
                              "compare\tchoice\tshading|halfway|localviewer|off\toff\n",

@@ -31,13 +31,13 @@ namespace {
 const double kTimeout = 30.0;
 
 // The right edge of the panel's headers, and two places in the panel with
-// every section folded (eight headers). Beneath the buttons: the line about
+// every section folded (nine headers). Beneath the buttons: the line about
 // the shaders and the Reload button.
 const int kPanelRight = 334;
 const int kShadingHeaderY = 45;
 const int kSpecularBoxX = 26, kSpecularBoxY = kShadingHeaderY + 5 * 23;
 const int kParkX = 790, kParkY = 590;  // the pointer's place, away from the panel
-const int kButtonsY = 272;  // the row of Save picture, Reset and Copy command line
+const int kButtonsY = 295;  // the row of Save picture, Reset and Copy command line
 
 // Whether two pictures agree inside (or, with outside, outside) a rectangle.
 bool SameIn(const Image& a, const Image& b, int x0, int y0, int x1, int y1, bool outside = false) {

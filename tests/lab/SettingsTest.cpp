@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lab/CommandWords.h"
@@ -115,6 +116,59 @@ TEST_F(SettingsTest, EachChangeLandsInItsField) {
         Set(c.assignment);
         EXPECT_TRUE(c.landed(s)) << c.assignment;
     }
+}
+
+// The camera's settings land in the camera, held to its bounds (as the
+// panel's widgets and the gestures change them), and the view matrix
+// follows at once, before any frame; the top view ignores the orbit's
+// numbers.
+TEST_F(SettingsTest, TheCameraSettingsMoveTheView) {
+    const struct {
+        std::vector<std::pair<const char*, double>> changes;
+        double yaw, pitch, distance, fov;
+        double eyeZ;  // the scene's centre in eye space
+    } cases[] = {
+        {{}, 0, 30, 12, 40, -6.0},
+        {{{"camera.yaw", 45}, {"camera.distance", 9}}, 45, 30, 9, 40, -6.0},
+        {{{"camera", 1}}, 0, 30, 12, 40, -12.0},
+        {{{"camera", 1}, {"camera.distance", 9}}, 0, 30, 9, 40, -9.0},
+        {{{"camera", 1}, {"camera.distance", 400}}, 0, 30, 40, 40, -40.0},
+        {{{"camera", 1}, {"camera.distance", 1}}, 0, 30, 4, 40, -4.0},
+        {{{"camera", 1}, {"camera.pitch", 90}}, 0, 89, 12, 40, -12.0},
+        {{{"camera", 1}, {"camera.pitch", -120}}, 0, -89, 12, 40, -12.0},
+        {{{"camera", 1}, {"camera.yaw", -200}, {"camera.fov", 1}}, -180, 30, 12, 10, -12.0},
+        {{{"camera", 1}, {"camera.fov", 75}, {"camera.ortho", 1}}, 0, 30, 12, 75, -12.0},
+    };
+    for (const auto& c : cases) {
+        StartAfresh();
+        std::string name = "the start";
+        for (const auto& change : c.changes) {
+            ChangeSetting(*FindSetting(change.first), Value(change.second));
+            name = std::string(change.first) + " " + std::to_string(change.second);
+        }
+        const Camera& camera = theScene.camera;
+        EXPECT_EQ(c.yaw, camera.yaw) << name;
+        EXPECT_EQ(c.pitch, camera.pitch) << name;
+        EXPECT_EQ(c.distance, camera.distance) << name;
+        EXPECT_EQ(c.fov, camera.fov) << name;
+        VectorR3 centre(0.0, 0.0, 0.0);
+        theScene.viewMatrix.TransformPoint(centre);
+        EXPECT_NEAR(c.eyeZ, centre.z, 1e-12) << name;
+    }
+    // A panned centre moves the view with it; the copied line carries the
+    // whole view.
+    StartAfresh();
+    Set("camera=orbit");
+    Set("camera.yaw=30");
+    Set("camera.target=1,-2,0.5");
+    Set("camera.ortho=on");
+    VectorR3 target(1.0, -2.0, 0.5);
+    theScene.viewMatrix.TransformPoint(target);
+    EXPECT_NEAR(0.0, target.x, 1e-12);
+    EXPECT_NEAR(0.0, target.y, 1e-12);
+    const std::vector<std::string> expected = {"--set", "camera=orbit", "--set", "camera.yaw=30", "--set",
+                                               "camera.ortho=on", "--set", "camera.target=1,-2,0.5"};
+    EXPECT_EQ(expected, SettingsArguments());
 }
 
 TEST_F(SettingsTest, TheCutOffIsKeptAsItsCosine) {
@@ -523,7 +577,7 @@ TEST(AskedWindowSideTest, TheSideOverTheScaleHeldToTheSidesARunMayGive) {
 TEST_F(SettingsTest, EveryNameIsUniqueAndTheLightsAreAllThere) {
     const std::vector<Setting>& table = SettingsTable();
     const std::set<std::string> sections = {"Shading", "Lights", "Motion", "Ring", "Mesh", "Materials", "Explain",
-                                            "Window"};
+                                            "Window", "Camera"};
     for (std::size_t i = 0; i < table.size(); i++) {
         EXPECT_EQ(&table[i], FindSetting(table[i].name)) << table[i].name << " is not unique";
         EXPECT_EQ(1u, sections.count(table[i].section)) << table[i].name << ": no section a view shows";
