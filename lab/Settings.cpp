@@ -7,6 +7,7 @@
 
 #include "gl/GlApi.h"
 #include "gl/GlErrors.h"
+#include "geometry/Shapes.h"
 #include "gl/Wireframe.h"
 #include "lab/Lab.h"
 #include "scene/Scene.h"
@@ -99,6 +100,8 @@ Setting LightColor(const char* name) {
 bool Attenuates(const SceneState& s, int i) { return s.Light(i).IsAttenuated && !s.Light(i).IsDirectional; }
 bool Spots(const SceneState& s, int i) { return s.Light(i).IsSpotLight; }
 
+bool DrawsCube(const SceneState& s, int) { return s.shapes.shape == static_cast<int>(SceneShape::kCube); }
+
 Setting When(bool (*inEffect)(const SceneState&, int), Setting s) {
     s.inEffect = inEffect;
     return s;
@@ -178,6 +181,40 @@ void AddLight(std::vector<Setting>* table, int i) {
     }
 }
 
+// What the scene lights: the ring or one shape in its place, a shape's
+// tessellation (its grid's slices and stacks, as mesh.* give the ring's
+// spheres theirs; each shape holds them to its own least), the cube's
+// normals and the floor under either.
+void AddShapeSettings(std::vector<Setting>* table) {
+    Setting shape = Number(
+        "shape", SettingType::kChoice, 0, kSceneShapeCount - 1,
+        [](const SceneState& s, int) { return One(s.shapes.shape); },
+        [](SceneState& s, int, const SettingValue& v) { s.shapes.shape = static_cast<int>(v.v[0]); });
+    shape.words.clear();
+    for (int k = 0; k < kSceneShapeCount; k++) {
+        shape.words.push_back(SceneShapeWord(k));
+    }
+    table->push_back(Labelled(shape, "Shape", "Shape"));
+    table->push_back(Labelled(Number(
+        "shape.slices", SettingType::kInteger, 1, kMostQuads,
+        [](const SceneState& s, int) { return One(s.shapes.slices); },
+        [](SceneState& s, int, const SettingValue& v) { s.shapes.slices = static_cast<int>(v.v[0]); }),
+        "Shape", "Slices"));
+    table->push_back(Labelled(Number(
+        "shape.stacks", SettingType::kInteger, 1, kMostQuads,
+        [](const SceneState& s, int) { return One(s.shapes.stacks); },
+        [](SceneState& s, int, const SettingValue& v) { s.shapes.stacks = static_cast<int>(v.v[0]); }),
+        "Shape", "Stacks"));
+    table->push_back(When(DrawsCube, Labelled(Switch(
+        "cube.smooth", [](const SceneState& s, int) { return One(s.shapes.cubeSmooth ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) { s.shapes.cubeSmooth = On(v); }),
+        "Shape", "Smooth corners (cube)")));
+    table->push_back(Labelled(Switch(
+        "floor", [](const SceneState& s, int) { return One(s.shapes.floor ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) { s.shapes.floor = On(v); }),
+        "Shape", "Floor"));
+}
+
 std::vector<Setting> BuildTable() {
     std::vector<Setting> table;
     Setting shading = Switch(
@@ -218,6 +255,7 @@ std::vector<Setting> BuildTable() {
         [](SceneState& s, int, const SettingValue& v) {
             s.theSphere.Remesh(s.theSphere.GetNumSlices(), static_cast<int>(v.v[0]));
         }), "Mesh", "Stacks"));
+    AddShapeSettings(&table);
     table.push_back(Labelled(Number(
         "lights", SettingType::kInteger, 1, phMaxLights,
         [](const SceneState& s, int) { return One(s.sceneGlobal.NumLights); },

@@ -28,6 +28,7 @@ const CompareMode kModes[] = {
 SceneView StateView(const SceneState& s) {
     SceneView view;
     view.useGouraud = s.useGouraud;
+    view.flat = s.shapes.flat;
     view.global = s.sceneGlobal;
     return view;
 }

@@ -114,6 +114,7 @@ void TeardownScene() {
     GlShaderMgr::ClearBlockTable();  // as before the setup: the next one reads the file afresh
     phReleaseBuffer();
     s.theSphere.DeleteGlObjects();
+    s.shapes.DeleteGlObjects();
     DestroyProbeOverlay();
     CheckGlErrors();
 }
@@ -136,6 +137,7 @@ void ForgetSceneObjects() {
     s.built = false;
     theProgramStart.otherProgramWaits = false;
     s.theSphere.ForgetGlObjects();
+    s.shapes.ForgetGlObjects();
     ForgetProbeOverlay();
 }
 

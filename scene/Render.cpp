@@ -17,19 +17,20 @@ namespace {
 struct SideProgram {
     unsigned int program = 0;
     int modelviewLoc = 0;
+    bool flat = false;
 };
 
 // The state's own program is the current one; the other is looked up in
 // it, built first if the page's start left it waiting.
 SideProgram ProgramFor(const SceneState& s, const SceneView& view) {
     if (view.useGouraud == s.useGouraud) {
-        return {s.currentProgram, s.modelviewLoc};
+        return {s.currentProgram, s.modelviewLoc, view.flat};
     }
     if (theProgramStart.otherProgramWaits && theProgramStart.waitingIsGouraud == view.useGouraud) {
         BuildWaitingProgram();
     }
     const unsigned int program = view.useGouraud ? s.programGouraud : s.programPhong;
-    return {program, glGetUniformLocation(program, kModelviewUniform)};
+    return {program, glGetUniformLocation(program, kModelviewUniform), view.flat};
 }
 
 bool SameGlobal(const phGlobal& a, const phGlobal& b) {
@@ -90,16 +91,21 @@ void DrawScene(SceneState& s, const SideProgram& side, double fromX = -HUGE_VAL,
     }
     CheckGlErrors();
 
-    for (const RingSphere& sphere : s.ring) {
-        if (!Reaches(s, sphere.x, sphere.y, kRingSphereRadius, fromX, toX)) {
-            continue;
+    if (s.shapes.shape != static_cast<int>(SceneShape::kRing)) {
+        DrawSingleShape(s, side.modelviewLoc, side.flat);
+    } else {
+        for (const RingSphere& sphere : s.ring) {
+            if (!Reaches(s, sphere.x, sphere.y, kRingSphereRadius, fromX, toX)) {
+                continue;
+            }
+            sphere.material.Upload();
+            modelview = s.viewMatrix;
+            modelview.MultTranslate(sphere.x, sphere.y, 0.0);
+            SendModelview(side.modelviewLoc, modelview);
+            RenderRingSphere(s, side.flat);
         }
-        sphere.material.Upload();
-        modelview = s.viewMatrix;
-        modelview.MultTranslate(sphere.x, sphere.y, 0.0);
-        SendModelview(side.modelviewLoc, modelview);
-        s.theSphere.Render();
     }
+    DrawFloor(s, side.modelviewLoc, side.flat);
     CheckGlErrors();
 }
 
@@ -153,7 +159,7 @@ void RenderScene() {
     if (Comparing(c)) {
         DrawCompared(s, c);
     } else {
-        DrawScene(s, {s.currentProgram, s.modelviewLoc});
+        DrawScene(s, {s.currentProgram, s.modelviewLoc, s.shapes.flat});
     }
 }
 

@@ -8,6 +8,7 @@
 #include "geometry/GlGeomSphere.h"
 #include "lighting/DurEdodu.h"
 #include "math/LinearR4.h"
+#include "scene/SceneShapes.h"
 
 // The start values that more than one place needs. Every other start value
 // is written once: the flags below as SceneState's own initial values, the
@@ -35,6 +36,7 @@ struct SceneState {
     phLight extraLights[phMaxLights - 1];
     phMaterial lightSphereMaterial;  // the first light's sphere; the others glow in their colour
     RingSphere ring[6];
+    SceneShapes shapes;  // a shape in the ring's place, the floor, flat shading
     MatrixR4 viewMatrix;
 
     // Light i, 0 to phMaxLights - 1; light 0 is sceneLight.

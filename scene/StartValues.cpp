@@ -31,6 +31,12 @@ void SetStartValues(SceneState& s) {
     s.lightAngle = fresh.lightAngle;
     s.lightStep = fresh.lightStep;
     s.theSphere.Remesh(kStartMeshRes, kStartMeshRes);
+    s.shapes.shape = fresh.shapes.shape;
+    s.shapes.slices = fresh.shapes.slices;
+    s.shapes.stacks = fresh.shapes.stacks;
+    s.shapes.cubeSmooth = fresh.shapes.cubeSmooth;
+    s.shapes.floor = fresh.shapes.floor;
+    s.shapes.flat = fresh.shapes.flat;
 
     s.sceneGlobal = phGlobal();
     s.sceneGlobal.GlobalAmbientColor.Set(0.2, 0.2, 0.2);
@@ -76,6 +82,14 @@ void SetStartValues(SceneState& s) {
         s.ring[k].x = kRingRadius * std::cos(theta);
         s.ring[k].y = kRingRadius * std::sin(theta);
     }
+
+    // The floor: grey, with the ring's highlight, so that a spot's disc and
+    // the highlight both show on it.
+    phMaterial& floor = s.shapes.floorMaterial;
+    floor.AmbientColor.Set(0.4, 0.4, 0.4);
+    floor.DiffuseColor = floor.AmbientColor;
+    floor.SpecularColor.Set(0.6, 0.6, 0.6);
+    floor.SpecularExponent = 50.0f;
 
     s.viewMatrix.SetIdentity();
     s.viewMatrix.m[14] = -kEyeDistance;

@@ -201,9 +201,10 @@ TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
     EXPECT_EQ(0, status);
     const std::string out = program->Stdout();
-    // 15 settings of the scene, 10 for each of 8 lights, 2 of the ring, 2
-    // colours of each of its 6 spheres, 3 to explain, 1 of the window.
-    EXPECT_EQ(113u, LineCount(out));
+    // 15 settings of the scene, 5 of its shape, 10 for each of 8 lights, 2
+    // of the ring, 2 colours of each of its 6 spheres, 3 to explain, 1 of
+    // the window.
+    EXPECT_EQ(118u, LineCount(out));
     for (const char* line : {"lights\tinteger\t1..8\t1\n", "light1.diffuse\tcolor\tR,G,B each 0..1\t1,1,1\n",
                              "light3.cutoff\treal\t0..90\t90\n", "light8.attenuation\ttriple\tX,Y,Z each 0..1000\t1,0,0\n",
                              "ring.exponent\treal\t1..256\t50\n", "step\treal\t0..0.1\t0.02\n",
@@ -211,7 +212,9 @@ TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {
                              "compare\tchoice\tshading|halfway|localviewer|off\toff\n",
                              "global.ambient\tcolor\tR,G,B each 0..1\t0.2,0.2,0.2\n",
                              "sphere2.diffuse\tcolor\tR,G,B each 0..1\t0.5,0.5,0\n",
-                             "window.scale\tswitch\tauto|1\t1\n"}) {
+                             "window.scale\tswitch\tauto|1\t1\n",
+                             "shape\tchoice\tplane|cube|cylinder|torus|sphere|ring\tring\n",
+                             "shape.slices\tinteger\t1..256\t16\n", "floor\tswitch\ton|off\toff\n"}) {
         EXPECT_NE(std::string::npos, out.find(line)) << line;
     }
 }

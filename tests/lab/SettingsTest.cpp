@@ -64,6 +64,11 @@ TEST_F(SettingsTest, EachChangeLandsInItsField) {
         {"step=0.05", [](const SceneState& s) { return s.lightStep == 0.05; }},
         {"mesh.slices=40", [](const SceneState& s) { return s.theSphere.GetNumSlices() == 40 && s.theSphere.GetNumStacks() == 16; }},
         {"mesh.stacks=3", [](const SceneState& s) { return s.theSphere.GetNumStacks() == 3 && s.theSphere.GetNumSlices() == 16; }},
+        {"shape=torus", [](const SceneState& s) { return s.shapes.shape == static_cast<int>(SceneShape::kTorus); }},
+        {"shape.slices=1", [](const SceneState& s) { return s.shapes.slices == 1 && s.shapes.stacks == 16; }},
+        {"shape.stacks=256", [](const SceneState& s) { return s.shapes.stacks == 256 && s.shapes.slices == 16; }},
+        {"cube.smooth=on", [](const SceneState& s) { return s.shapes.cubeSmooth; }},
+        {"floor=on", [](const SceneState& s) { return s.shapes.floor; }},
         {"lights=3", [](const SceneState& s) { return s.sceneGlobal.NumLights == 3; }},
         {"light1.directional=on", [](const SceneState& s) { return s.sceneLight.IsDirectional; }},
         {"light1.enabled=off", [](const SceneState& s) { return !s.sceneLight.IsEnabled; }},
@@ -175,6 +180,10 @@ TEST_F(SettingsTest, AStoredValuePrintsAsTheShortestTextThatStoresItAgain) {
         {"mesh.slices", Value(3), "3"},
         {"mesh.stacks", Value(255), "255"},
         {"mesh.slices", Value(100), "100"},
+        {"shape", Value(5), "sphere"},
+        {"shape.slices", Value(1), "1"},
+        {"shape.stacks", Value(256), "256"},
+        {"cube.smooth", Value(1), "on"},
         {"shading", Value(1), "phong"},
         {"light5.spot", Value(1), "on"},
         {"probe", Value(1, 536, 300), "536,300"},
@@ -222,6 +231,13 @@ TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
         {"specular=yes", "bad value for specular: it takes on|off"},
         {"shading=flat", "bad value for shading: it takes phong|gouraud"},
         {"step=0.2", "bad value for step: it takes 0..0.1"},
+        // A model comes with the model loader; until then the word is not one of the shape's.
+        {"shape=model", "bad value for shape: it takes plane|cube|cylinder|torus|sphere|ring"},
+        {"shape=", "bad value for shape: it takes plane|cube|cylinder|torus|sphere|ring"},
+        {"shape.slices=0", "bad value for shape.slices: it takes 1..256"},
+        {"shape.stacks=257", "bad value for shape.stacks: it takes 1..256"},
+        {"shape.stacks=2.5", "bad value for shape.stacks: it takes 1..256"},
+        {"floor=yes", "bad value for floor: it takes on|off"},
         {"step=nan", "bad value for step: it takes 0..0.1"},
         {"step=inf", "bad value for step: it takes 0..0.1"},
         {"step=0x0.1p1", "bad value for step: it takes 0..0.1"},
@@ -407,9 +423,13 @@ TEST_F(SettingsTest, ArgumentsNameOnlyWhatDiffersAndRestoreTheState) {
     Set("compare.at=0.25");
     Set("probe=536,300");
     Set("window.scale=auto");
+    Set("shape=cube");
+    Set("cube.smooth=on");
+    Set("floor=on");
     const std::vector<std::string> args = SettingsArguments();
     const std::vector<std::string> expected = {
-        "--set", "paused=on", "--set", "angle=0.1", "--set", "lights=3", "--set", "light1.attenuation=1,0.05,0",
+        "--set", "paused=on", "--set", "angle=0.1", "--set", "shape=cube", "--set", "cube.smooth=on",
+        "--set", "floor=on", "--set", "lights=3", "--set", "light1.attenuation=1,0.05,0",
         "--set", "light2.diffuse=0.25,0.5,1", "--set", "light2.cutoff=30", "--set", "compare=halfway",
         "--set", "compare.at=0.25", "--set", "probe=536,300", "--set", "window.scale=auto"};
     EXPECT_EQ(expected, args);
@@ -522,8 +542,8 @@ TEST(AskedWindowSideTest, TheSideOverTheScaleHeldToTheSidesARunMayGive) {
 
 TEST_F(SettingsTest, EveryNameIsUniqueAndTheLightsAreAllThere) {
     const std::vector<Setting>& table = SettingsTable();
-    const std::set<std::string> sections = {"Shading", "Lights", "Motion", "Ring", "Mesh", "Materials", "Explain",
-                                            "Window"};
+    const std::set<std::string> sections = {"Shading", "Lights", "Motion", "Ring", "Mesh", "Shape", "Materials",
+                                            "Explain", "Window"};
     for (std::size_t i = 0; i < table.size(); i++) {
         EXPECT_EQ(&table[i], FindSetting(table[i].name)) << table[i].name << " is not unique";
         EXPECT_EQ(1u, sections.count(table[i].section)) << table[i].name << ": no section a view shows";
@@ -555,6 +575,9 @@ TEST_F(SettingsTest, AFieldActsOnlyWhereTheLightUsesIt) {
         {"light3.cutoff", {"light3.spot=on"}, true},
         {"light3.spotexponent", {"light2.spot=on"}, false},
         {"light3.spotexponent", {"light3.spot=on"}, true},
+        {"cube.smooth", {}, false},
+        {"cube.smooth", {"shape=cube"}, true},
+        {"cube.smooth", {"shape=sphere"}, false},
     };
     for (const auto& c : cases) {
         ResetSettings();
@@ -570,5 +593,5 @@ TEST_F(SettingsTest, AFieldActsOnlyWhereTheLightUsesIt) {
     for (const Setting& setting : SettingsTable()) {
         always += setting.inEffect == nullptr ? 1 : 0;
     }
-    EXPECT_EQ(static_cast<int>(SettingsTable().size()) - 3 * phMaxLights, always);
+    EXPECT_EQ(static_cast<int>(SettingsTable().size()) - 3 * phMaxLights - 1, always);
 }

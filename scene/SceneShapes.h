@@ -1,0 +1,54 @@
+// What the scene lights besides its ring: one shape in the ring's place,
+// a floor under either, and the faceted ("flat") drawing of every lit mesh.
+// The meshes are made when a frame first needs them and again when their
+// tessellation changes; a scene that shows the ring alone, smooth and
+// without a floor, never makes one and makes no call for them.
+#pragma once
+
+#include "geometry/GlGeomMesh.h"
+#include "lighting/DurEdodu.h"
+
+// The words of the shape setting, in its order; the first, the ring of six
+// spheres, is the start. A loaded model will follow them.
+enum class SceneShape { kRing, kPlane, kCube, kCylinder, kTorus, kSphere };
+constexpr int kSceneShapeCount = 6;
+const char* SceneShapeWord(int shape);
+
+// The start's tessellation of a single shape: the sphere mesh's own.
+constexpr int kStartShapeRes = 16;
+// The floor's quads each way: fine enough that Gouraud shows a spot's disc.
+constexpr int kFloorQuads = 64;
+
+struct SceneShapes {
+    int shape = static_cast<int>(SceneShape::kRing);
+    int slices = kStartShapeRes;  // held to each shape's bounds as it is built (Shapes.h)
+    int stacks = kStartShapeRes;
+    bool cubeSmooth = false;
+    bool floor = false;
+    bool flat = false;  // every lit mesh by its faces: shading=flat
+
+    phMaterial floorMaterial;
+
+    // The meshes in OpenGL, each with what it was built from.
+    GlGeomMesh shapeMesh;
+    int builtShape = -1, builtSlices = 0, builtStacks = 0;
+    bool builtSmooth = false, builtFlat = false;
+    GlGeomMesh flatSphere;  // the ring's spheres by their faces
+    int flatSphereSlices = 0, flatSphereStacks = 0;
+    GlGeomMesh floorMesh;
+    bool floorFlat = false;
+
+    void DeleteGlObjects();
+    void ForgetGlObjects();
+};
+
+struct SceneState;
+class MatrixR4;
+
+// Draws a ring sphere with the sphere mesh, or, flat, with its per-face version.
+void RenderRingSphere(SceneState& s, bool flat);
+// The single shape in the ring's place, with the first ring sphere's
+// material; the shape's modelview through the uniform at modelviewLoc.
+void DrawSingleShape(SceneState& s, int modelviewLoc, bool flat);
+// The floor under the shape drawn, when it is on.
+void DrawFloor(SceneState& s, int modelviewLoc, bool flat);
