@@ -57,6 +57,27 @@ bool Reaches(const SceneState& s, double x, double y, double radius, double from
     return centre.x + radius >= fromX && centre.x - radius <= toX;
 }
 
+// The lit meshes, the ring's spheres or the single shape and then the
+// floor; with an edge material, each mesh's edges in it instead.
+void DrawLitMeshes(SceneState& s, const SideProgram& side, double fromX, double toX, const phMaterial* edges) {
+    if (s.shapes.shape != static_cast<int>(SceneShape::kRing)) {
+        DrawSingleShape(s, side.modelviewLoc, side.flat, edges);
+    } else {
+        MatrixR4 modelview;
+        for (const RingSphere& sphere : s.ring) {
+            if (!Reaches(s, sphere.x, sphere.y, kRingSphereRadius, fromX, toX)) {
+                continue;
+            }
+            (edges != nullptr ? *edges : sphere.material).Upload();
+            modelview = s.viewMatrix;
+            modelview.MultTranslate(sphere.x, sphere.y, 0.0);
+            SendModelview(side.modelviewLoc, modelview);
+            RenderRingSphere(s, side.flat, edges != nullptr);
+        }
+    }
+    DrawFloor(s, side.modelviewLoc, side.flat, edges);
+}
+
 // The scene's spheres with a side's program, into what the scissor leaves
 // open: those that reach into the eye-space columns [fromX, toX]. The
 // uniform buffer holds the side's global block.
@@ -91,21 +112,18 @@ void DrawScene(SceneState& s, const SideProgram& side, double fromX = -HUGE_VAL,
     }
     CheckGlErrors();
 
-    if (s.shapes.shape != static_cast<int>(SceneShape::kRing)) {
-        DrawSingleShape(s, side.modelviewLoc, side.flat);
-    } else {
-        for (const RingSphere& sphere : s.ring) {
-            if (!Reaches(s, sphere.x, sphere.y, kRingSphereRadius, fromX, toX)) {
-                continue;
-            }
-            sphere.material.Upload();
-            modelview = s.viewMatrix;
-            modelview.MultTranslate(sphere.x, sphere.y, 0.0);
-            SendModelview(side.modelviewLoc, modelview);
-            RenderRingSphere(s, side.flat);
-        }
+    if (!s.shapes.overlay) {
+        DrawLitMeshes(s, side, fromX, toX, nullptr);
+        CheckGlErrors();
+        return;
     }
-    DrawFloor(s, side.modelviewLoc, side.flat);
+    // The surface pushed back a little, so that its edges drawn at the same
+    // depth lie over it everywhere.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 1.0f);
+    DrawLitMeshes(s, side, fromX, toX, nullptr);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    DrawLitMeshes(s, side, fromX, toX, &s.shapes.edgeMaterial);
     CheckGlErrors();
 }
 

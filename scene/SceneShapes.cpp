@@ -60,6 +60,14 @@ void SendModelview(int location, double z, double scale) {
     glUniformMatrix4fv(location, 1, GL_FALSE, theScene.matEntries);
 }
 
+void Draw(const GlGeomMesh& mesh, bool edges) {
+    if (edges) {
+        mesh.RenderEdges();
+    } else {
+        mesh.Render();
+    }
+}
+
 }  // namespace
 
 const char* SceneShapeWord(int shape) { return kWords[Known(shape)]; }
@@ -79,9 +87,13 @@ void SceneShapes::ForgetGlObjects() {
     flatSphereSlices = flatSphereStacks = 0;
 }
 
-void RenderRingSphere(SceneState& s, bool flat) {
+void RenderRingSphere(SceneState& s, bool flat, bool edges) {
     if (!flat) {
-        s.theSphere.Render();
+        if (edges) {
+            s.theSphere.RenderEdges();
+        } else {
+            s.theSphere.Render();
+        }
         return;
     }
     SceneShapes& shapes = s.shapes;
@@ -91,10 +103,14 @@ void RenderRingSphere(SceneState& s, bool flat) {
         shapes.flatSphereSlices = slices;
         shapes.flatSphereStacks = stacks;
     }
-    shapes.flatSphere.Render();
+    if (edges) {
+        shapes.flatSphere.RenderEdges();
+    } else {
+        shapes.flatSphere.Render();
+    }
 }
 
-void DrawSingleShape(SceneState& s, int modelviewLoc, bool flat) {
+void DrawSingleShape(SceneState& s, int modelviewLoc, bool flat, const phMaterial* edges) {
     SceneShapes& shapes = s.shapes;
     const int shape = Known(shapes.shape);
     const Placing& placing = kPlacings[shape];
@@ -112,12 +128,12 @@ void DrawSingleShape(SceneState& s, int modelviewLoc, bool flat) {
         shapes.builtSmooth = smooth;
         shapes.builtFlat = flat;
     }
-    s.ring[0].material.Upload();
+    (edges != nullptr ? *edges : s.ring[0].material).Upload();
     SendModelview(modelviewLoc, placing.z, placing.scale);
-    shapes.shapeMesh.Render();
+    Draw(shapes.shapeMesh, edges != nullptr);
 }
 
-void DrawFloor(SceneState& s, int modelviewLoc, bool flat) {
+void DrawFloor(SceneState& s, int modelviewLoc, bool flat, const phMaterial* edges) {
     SceneShapes& shapes = s.shapes;
     if (!shapes.floor) {
         return;
@@ -126,7 +142,7 @@ void DrawFloor(SceneState& s, int modelviewLoc, bool flat) {
         Upload(&shapes.floorMesh, BuildShape(ShapeKind::kPlane, kFloorQuads, kFloorQuads), flat);
         shapes.floorFlat = flat;
     }
-    shapes.floorMaterial.Upload();
+    (edges != nullptr ? *edges : shapes.floorMaterial).Upload();
     SendModelview(modelviewLoc, kPlacings[Known(shapes.shape)].floorZ, kFloorHalfSize);
-    shapes.floorMesh.Render();
+    Draw(shapes.floorMesh, edges != nullptr);
 }

@@ -26,8 +26,10 @@ struct SceneShapes {
     bool cubeSmooth = false;
     bool floor = false;
     bool flat = false;  // every lit mesh by its faces: shading=flat
+    bool overlay = false;  // every lit mesh's edges drawn over it
 
     phMaterial floorMaterial;
+    phMaterial edgeMaterial;  // black whatever the lighting: the edges show on any lit surface
 
     // The meshes in OpenGL, each with what it was built from.
     GlGeomMesh shapeMesh;
@@ -45,10 +47,12 @@ struct SceneShapes {
 struct SceneState;
 class MatrixR4;
 
-// Draws a ring sphere with the sphere mesh, or, flat, with its per-face version.
-void RenderRingSphere(SceneState& s, bool flat);
+// Draws a ring sphere with the sphere mesh, or, flat, with its per-face
+// version; with edges, the mesh's edges.
+void RenderRingSphere(SceneState& s, bool flat, bool edges = false);
 // The single shape in the ring's place, with the first ring sphere's
-// material; the shape's modelview through the uniform at modelviewLoc.
-void DrawSingleShape(SceneState& s, int modelviewLoc, bool flat);
-// The floor under the shape drawn, when it is on.
-void DrawFloor(SceneState& s, int modelviewLoc, bool flat);
+// material, or its edges in the material given; the shape's modelview
+// through the uniform at modelviewLoc.
+void DrawSingleShape(SceneState& s, int modelviewLoc, bool flat, const phMaterial* edges = nullptr);
+// The floor under the shape drawn, when it is on; the same way.
+void DrawFloor(SceneState& s, int modelviewLoc, bool flat, const phMaterial* edges = nullptr);

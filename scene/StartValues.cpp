@@ -37,6 +37,7 @@ void SetStartValues(SceneState& s) {
     s.shapes.cubeSmooth = fresh.shapes.cubeSmooth;
     s.shapes.floor = fresh.shapes.floor;
     s.shapes.flat = fresh.shapes.flat;
+    s.shapes.overlay = fresh.shapes.overlay;
 
     s.sceneGlobal = phGlobal();
     s.sceneGlobal.GlobalAmbientColor.Set(0.2, 0.2, 0.2);
@@ -90,6 +91,10 @@ void SetStartValues(SceneState& s) {
     floor.DiffuseColor = floor.AmbientColor;
     floor.SpecularColor.Set(0.6, 0.6, 0.6);
     floor.SpecularExponent = 50.0f;
+    // The edges: black in every term; an exponent of 1 keeps the specular
+    // power defined where the reflected light meets the eye edge-on.
+    s.shapes.edgeMaterial = phMaterial();
+    s.shapes.edgeMaterial.SpecularExponent = 1.0f;
 
     s.viewMatrix.SetIdentity();
     s.viewMatrix.m[14] = -kEyeDistance;

@@ -64,11 +64,14 @@ TEST_F(SettingsTest, EachChangeLandsInItsField) {
         {"step=0.05", [](const SceneState& s) { return s.lightStep == 0.05; }},
         {"mesh.slices=40", [](const SceneState& s) { return s.theSphere.GetNumSlices() == 40 && s.theSphere.GetNumStacks() == 16; }},
         {"mesh.stacks=3", [](const SceneState& s) { return s.theSphere.GetNumStacks() == 3 && s.theSphere.GetNumSlices() == 16; }},
+        {"shading=flat", [](const SceneState& s) { return s.shapes.flat && s.useGouraud; }},
+        {"compare=flat", [](const SceneState&) { return theComparison.mode == 4; }},
         {"shape=torus", [](const SceneState& s) { return s.shapes.shape == static_cast<int>(SceneShape::kTorus); }},
         {"shape.slices=1", [](const SceneState& s) { return s.shapes.slices == 1 && s.shapes.stacks == 16; }},
         {"shape.stacks=256", [](const SceneState& s) { return s.shapes.stacks == 256 && s.shapes.slices == 16; }},
         {"cube.smooth=on", [](const SceneState& s) { return s.shapes.cubeSmooth; }},
         {"floor=on", [](const SceneState& s) { return s.shapes.floor; }},
+        {"wireframe.overlay=on", [](const SceneState& s) { return s.shapes.overlay && !s.wireframeMode; }},
         {"lights=3", [](const SceneState& s) { return s.sceneGlobal.NumLights == 3; }},
         {"light1.directional=on", [](const SceneState& s) { return s.sceneLight.IsDirectional; }},
         {"light1.enabled=off", [](const SceneState& s) { return !s.sceneLight.IsEnabled; }},
@@ -185,6 +188,7 @@ TEST_F(SettingsTest, AStoredValuePrintsAsTheShortestTextThatStoresItAgain) {
         {"shape.stacks", Value(256), "256"},
         {"cube.smooth", Value(1), "on"},
         {"shading", Value(1), "phong"},
+        {"shading", Value(2), "flat"},
         {"light5.spot", Value(1), "on"},
         {"probe", Value(1, 536, 300), "536,300"},
         {"probe", Value(0, 536, 300), "off"},
@@ -229,7 +233,7 @@ TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
         {"lights", "bad value for lights: it takes 1..8"},
         {"lights= 2", "bad value for lights: it takes 1..8"},
         {"specular=yes", "bad value for specular: it takes on|off"},
-        {"shading=flat", "bad value for shading: it takes phong|gouraud"},
+        {"shading=faceted", "bad value for shading: it takes phong|flat|gouraud"},
         {"step=0.2", "bad value for step: it takes 0..0.1"},
         // A model comes with the model loader; until then the word is not one of the shape's.
         {"shape=model", "bad value for shape: it takes plane|cube|cylinder|torus|sphere|ring"},
@@ -261,7 +265,7 @@ TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
         {"probe=@ 1,2", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
         {"probe=1,@2", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
         {"probe=@@1,2", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
-        {"compare=on", "bad value for compare: it takes shading|halfway|localviewer|off"},
+        {"compare=on", "bad value for compare: it takes shading|halfway|localviewer|flat|off"},
         {"compare.at=0.99", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
         {"compare.at=-2.93", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
         {"compare.at=@", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
@@ -340,7 +344,7 @@ TEST_F(SettingsTest, ValuesReadAsAPersonWritesThem) {
         {"probe=300, ", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
         {"probe=3 00,300", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
         {"specular=onn", "bad value for specular: it takes on|off"},
-        {"shading=Phon", "bad value for shading: it takes phong|gouraud"},
+        {"shading=Phon", "bad value for shading: it takes phong|flat|gouraud"},
         {"light1.diffuse=1, 1, 1, 1", "bad value for light1.diffuse: it takes R,G,B each 0..1"},
         {"light1.diffuse=1 1 1", "bad value for light1.diffuse: it takes R,G,B each 0..1"},
     };
@@ -542,8 +546,8 @@ TEST(AskedWindowSideTest, TheSideOverTheScaleHeldToTheSidesARunMayGive) {
 
 TEST_F(SettingsTest, EveryNameIsUniqueAndTheLightsAreAllThere) {
     const std::vector<Setting>& table = SettingsTable();
-    const std::set<std::string> sections = {"Shading", "Lights", "Motion", "Ring", "Mesh", "Shape", "Materials",
-                                            "Explain", "Window"};
+    const std::set<std::string> sections = {"Shading", "Lights", "Motion", "Ring", "Mesh", "Materials", "Explain",
+                                            "Window"};
     for (std::size_t i = 0; i < table.size(); i++) {
         EXPECT_EQ(&table[i], FindSetting(table[i].name)) << table[i].name << " is not unique";
         EXPECT_EQ(1u, sections.count(table[i].section)) << table[i].name << ": no section a view shows";

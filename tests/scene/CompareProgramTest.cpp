@@ -45,6 +45,7 @@ TEST(CompareProgramTest, EachSideIsThePictureOfItsState) {
         {"shading", "0.5", 400, "shading=phong"},
         {"halfway", "0.3", 240, "halfway=on"},
         {"localviewer", "0.7", 560, "localviewer=off"},
+        {"flat", "0.5", 400, "shading=flat"},
         // The red sphere's centre, 2.5 units right of the axis: 136.4 pixels.
         {"shading", "@2.5", 536, "shading=phong"},
     };

@@ -3,11 +3,13 @@
 // towards the light, and losing a spot's disc under Gouraud when it is one
 // quad; a cube whose faces are uniform with their own normals and shade
 // across with smooth corners; the floor lit under the ring where the spot
-// lands and dark where it does not.
+// lands and dark where it does not; flat shading in one colour a face;
+// the overlay's edges over the lit surface.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -219,4 +221,81 @@ TEST(ShapesProgramTest, TheFloorShowsUnderTheRingWhereTheSpotLands) {
     EXPECT_GT(brightestOutside, 0) << "the floor shows outside the cone too, in the ambient light";
     EXPECT_GT(darkestInside, brightestOutside + 10) << "the spot's pool is brighter than anywhere outside it";
     EXPECT_EQ(0, lit) << "without the floor nothing is drawn there";
+}
+
+// Flat shading draws each face of a mesh in one colour (the light
+// directional, no highlight, an infinite viewer): neighbouring pixels of
+// the large sphere are alike but at the faces' edges. Gouraud and Phong
+// shade the same sphere smoothly, changing from pixel to pixel.
+TEST(ShapesProgramTest, FlatShadingGivesEachFaceOneColour) {
+    const std::vector<std::string> light = {"shape=sphere", "shape.slices=10", "shape.stacks=10", "angle=0.6",
+                                            "light1.directional=on", "localviewer=off", "specular=off"};
+    const struct {
+        const char* shading;
+        bool faceted;
+    } cases[] = {{"shading=flat", true}, {"shading=gouraud", false}, {"shading=phong", false}};
+    for (const auto& c : cases) {
+        std::vector<std::string> settings = light;
+        settings.push_back(c.shading);
+        RgbImage image;
+        ASSERT_TRUE(RunSnapshot(Frame(settings), &image)) << c.shading;
+        // Across the sphere's disc of radius 2.5, held off its rim.
+        int pairs = 0, alike = 0;
+        for (int y = RowOf(2.2); y <= RowOf(-2.2); y++) {
+            for (int x = ColumnOf(-2.2); x < ColumnOf(2.2); x++) {
+                const double px = (x + 0.5 - 400.0) / kUnit, py = (300.0 - y - 0.5) / kUnit;
+                if (std::hypot(px, py) > 2.2) {
+                    continue;
+                }
+                pairs++;
+                alike += Red(image, x, y) == Red(image, x + 1, y) ? 1 : 0;
+            }
+        }
+        ASSERT_GT(pairs, 10000) << c.shading;
+        const double share = static_cast<double>(alike) / pairs;
+        if (c.faceted) {
+            EXPECT_GT(share, 0.95) << c.shading;
+        } else {
+            EXPECT_LT(share, 0.8) << c.shading;
+        }
+    }
+}
+
+// The overlay draws the mesh's edges, black, over the lit surface: on a
+// plane of 4 x 4 quads its grid lines are dark where the plain picture is
+// red, and inside each triangle the picture is the plain one.
+TEST(ShapesProgramTest, TheOverlayDrawsTheMeshsEdgesOverTheLitSurface) {
+    const std::vector<std::string> plane = {"shape=plane", "shape.slices=4", "shape.stacks=4", "angle=0",
+                                            "shading=phong"};
+    std::vector<std::string> overlaid = plane;
+    overlaid.push_back("wireframe.overlay=on");
+    RgbImage plain, edges;
+    ASSERT_TRUE(RunSnapshot(Frame(plane), &plain));
+    ASSERT_TRUE(RunSnapshot(Frame(overlaid), &edges));
+    int linesMet = 0, rowsTried = 0, insideChanged = 0, insideTried = 0;
+    // The grid's inner lines x = -2.5, 0, 2.5: each row across the plane
+    // meets a dark pixel within a pixel of each line.
+    for (double line : {-2.5, 0.0, 2.5}) {
+        for (double y = -4.8; y <= 4.8; y += 0.4) {
+            const int py = RowOf(y);
+            bool dark = false;
+            for (int dx = -1; dx <= 1; dx++) {
+                dark = dark || Red(edges, ColumnOf(line) + dx, py) < 8;
+            }
+            EXPECT_TRUE(IsRed(plain, ColumnOf(line), py)) << "the plain plane is lit at " << line << "," << y;
+            rowsTried++;
+            linesMet += dark ? 1 : 0;
+        }
+    }
+    // A quarter of the way into each quad, off its edges and its diagonal.
+    for (double qx = -5.0; qx < 5.0; qx += 2.5) {
+        for (double qy = -5.0; qy < 5.0; qy += 2.5) {
+            const int px = ColumnOf(qx + 1.875), py = RowOf(qy + 0.625);
+            insideTried++;
+            insideChanged += std::memcmp(Pixel(plain, px, py), Pixel(edges, px, py), 3) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(rowsTried, linesMet);
+    EXPECT_EQ(16, insideTried);
+    EXPECT_EQ(0, insideChanged);
 }
