@@ -32,6 +32,10 @@ public:
 
     bool Uploaded() const { return vao != 0; }
     int GetNumElements() const { return elements; }
+    unsigned int GetVao() const { return vao; }
+    unsigned int GetVbo() const { return vbo; }
+    unsigned int GetEbo() const { return ebo; }
+    unsigned int GetEdgeEbo() const { return edgeEbo; }
 
 private:
     unsigned int vao = 0;
