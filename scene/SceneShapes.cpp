@@ -73,17 +73,21 @@ void Draw(const GlGeomMesh& mesh, bool edges) {
 const char* SceneShapeWord(int shape) { return kWords[Known(shape)]; }
 
 void SceneShapes::DeleteGlObjects() {
-    shapeMesh.DeleteGlObjects();
+    for (int flat = 0; flat < 2; flat++) {
+        shapeMesh[flat].mesh.DeleteGlObjects();
+        floorMesh[flat].DeleteGlObjects();
+    }
     flatSphere.DeleteGlObjects();
-    floorMesh.DeleteGlObjects();
     ForgetGlObjects();
 }
 
 void SceneShapes::ForgetGlObjects() {
-    shapeMesh.ForgetGlObjects();
+    for (int flat = 0; flat < 2; flat++) {
+        shapeMesh[flat].mesh.ForgetGlObjects();
+        shapeMesh[flat].shape = -1;
+        floorMesh[flat].ForgetGlObjects();
+    }
     flatSphere.ForgetGlObjects();
-    floorMesh.ForgetGlObjects();
-    builtShape = -1;
     flatSphereSlices = flatSphereStacks = 0;
 }
 
@@ -115,22 +119,22 @@ void DrawSingleShape(SceneState& s, int modelviewLoc, bool flat, const phMateria
     const int shape = Known(shapes.shape);
     const Placing& placing = kPlacings[shape];
     const bool smooth = placing.kind == ShapeKind::kCube && shapes.cubeSmooth;
-    if (!shapes.shapeMesh.Uploaded() || shapes.builtShape != shape || shapes.builtSlices != shapes.slices ||
-        shapes.builtStacks != shapes.stacks || shapes.builtSmooth != smooth || shapes.builtFlat != flat) {
+    SceneShapes::ShapeMesh& built = shapes.shapeMesh[flat ? 1 : 0];
+    if (!built.mesh.Uploaded() || built.shape != shape || built.slices != shapes.slices ||
+        built.stacks != shapes.stacks || built.smooth != smooth) {
         MeshData mesh = BuildShape(placing.kind, shapes.slices, shapes.stacks, smooth);
         if (placing.kind == ShapeKind::kCube) {
             StandOnCorner(&mesh);
         }
-        Upload(&shapes.shapeMesh, mesh, flat);
-        shapes.builtShape = shape;
-        shapes.builtSlices = shapes.slices;
-        shapes.builtStacks = shapes.stacks;
-        shapes.builtSmooth = smooth;
-        shapes.builtFlat = flat;
+        Upload(&built.mesh, mesh, flat);
+        built.shape = shape;
+        built.slices = shapes.slices;
+        built.stacks = shapes.stacks;
+        built.smooth = smooth;
     }
     (edges != nullptr ? *edges : s.ring[0].material).Upload();
     SendModelview(modelviewLoc, placing.z, placing.scale);
-    Draw(shapes.shapeMesh, edges != nullptr);
+    Draw(built.mesh, edges != nullptr);
 }
 
 void DrawFloor(SceneState& s, int modelviewLoc, bool flat, const phMaterial* edges) {
@@ -138,11 +142,11 @@ void DrawFloor(SceneState& s, int modelviewLoc, bool flat, const phMaterial* edg
     if (!shapes.floor) {
         return;
     }
-    if (!shapes.floorMesh.Uploaded() || shapes.floorFlat != flat) {
-        Upload(&shapes.floorMesh, BuildShape(ShapeKind::kPlane, kFloorQuads, kFloorQuads), flat);
-        shapes.floorFlat = flat;
+    GlGeomMesh& floor = shapes.floorMesh[flat ? 1 : 0];
+    if (!floor.Uploaded()) {
+        Upload(&floor, BuildShape(ShapeKind::kPlane, kFloorQuads, kFloorQuads), flat);
     }
     (edges != nullptr ? *edges : shapes.floorMaterial).Upload();
     SendModelview(modelviewLoc, kPlacings[Known(shapes.shape)].floorZ, kFloorHalfSize);
-    Draw(shapes.floorMesh, edges != nullptr);
+    Draw(floor, edges != nullptr);
 }

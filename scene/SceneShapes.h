@@ -31,14 +31,18 @@ struct SceneShapes {
     phMaterial floorMaterial;
     phMaterial edgeMaterial;  // black whatever the lighting: the edges show on any lit surface
 
-    // The meshes in OpenGL, each with what it was built from.
-    GlGeomMesh shapeMesh;
-    int builtShape = -1, builtSlices = 0, builtStacks = 0;
-    bool builtSmooth = false, builtFlat = false;
-    GlGeomMesh flatSphere;  // the ring's spheres by their faces
+    // The meshes in OpenGL, each with what it was built from: the smooth
+    // one and the flat one apart, so that compare=flat draws both sides of
+    // a frame without building either again.
+    struct ShapeMesh {
+        GlGeomMesh mesh;
+        int shape = -1, slices = 0, stacks = 0;
+        bool smooth = false;
+    };
+    ShapeMesh shapeMesh[2];  // [flat]
+    GlGeomMesh flatSphere;   // the ring's spheres by their faces
     int flatSphereSlices = 0, flatSphereStacks = 0;
-    GlGeomMesh floorMesh;
-    bool floorFlat = false;
+    GlGeomMesh floorMesh[2];  // [flat]
 
     void DeleteGlObjects();
     void ForgetGlObjects();
