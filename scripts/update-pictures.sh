@@ -31,6 +31,13 @@ echo docs/probe.png
 # Gouraud beside Phong, as the first lesson shows them; not a reference either.
 "$tool" --frames 3 --size 800x600 --preset gouraud-vs-phong --out "$here/docs/compare.png"
 echo docs/compare.png
+# Each single shape on the floor, lit by the moving light where it stands
+# at 0.6 rad; not references either.
+for shape in plane cube cylinder torus sphere; do
+    "$tool" --frames 3 --size 400x300 --set paused=on --set angle=0.6 --set shading=phong --set floor=on \
+        --set shape="$shape" --out "$here/docs/shape-$shape.png"
+    echo "docs/shape-$shape.png"
+done
 # The page as a visitor sees it, once it is built (scripts/build-web.sh).
 if [ -f "$here/build-web/index.html" ]; then
     ORVANEL_SITE="$here/build-web" ORVANEL_WEB_MODULES="$here/web/node_modules" \
