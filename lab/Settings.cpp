@@ -7,6 +7,7 @@
 
 #include "gl/GlApi.h"
 #include "gl/GlErrors.h"
+#include "geometry/Shapes.h"
 #include "gl/Wireframe.h"
 #include "lab/Lab.h"
 #include "scene/Scene.h"
@@ -101,6 +102,8 @@ Setting LightColor(const char* name) {
 // spot.
 bool Attenuates(const SceneState& s, int i) { return s.Light(i).IsAttenuated && !s.Light(i).IsDirectional; }
 bool Spots(const SceneState& s, int i) { return s.Light(i).IsSpotLight; }
+
+bool DrawsCube(const SceneState& s, int) { return s.shapes.shape == static_cast<int>(SceneShape::kCube); }
 
 Setting When(bool (*inEffect)(const SceneState&, int), Setting s) {
     s.inEffect = inEffect;
@@ -276,14 +279,55 @@ void AddLightingSpace(std::vector<Setting>* table) {
     table->push_back(Labelled(clipping, "Window", "Clipping view"));
 }
 
+// What the scene lights: the ring or one shape in its place, a shape's
+// tessellation (its grid's slices and stacks, as mesh.* give the ring's
+// spheres theirs; each shape holds them to its own least), the cube's
+// normals and the floor under either, in the mesh's section, whose rows
+// follow the sphere mesh's.
+void AddShapeSettings(std::vector<Setting>* table) {
+    Setting shape = Number(
+        "shape", SettingType::kChoice, 0, kSceneShapeCount - 1,
+        [](const SceneState& s, int) { return One(s.shapes.shape); },
+        [](SceneState& s, int, const SettingValue& v) { s.shapes.shape = static_cast<int>(v.v[0]); });
+    shape.words.clear();
+    for (int k = 0; k < kSceneShapeCount; k++) {
+        shape.words.push_back(SceneShapeWord(k));
+    }
+    table->push_back(Labelled(shape, "Mesh", "Shape"));
+    table->push_back(Labelled(Number(
+        "shape.slices", SettingType::kInteger, 1, kMostQuads,
+        [](const SceneState& s, int) { return One(s.shapes.slices); },
+        [](SceneState& s, int, const SettingValue& v) { s.shapes.slices = static_cast<int>(v.v[0]); }),
+        "Mesh", "Shape slices"));
+    table->push_back(Labelled(Number(
+        "shape.stacks", SettingType::kInteger, 1, kMostQuads,
+        [](const SceneState& s, int) { return One(s.shapes.stacks); },
+        [](SceneState& s, int, const SettingValue& v) { s.shapes.stacks = static_cast<int>(v.v[0]); }),
+        "Mesh", "Shape stacks"));
+    table->push_back(When(DrawsCube, Labelled(Switch(
+        "cube.smooth", [](const SceneState& s, int) { return One(s.shapes.cubeSmooth ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) { s.shapes.cubeSmooth = On(v); }),
+        "Mesh", "Smooth corners (cube)")));
+    table->push_back(Labelled(Switch(
+        "floor", [](const SceneState& s, int) { return One(s.shapes.floor ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) { s.shapes.floor = On(v); }),
+        "Mesh", "Floor"));
+}
+
 std::vector<Setting> BuildTable() {
     std::vector<Setting> table;
+    // Flat shading draws every mesh by its faces with the Gouraud program;
+    // a toggle (P) takes it to Gouraud, and Gouraud and Phong to each other.
     Setting shading = Switch(
-        "shading", [](const SceneState& s, int) { return One(s.useGouraud ? 0.0 : 1.0); },
-        [](SceneState& s, int, const SettingValue& v) { s.useGouraud = !On(v); }, SettingEffect::kProgram);
+        "shading", [](const SceneState& s, int) { return One(s.shapes.flat ? 2.0 : s.useGouraud ? 0.0 : 1.0); },
+        [](SceneState& s, int, const SettingValue& v) {
+            s.shapes.flat = v.v[0] == 2.0;
+            s.useGouraud = v.v[0] != 1.0;
+        },
+        SettingEffect::kProgram);
     shading.type = SettingType::kChoice;
-    shading.words[0] = "gouraud";
-    shading.words[1] = "phong";
+    shading.max = 2.0;
+    shading.words = {"gouraud", "phong", "flat"};
     table.push_back(Labelled(shading, "Shading", "Program"));
     table.push_back(Labelled(GlobalSwitch<&phGlobal::EnableEmissive>("emissive"), "Shading", "Emissive"));
     table.push_back(Labelled(GlobalSwitch<&phGlobal::EnableAmbient>("ambient"), "Shading", "Ambient"));
@@ -316,6 +360,13 @@ std::vector<Setting> BuildTable() {
         [](SceneState& s, int, const SettingValue& v) {
             s.theSphere.Remesh(s.theSphere.GetNumSlices(), static_cast<int>(v.v[0]));
         }), "Mesh", "Stacks"));
+    AddShapeSettings(&table);
+    // Beside the W key's plain wireframe, in the mesh's section: the panel's
+    // Shading section keeps its rows.
+    table.push_back(Labelled(Switch(
+        "wireframe.overlay", [](const SceneState& s, int) { return One(s.shapes.overlay ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) { s.shapes.overlay = On(v); }),
+        "Mesh", "Edges over the surface"));
     table.push_back(Labelled(Number(
         "lights", SettingType::kInteger, 1, phMaxLights,
         [](const SceneState& s, int) { return One(s.sceneGlobal.NumLights); },

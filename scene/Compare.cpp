@@ -11,6 +11,12 @@ namespace {
 
 bool Phong(const SceneView& v) { return !v.useGouraud; }
 void OtherProgram(SceneView* v) { v->useGouraud = !v->useGouraud; }
+bool Flat(const SceneView& v) { return v.flat; }
+// Flat shading draws with the Gouraud program, as shading=flat does.
+void OtherFacets(SceneView* v) {
+    v->flat = !v->flat;
+    v->useGouraud = v->useGouraud || v->flat;
+}
 bool Halfway(const SceneView& v) { return v.global.UseHalfwayVector; }
 void OtherSpecularVector(SceneView* v) { v->global.UseHalfwayVector = !v->global.UseHalfwayVector; }
 bool Local(const SceneView& v) { return v.global.LocalViewer; }
@@ -21,6 +27,7 @@ const CompareMode kModes[] = {
     {"shading", Phong, OtherProgram, {"GOURAUD", "PHONG"}},
     {"halfway", Halfway, OtherSpecularVector, {"REFLECTION", "HALFWAY"}},
     {"localviewer", Local, OtherViewer, {"INFINITE VIEWER", "LOCAL VIEWER"}},
+    {"flat", Flat, OtherFacets, {"SMOOTH", "FLAT"}},
 };
 
 }  // namespace
@@ -28,6 +35,7 @@ const CompareMode kModes[] = {
 SceneView StateView(const SceneState& s) {
     SceneView view;
     view.useGouraud = s.useGouraud;
+    view.flat = s.shapes.flat;
     view.global = s.sceneGlobal;
     return view;
 }

@@ -14,6 +14,7 @@
 // state in which the two sides may differ.
 struct SceneView {
     bool useGouraud = true;
+    bool flat = false;  // the meshes by their faces
     phGlobal global;
 };
 

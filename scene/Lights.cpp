@@ -87,6 +87,14 @@ void UploadGlobal(const SceneState& s, const phGlobal& global) {
     }
 }
 
+void UploadMaterial(const SceneState& s, const phMaterial& material) {
+    if (s.space.AsWritten()) {
+        material.Upload();
+    } else {
+        InLightingSpace(material, s.space).Upload();
+    }
+}
+
 void LightsInSpace(const SceneState& s, const phLight* const inUse[phMaxLights], int count,
                    phLight spaced[phMaxLights], const phLight* spacedInUse[phMaxLights]) {
     for (int i = 0; i < count && i < phMaxLights; i++) {

@@ -24,6 +24,8 @@ int PlaceLights(SceneState& s, double lx[phMaxLights], double ly[phMaxLights], c
 // Uploads a global block (the scene's, or a comparison side's) as the
 // scene's lighting space has it: its ambient colour decoded and exposed.
 void UploadGlobal(const SceneState& s, const phGlobal& global);
+// Uploads a material as the scene's lighting space has it.
+void UploadMaterial(const SceneState& s, const phMaterial& material);
 // The lights' records as they go up in the scene's lighting space, and
 // pointers to them: what the shaders receive for the records in use.
 void LightsInSpace(const SceneState& s, const phLight* const inUse[phMaxLights], int count,

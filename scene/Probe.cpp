@@ -166,7 +166,9 @@ ProbePoint FindProbePoint(SceneState& s, const MatrixR4& p, int x, int y, int wi
         }
         consider(lx[i], ly[i], kLightSphereRadius, 0, i, glow);
     }
-    for (int k = 0; k < 6; k++) {
+    // A single shape in the ring's place is not the probe's yet: it finds
+    // no ring sphere that is not drawn.
+    for (int k = 0; k < 6 && s.shapes.shape == static_cast<int>(SceneShape::kRing); k++) {
         consider(s.ring[k].x, s.ring[k].y, kRingSphereRadius, k + 1, -1, s.ring[k].material);
     }
     if (probe.hit) {

@@ -115,6 +115,7 @@ void TeardownScene() {
     GlShaderMgr::ClearBlockTable();  // as before the setup: the next one reads the file afresh
     phReleaseBuffer();
     s.theSphere.DeleteGlObjects();
+    s.shapes.DeleteGlObjects();
     DestroyProbeOverlay();
     DestroySceneTarget();
     CheckGlErrors();
@@ -138,6 +139,7 @@ void ForgetSceneObjects() {
     s.built = false;
     theProgramStart.otherProgramWaits = false;
     s.theSphere.ForgetGlObjects();
+    s.shapes.ForgetGlObjects();
     ForgetProbeOverlay();
     ForgetSceneTarget();
 }

@@ -18,19 +18,20 @@ namespace {
 struct SideProgram {
     unsigned int program = 0;
     int modelviewLoc = 0;
+    bool flat = false;
 };
 
 // The state's own program is the current one; the other is looked up in
 // it, built first if the page's start left it waiting.
 SideProgram ProgramFor(const SceneState& s, const SceneView& view) {
     if (view.useGouraud == s.useGouraud) {
-        return {s.currentProgram, s.modelviewLoc};
+        return {s.currentProgram, s.modelviewLoc, view.flat};
     }
     if (theProgramStart.otherProgramWaits && theProgramStart.waitingIsGouraud == view.useGouraud) {
         BuildWaitingProgram();
     }
     const unsigned int program = view.useGouraud ? s.programGouraud : s.programPhong;
-    return {program, glGetUniformLocation(program, kModelviewUniform)};
+    return {program, glGetUniformLocation(program, kModelviewUniform), view.flat};
 }
 
 bool SameGlobal(const phGlobal& a, const phGlobal& b) {
@@ -60,6 +61,27 @@ bool Reaches(const SceneState& s, double x, double y, double radius, double from
     return centre.x + radius >= fromX && centre.x - radius <= toX;
 }
 
+// The lit meshes, the ring's spheres or the single shape and then the
+// floor; with an edge material, each mesh's edges in it instead.
+void DrawLitMeshes(SceneState& s, const SideProgram& side, double fromX, double toX, const phMaterial* edges) {
+    if (s.shapes.shape != static_cast<int>(SceneShape::kRing)) {
+        DrawSingleShape(s, side.modelviewLoc, side.flat, edges);
+    } else {
+        MatrixR4 modelview;
+        for (const RingSphere& sphere : s.ring) {
+            if (!Reaches(s, sphere.x, sphere.y, kRingSphereRadius, fromX, toX)) {
+                continue;
+            }
+            UploadMaterial(s, edges != nullptr ? *edges : sphere.material);
+            modelview = s.viewMatrix;
+            modelview.MultTranslate(sphere.x, sphere.y, 0.0);
+            SendModelview(side.modelviewLoc, modelview);
+            RenderRingSphere(s, side.flat, edges != nullptr);
+        }
+    }
+    DrawFloor(s, side.modelviewLoc, side.flat, edges);
+}
+
 // The scene's spheres with a side's program, into what the scissor leaves
 // open: those that reach into the eye-space columns [fromX, toX]. The
 // uniform buffer holds the side's global block.
@@ -79,13 +101,6 @@ void DrawScene(SceneState& s, const SideProgram& side, double fromX = -HUGE_VAL,
         phUploadLights(spacedInUse, lights);
     }
     CheckGlErrors();
-    const auto upload = [&](const phMaterial& material) {
-        if (asWritten) {
-            material.Upload();
-        } else {
-            InLightingSpace(material, s.space).Upload();
-        }
-    };
 
     // Each light's own sphere stands on the orbit in both light modes; the
     // first glows white, the others in their diffuse colour.
@@ -100,26 +115,28 @@ void DrawScene(SceneState& s, const SideProgram& side, double fromX = -HUGE_VAL,
         modelview.MultScale(kLightSphereRadius);
         SendModelview(side.modelviewLoc, modelview);
         if (i == 0) {
-            upload(s.lightSphereMaterial);
+            UploadMaterial(s, s.lightSphereMaterial);
         } else {
             phMaterial glow = s.lightSphereMaterial;
             glow.EmissiveColor = inUse[i]->DiffuseColor;
-            upload(glow);
+            UploadMaterial(s, glow);
         }
         s.theSphere.Render();
     }
     CheckGlErrors();
 
-    for (const RingSphere& sphere : s.ring) {
-        if (!Reaches(s, sphere.x, sphere.y, kRingSphereRadius, fromX, toX)) {
-            continue;
-        }
-        upload(sphere.material);
-        modelview = s.viewMatrix;
-        modelview.MultTranslate(sphere.x, sphere.y, 0.0);
-        SendModelview(side.modelviewLoc, modelview);
-        s.theSphere.Render();
+    if (!s.shapes.overlay) {
+        DrawLitMeshes(s, side, fromX, toX, nullptr);
+        CheckGlErrors();
+        return;
     }
+    // The surface pushed back a little, so that its edges drawn at the same
+    // depth lie over it everywhere.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 1.0f);
+    DrawLitMeshes(s, side, fromX, toX, nullptr);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    DrawLitMeshes(s, side, fromX, toX, &s.shapes.edgeMaterial);
     CheckGlErrors();
 }
 
@@ -199,7 +216,7 @@ void RenderScene() {
     glClearBufferfv(GL_DEPTH, 0, &kClearDepth);
     const Comparison& c = theComparison;
     if (!Comparing(c)) {
-        DrawScene(s, {s.currentProgram, s.modelviewLoc});
+        DrawScene(s, {s.currentProgram, s.modelviewLoc, s.shapes.flat});
         DrawHelpersOffTheTop(s);
         if (ownTarget) {
             EndSceneTarget(s.clipping);

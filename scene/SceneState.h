@@ -10,6 +10,7 @@
 #include "lighting/LightingSpace.h"
 #include "math/LinearR4.h"
 #include "scene/Camera.h"
+#include "scene/SceneShapes.h"
 
 // The start values that more than one place needs. Every other start value
 // is written once: the flags below as SceneState's own initial values, the
@@ -37,6 +38,7 @@ struct SceneState {
     phLight extraLights[phMaxLights - 1];
     phMaterial lightSphereMaterial;  // the first light's sphere; the others glow in their colour
     RingSphere ring[6];
+    SceneShapes shapes;  // a shape in the ring's place, the floor, flat shading
     Camera camera;
     MatrixR4 viewMatrix;  // the camera's view, made again whenever the camera changes
     // The records above hold colours as written; they go up in this space.

@@ -33,6 +33,13 @@ void SetStartValues(SceneState& s) {
     s.space = fresh.space;
     s.clipping = fresh.clipping;
     s.theSphere.Remesh(kStartMeshRes, kStartMeshRes);
+    s.shapes.shape = fresh.shapes.shape;
+    s.shapes.slices = fresh.shapes.slices;
+    s.shapes.stacks = fresh.shapes.stacks;
+    s.shapes.cubeSmooth = fresh.shapes.cubeSmooth;
+    s.shapes.floor = fresh.shapes.floor;
+    s.shapes.flat = fresh.shapes.flat;
+    s.shapes.overlay = fresh.shapes.overlay;
 
     s.sceneGlobal = phGlobal();
     s.sceneGlobal.GlobalAmbientColor.Set(0.2, 0.2, 0.2);
@@ -78,6 +85,18 @@ void SetStartValues(SceneState& s) {
         s.ring[k].x = kRingRadius * std::cos(theta);
         s.ring[k].y = kRingRadius * std::sin(theta);
     }
+
+    // The floor: grey, with the ring's highlight, so that a spot's disc and
+    // the highlight both show on it.
+    phMaterial& floor = s.shapes.floorMaterial;
+    floor.AmbientColor.Set(0.4, 0.4, 0.4);
+    floor.DiffuseColor = floor.AmbientColor;
+    floor.SpecularColor.Set(0.6, 0.6, 0.6);
+    floor.SpecularExponent = 50.0f;
+    // The edges: black in every term; an exponent of 1 keeps the specular
+    // power defined where the reflected light meets the eye edge-on.
+    s.shapes.edgeMaterial = phMaterial();
+    s.shapes.edgeMaterial.SpecularExponent = 1.0f;
 
     s.camera = Camera();
     s.viewMatrix = CameraView(s.camera);

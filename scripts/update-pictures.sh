@@ -35,6 +35,13 @@ echo docs/compare.png
 "$tool" --frames 3 --size 800x600 --set paused=on --set shading=phong --set angle=0.8 --set camera=orbit \
     --set camera.yaw=25 --set camera.pitch=35 --out "$here/docs/orbit.png"
 echo docs/orbit.png
+# Each single shape on the floor, lit by the moving light where it stands
+# at 0.6 rad; not references either.
+for shape in plane cube cylinder torus sphere; do
+    "$tool" --frames 3 --size 400x300 --set paused=on --set angle=0.6 --set shading=phong --set floor=on \
+        --set shape="$shape" --out "$here/docs/shape-$shape.png"
+    echo "docs/shape-$shape.png"
+done
 # The page as a visitor sees it, once it is built (scripts/build-web.sh).
 if [ -f "$here/build-web/index.html" ]; then
     ORVANEL_SITE="$here/build-web" ORVANEL_WEB_MODULES="$here/web/node_modules" \

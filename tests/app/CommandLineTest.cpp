@@ -42,8 +42,8 @@ TEST(CommandLineTest, ArgumentListsThatOpenNoWindow) {
          "[--list-settings] [--list-presets] [--help] [--version]",
          ""},
         {{"--version"}, 0, "Orvanel 1.1.0", ""},
-        {{"--list-settings"}, 0, "shading\tchoice\tphong|gouraud\tgouraud", ""},
-        {{"--set", "lights=3", "--list-settings"}, 0, "shading\tchoice\tphong|gouraud\tgouraud", ""},
+        {{"--list-settings"}, 0, "shading\tchoice\tphong|flat|gouraud\tgouraud", ""},
+        {{"--set", "lights=3", "--list-settings"}, 0, "shading\tchoice\tphong|flat|gouraud\tgouraud", ""},
         {{"--list-presets"}, 0,
          "gouraud-vs-phong\tGouraud beside Phong on a coarse mesh, lit by a spot, the divider through the red "
          "sphere: per vertex, on the left, the spot's bright disc falls between the vertices and is gone; per "
@@ -201,21 +201,24 @@ TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
     EXPECT_EQ(0, status);
     const std::string out = program->Stdout();
-    // 15 settings of the scene, 10 for each of 8 lights, 2 of the ring, 2
-    // colours of each of its 6 spheres, 3 to explain, 3 of the lighting
-    // space, 1 of the window, 9 of the camera.
-    EXPECT_EQ(125u, LineCount(out));
+    // 16 settings of the scene, 5 of its shape, 10 for each of 8 lights, 2
+    // of the ring, 2 colours of each of its 6 spheres, 3 to explain, 3 of
+    // the lighting space, 1 of the window, 9 of the camera.
+    EXPECT_EQ(131u, LineCount(out));
     for (const char* line : {"lights\tinteger\t1..8\t1\n", "light1.diffuse\tcolor\tR,G,B each 0..1\t1,1,1\n",
                              "light3.cutoff\treal\t0..90\t90\n", "camera\tchoice\torbit|top\ttop\n", "camera.pitch\treal\t-89..89\t30\n",
                              "light8.attenuation\ttriple\tX,Y,Z each 0..1000\t1,0,0\n",
                              "ring.exponent\treal\t1..256\t50\n", "step\treal\t0..0.1\t0.02\n",
                              "probe\tpoint\toff|X,Y each 0..16384|@X,Y each -16384..16384\toff\n",
-                             "compare\tchoice\tshading|halfway|localviewer|off\toff\n",
+                             "compare\tchoice\tshading|halfway|localviewer|flat|off\toff\n",
                              "global.ambient\tcolor\tR,G,B each 0..1\t0.2,0.2,0.2\n",
                              "sphere2.diffuse\tcolor\tR,G,B each 0..1\t0.5,0.5,0\n",
                              "lighting.space\tchoice\tlinear|display\tdisplay\n",
                              "exposure\treal\t0.0625..16\t1\n", "clipping\tswitch\ton|off\toff\n",
-                             "window.scale\tswitch\tauto|1\t1\n"}) {
+                             "window.scale\tswitch\tauto|1\t1\n",
+                             "shape\tchoice\tplane|cube|cylinder|torus|sphere|ring\tring\n",
+                             "shape.slices\tinteger\t1..256\t16\n", "floor\tswitch\ton|off\toff\n",
+                             "wireframe.overlay\tswitch\ton|off\toff\n"}) {
         EXPECT_NE(std::string::npos, out.find(line)) << line;
     }
 }

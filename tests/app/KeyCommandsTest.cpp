@@ -129,6 +129,23 @@ TEST_F(KeyCommandsTest, UnknownKeysDoNothing) {
 // The one table of keys: what a key script or the page names finds the same
 // key, and every toggle flips a setting of two values, so that pressing it
 // twice is no change.
+// P toggles Gouraud and Phong; from flat shading it goes to Gouraud.
+TEST_F(KeyCommandsTest, PTakesFlatShadingToGouraudAndThenAlternates) {
+    const Setting& shading = *FindSetting("shading");
+    std::string error;
+    ASSERT_TRUE(ApplyAssignment("shading=flat", &error)) << error;
+    for (const char* after : {"gouraud", "phong", "gouraud"}) {
+        Press(GLFW_KEY_P);
+        EXPECT_EQ(after, FormatStoredValue(shading, theScene));
+        EXPECT_FALSE(theScene.shapes.flat) << after;
+        EXPECT_EQ(std::string(after) == "gouraud", theScene.useGouraud) << after;
+    }
+    ASSERT_TRUE(ApplyAssignment("shading=phong", &error)) << error;
+    ASSERT_TRUE(ApplyAssignment("shading=flat", &error)) << error;
+    EXPECT_TRUE(theScene.shapes.flat && theScene.useGouraud) << "flat draws with the Gouraud program";
+    ASSERT_TRUE(ApplyAssignment("shading=gouraud", &error)) << error;
+}
+
 TEST(KeyBindingsTest, NamesFindTheirKeysAndTogglesFlipTwoValuedSettings) {
     for (const KeyBinding& binding : KeyBindings()) {
         EXPECT_EQ(&binding, FindKeyBinding(binding.key)) << binding.name;

@@ -1,6 +1,7 @@
 // The sphere's OpenGL objects against the real driver: buffer sizes and
 // contents, the vertex array's layout, lazy rebuilds under the same names,
-// the draw, an unmappable buffer, and the objects' end.
+// the draw, an unmappable buffer, and the objects' end; and the same of a
+// shape's mesh (GlGeomMesh).
 #include "gl/GlApi.h"
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/GlGeomMesh.h"
 #include "geometry/GlGeomSphere.h"
 #include "tests/support/GlContextTest.h"
 #include "tests/support/GlewHook.h"
@@ -70,16 +72,23 @@ GLuint PlainProgram() {
     return program;
 }
 
-// The number of triangles one Render draws.
-GLuint TrianglesDrawn(GlGeomSphere& sphere) {
-    GLuint query = 0, triangles = 0;
+// The number of primitives (triangles or lines) that one draw makes.
+template <typename Draw>
+GLuint PrimitivesDrawn(Draw draw) {
+    GLuint query = 0, primitives = 0;
     glGenQueries(1, &query);
     glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-    sphere.Render();
+    draw();
     glEndQuery(GL_PRIMITIVES_GENERATED);
-    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &triangles);
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
     glDeleteQueries(1, &query);
-    return triangles;
+    return primitives;
+}
+
+// The number of triangles one Render draws.
+template <typename Mesh>
+GLuint TrianglesDrawn(Mesh& mesh) {
+    return PrimitivesDrawn([&] { mesh.Render(); });
 }
 
 template <typename T>
@@ -320,5 +329,59 @@ TEST_F(GlGeomSphereGLTest, EdgesDrawFromABufferOfTheirOwn) {
     HostFill<float>(sphere, true, false, &triangles);
     EXPECT_EQ(GlGeomSphere::EdgeIndices(triangles.data(), static_cast<int>(triangles.size())),
               ReadBuffer<unsigned>(GL_ELEMENT_ARRAY_BUFFER, edgeBuffer));
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+// A shape's mesh makes nothing until its first upload; then its buffers
+// hold the host mesh exactly, laid out as the sphere's, it draws every
+// triangle or every edge, a new mesh goes into the same names, and its
+// objects go once, by DeleteGlObjects or the destructor.
+TEST_F(GlGeomSphereGLTest, AShapesMeshHoldsItsHostArraysAndDrawsThem) {
+    GLuint names[4] = {0, 0, 0, 0};
+    {
+        GlGeomMesh mesh;
+        EXPECT_FALSE(mesh.Uploaded());
+        EXPECT_EQ(0u, TrianglesDrawn(mesh)) << "nothing to draw before the upload";
+        mesh.DeleteGlObjects();
+        const MeshData plane = BuildShape(ShapeKind::kPlane, 2, 3);
+        mesh.Upload(plane, 0, 1);
+        names[0] = mesh.GetVao();
+        names[1] = mesh.GetVbo();
+        names[2] = mesh.GetEbo();
+        names[3] = mesh.GetEdgeEbo();
+        ASSERT_TRUE(glIsVertexArray(names[0]));
+        EXPECT_EQ(plane.vertices, ReadBuffer<float>(GL_ARRAY_BUFFER, names[1]));
+        EXPECT_EQ(plane.indices, ReadBuffer<unsigned>(GL_ELEMENT_ARRAY_BUFFER, names[2]));
+        EXPECT_EQ(GlGeomSphere::EdgeIndices(plane.indices.data(), static_cast<int>(plane.indices.size())),
+                  ReadBuffer<unsigned>(GL_ELEMENT_ARRAY_BUFFER, names[3]));
+        for (GLuint location : {0u, 1u}) {
+            EXPECT_EQ(GL_TRUE, AttribState(names[0], location, GL_VERTEX_ATTRIB_ARRAY_ENABLED)) << location;
+            EXPECT_EQ(24, AttribState(names[0], location, GL_VERTEX_ATTRIB_ARRAY_STRIDE)) << location;
+        }
+        glBindVertexArray(names[0]);
+        GLint bound = 0;
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
+        glBindVertexArray(0);
+        EXPECT_EQ(static_cast<GLint>(names[2]), bound) << "the vertex array records the triangles' buffer";
+        EXPECT_EQ(static_cast<GLuint>(plane.TriangleCount()), TrianglesDrawn(mesh));
+
+        EXPECT_EQ(static_cast<GLuint>(3 * plane.TriangleCount()), PrimitivesDrawn([&] { mesh.RenderEdges(); }));
+
+        const MeshData cube = FlatMesh(BuildShape(ShapeKind::kCube, 1, 1));
+        mesh.Upload(cube, 0, 1);
+        EXPECT_EQ(names[0], mesh.GetVao());
+        EXPECT_EQ(names[1], mesh.GetVbo());
+        EXPECT_EQ(cube.vertices, ReadBuffer<float>(GL_ARRAY_BUFFER, names[1]));
+        EXPECT_EQ(static_cast<GLuint>(cube.TriangleCount()), TrianglesDrawn(mesh));
+    }
+    for (GLuint name : names) {
+        EXPECT_FALSE(glIsVertexArray(name) || glIsBuffer(name)) << name;
+    }
+    GlGeomMesh mesh;
+    mesh.Upload(BuildShape(ShapeKind::kTorus, 3, 3), 0, 1);
+    const GLuint vao = mesh.GetVao();
+    mesh.DeleteGlObjects();
+    EXPECT_FALSE(glIsVertexArray(vao));
+    EXPECT_FALSE(mesh.Uploaded());
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }

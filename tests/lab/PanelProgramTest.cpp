@@ -342,6 +342,49 @@ TEST(PanelProgramTest, TheCopiedCommandLineStartsTheSamePicture) {
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
 }
 
+// The Mesh section, the third header, holds the shape: its list picks the
+// cube, its box lays the floor, and the copied line draws the same scene.
+TEST(PanelProgramTest, TheShapesListAndTheFloorsBoxChangeTheScene) {
+    auto program = StartPaused({"--panel"});
+    ASSERT_NE(program, nullptr);
+    Image start, shaped, floored;
+    ASSERT_TRUE(Settled(program.get(), &start));
+    const int meshY = kShadingHeaderY + 2 * 23;
+    ASSERT_TRUE(ClickAndSee(program.get(), 60, meshY, 8, meshY + 15, kPanelRight, meshY + 60));
+    // Its rows: the sphere mesh's slices and stacks, the shape's list, its
+    // slices and stacks, the cube's corners, the floor, the edges.
+    const int shapeY = meshY + 3 * 23, floorY = meshY + 7 * 23;
+    ASSERT_TRUE(ClickAndSee(program.get(), 150, shapeY, 8, shapeY + 12, kPanelRight, shapeY + 120))
+        << "the shape's list did not open";
+    // The list's words, 17 pixels apart under the box: ring, plane, cube.
+    const int cubeY = shapeY + 24 + 2 * 17;
+    ASSERT_TRUE(program->Click(150, cubeY));
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return !SameScene(i, start); }, kTimeout, &shaped))
+        << "picking the cube did not change the scene";
+    // The list has closed: what lies under the pointer now may show no
+    // hover. The pointer stays over the panel.
+    ASSERT_TRUE(program->MovePointer(170, 590));
+    ASSERT_TRUE(Settled(program.get(), &shaped));
+    ASSERT_TRUE(program->Click(kSpecularBoxX, floorY));
+    ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return !SameScene(i, shaped); }, kTimeout, &floored))
+        << "the Floor box did not change the scene";
+    ASSERT_TRUE(Park(program.get(), kSpecularBoxX, floorY));
+    // The buttons' row, under the eight rows of the unfolded section.
+    ASSERT_TRUE(program->Click(230, kButtonsY + 8 * 23));
+    const std::string expected = "Orvanel --panel --set paused=on --set shape=cube --set floor=on\n";
+    EXPECT_TRUE(WaitUntil([&] { return program->Stdout().find(expected) != std::string::npos; }, kTimeout))
+        << program->Stdout();
+    ASSERT_TRUE(Park(program.get(), 230, kButtonsY + 8 * 23));
+    ASSERT_TRUE(Settled(program.get(), &floored));
+    std::vector<std::string> args = Words(expected);
+    args.erase(args.begin());
+    Image drawn;
+    ASSERT_TRUE(Snapshot(args, &drawn));
+    EXPECT_TRUE(SameScene(floored, drawn)) << "the copied line draws another scene";
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
+    EXPECT_EQ("", program->Stderr());
+}
+
 TEST(PanelProgramTest, WhileAFieldIsEditedTheKeysAreItsAlone) {
     auto program = StartPaused({"--panel"});
     ASSERT_NE(program, nullptr);

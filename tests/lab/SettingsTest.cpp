@@ -65,6 +65,14 @@ TEST_F(SettingsTest, EachChangeLandsInItsField) {
         {"step=0.05", [](const SceneState& s) { return s.lightStep == 0.05; }},
         {"mesh.slices=40", [](const SceneState& s) { return s.theSphere.GetNumSlices() == 40 && s.theSphere.GetNumStacks() == 16; }},
         {"mesh.stacks=3", [](const SceneState& s) { return s.theSphere.GetNumStacks() == 3 && s.theSphere.GetNumSlices() == 16; }},
+        {"shading=flat", [](const SceneState& s) { return s.shapes.flat && s.useGouraud; }},
+        {"compare=flat", [](const SceneState&) { return theComparison.mode == 4; }},
+        {"shape=torus", [](const SceneState& s) { return s.shapes.shape == static_cast<int>(SceneShape::kTorus); }},
+        {"shape.slices=1", [](const SceneState& s) { return s.shapes.slices == 1 && s.shapes.stacks == 16; }},
+        {"shape.stacks=256", [](const SceneState& s) { return s.shapes.stacks == 256 && s.shapes.slices == 16; }},
+        {"cube.smooth=on", [](const SceneState& s) { return s.shapes.cubeSmooth; }},
+        {"floor=on", [](const SceneState& s) { return s.shapes.floor; }},
+        {"wireframe.overlay=on", [](const SceneState& s) { return s.shapes.overlay && !s.wireframeMode; }},
         {"lights=3", [](const SceneState& s) { return s.sceneGlobal.NumLights == 3; }},
         {"light1.directional=on", [](const SceneState& s) { return s.sceneLight.IsDirectional; }},
         {"light1.enabled=off", [](const SceneState& s) { return !s.sceneLight.IsEnabled; }},
@@ -229,7 +237,12 @@ TEST_F(SettingsTest, AStoredValuePrintsAsTheShortestTextThatStoresItAgain) {
         {"mesh.slices", Value(3), "3"},
         {"mesh.stacks", Value(255), "255"},
         {"mesh.slices", Value(100), "100"},
+        {"shape", Value(5), "sphere"},
+        {"shape.slices", Value(1), "1"},
+        {"shape.stacks", Value(256), "256"},
+        {"cube.smooth", Value(1), "on"},
         {"shading", Value(1), "phong"},
+        {"shading", Value(2), "flat"},
         {"light5.spot", Value(1), "on"},
         {"probe", Value(1, 536, 300), "536,300"},
         {"probe", Value(0, 536, 300), "off"},
@@ -274,8 +287,15 @@ TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
         {"lights", "bad value for lights: it takes 1..8"},
         {"lights= 2", "bad value for lights: it takes 1..8"},
         {"specular=yes", "bad value for specular: it takes on|off"},
-        {"shading=flat", "bad value for shading: it takes phong|gouraud"},
+        {"shading=faceted", "bad value for shading: it takes phong|flat|gouraud"},
         {"step=0.2", "bad value for step: it takes 0..0.1"},
+        // A model comes with the model loader; until then the word is not one of the shape's.
+        {"shape=model", "bad value for shape: it takes plane|cube|cylinder|torus|sphere|ring"},
+        {"shape=", "bad value for shape: it takes plane|cube|cylinder|torus|sphere|ring"},
+        {"shape.slices=0", "bad value for shape.slices: it takes 1..256"},
+        {"shape.stacks=257", "bad value for shape.stacks: it takes 1..256"},
+        {"shape.stacks=2.5", "bad value for shape.stacks: it takes 1..256"},
+        {"floor=yes", "bad value for floor: it takes on|off"},
         {"step=nan", "bad value for step: it takes 0..0.1"},
         {"step=inf", "bad value for step: it takes 0..0.1"},
         {"step=0x0.1p1", "bad value for step: it takes 0..0.1"},
@@ -299,7 +319,7 @@ TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
         {"probe=@ 1,2", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
         {"probe=1,@2", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
         {"probe=@@1,2", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
-        {"compare=on", "bad value for compare: it takes shading|halfway|localviewer|off"},
+        {"compare=on", "bad value for compare: it takes shading|halfway|localviewer|flat|off"},
         {"compare.at=0.99", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
         {"compare.at=-2.93", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
         {"compare.at=@", "bad value for compare.at: it takes 0.05..0.95|@X -16384..16384"},
@@ -378,7 +398,7 @@ TEST_F(SettingsTest, ValuesReadAsAPersonWritesThem) {
         {"probe=300, ", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
         {"probe=3 00,300", "bad value for probe: it takes off|X,Y each 0..16384|@X,Y each -16384..16384"},
         {"specular=onn", "bad value for specular: it takes on|off"},
-        {"shading=Phon", "bad value for shading: it takes phong|gouraud"},
+        {"shading=Phon", "bad value for shading: it takes phong|flat|gouraud"},
         {"light1.diffuse=1, 1, 1, 1", "bad value for light1.diffuse: it takes R,G,B each 0..1"},
         {"light1.diffuse=1 1 1", "bad value for light1.diffuse: it takes R,G,B each 0..1"},
     };
@@ -461,9 +481,13 @@ TEST_F(SettingsTest, ArgumentsNameOnlyWhatDiffersAndRestoreTheState) {
     Set("compare.at=0.25");
     Set("probe=536,300");
     Set("window.scale=auto");
+    Set("shape=cube");
+    Set("cube.smooth=on");
+    Set("floor=on");
     const std::vector<std::string> args = SettingsArguments();
     const std::vector<std::string> expected = {
-        "--set", "paused=on", "--set", "angle=0.1", "--set", "lights=3", "--set", "light1.attenuation=1,0.05,0",
+        "--set", "paused=on", "--set", "angle=0.1", "--set", "shape=cube", "--set", "cube.smooth=on",
+        "--set", "floor=on", "--set", "lights=3", "--set", "light1.attenuation=1,0.05,0",
         "--set", "light2.diffuse=0.25,0.5,1", "--set", "light2.cutoff=30", "--set", "compare=halfway",
         "--set", "compare.at=0.25", "--set", "probe=536,300", "--set", "window.scale=auto"};
     EXPECT_EQ(expected, args);
@@ -609,6 +633,9 @@ TEST_F(SettingsTest, AFieldActsOnlyWhereTheLightUsesIt) {
         {"light3.cutoff", {"light3.spot=on"}, true},
         {"light3.spotexponent", {"light2.spot=on"}, false},
         {"light3.spotexponent", {"light3.spot=on"}, true},
+        {"cube.smooth", {}, false},
+        {"cube.smooth", {"shape=cube"}, true},
+        {"cube.smooth", {"shape=sphere"}, false},
     };
     for (const auto& c : cases) {
         ResetSettings();
@@ -624,5 +651,5 @@ TEST_F(SettingsTest, AFieldActsOnlyWhereTheLightUsesIt) {
     for (const Setting& setting : SettingsTable()) {
         always += setting.inEffect == nullptr ? 1 : 0;
     }
-    EXPECT_EQ(static_cast<int>(SettingsTable().size()) - 3 * phMaxLights, always);
+    EXPECT_EQ(static_cast<int>(SettingsTable().size()) - 3 * phMaxLights - 1, always);
 }

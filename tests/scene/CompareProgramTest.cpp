@@ -41,21 +41,26 @@ TEST(CompareProgramTest, EachSideIsThePictureOfItsState) {
         const char* at;
         int split;          // the divider's column
         const char* other;  // the right side's state
+        const char* shape = "shape=ring";  // what both sides show
     } cases[] = {
         {"shading", "0.5", 400, "shading=phong"},
         {"halfway", "0.3", 240, "halfway=on"},
         {"localviewer", "0.7", 560, "localviewer=off"},
+        {"flat", "0.5", 400, "shading=flat"},
+        {"flat", "0.45", 360, "shading=flat", "shape=sphere"},
         // The red sphere's centre, 2.5 units right of the axis: 136.4 pixels.
         {"shading", "@2.5", 536, "shading=phong"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> compared = state, other = state;
+        std::vector<std::string> base = state;
+        base.insert(base.end(), {"--set", c.shape});
+        std::vector<std::string> compared = base, other = base;
         compared.insert(compared.end(), {"--set", std::string("compare=") + c.compare, "--set",
                                          std::string("compare.at=") + c.at});
         other.insert(other.end(), {"--set", c.other});
         RgbImage both, left, right;
         ASSERT_TRUE(RunSnapshot(compared, &both)) << c.compare;
-        ASSERT_TRUE(RunSnapshot(state, &left)) << c.compare;
+        ASSERT_TRUE(RunSnapshot(base, &left)) << c.compare;
         ASSERT_TRUE(RunSnapshot(other, &right)) << c.compare;
         const int split = c.split;
         EXPECT_EQ(0, Differing(both, left, 0, split)) << c.compare << ": the left side is not its state";

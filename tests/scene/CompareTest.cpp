@@ -138,6 +138,15 @@ TEST(CompareTest, TheRightSideTurnsOneSettingAndTheLabelsNameBothStates) {
                     l.global.UseHalfwayVector == r.global.UseHalfwayVector;
          },
          "LOCAL VIEWER", "INFINITE VIEWER"},
+        // Flat on the right, the shading as set on the left; flat draws
+        // with the Gouraud program.
+        {"flat", [](SceneState& s) { s.useGouraud = false; },
+         [](const SceneView& l, const SceneView& r) {
+             return !l.flat && !l.useGouraud && r.flat && r.useGouraud && l.global.LocalViewer == r.global.LocalViewer;
+         },
+         "SMOOTH", "FLAT"},
+        {"flat", [](SceneState& s) { s.shapes.flat = true; },
+         [](const SceneView& l, const SceneView& r) { return l.flat && !r.flat && r.useGouraud; }, "FLAT", "SMOOTH"},
         {"off", [](SceneState&) {},
          [](const SceneView& l, const SceneView& r) {
              return l.useGouraud == r.useGouraud && l.global.LocalViewer == r.global.LocalViewer &&
@@ -153,6 +162,7 @@ TEST(CompareTest, TheRightSideTurnsOneSettingAndTheLabelsNameBothStates) {
         const SceneView left = ViewAtPixel(s, compared, 100, 0, 800, 600);
         const SceneView right = ViewAtPixel(s, compared, 700, 0, 800, 600);
         EXPECT_EQ(s.useGouraud, left.useGouraud) << c.mode << ": the left side is not the state";
+        EXPECT_EQ(s.shapes.flat, left.flat) << c.mode;
         EXPECT_EQ(s.sceneGlobal.UseHalfwayVector, left.global.UseHalfwayVector) << c.mode;
         EXPECT_EQ(s.sceneGlobal.LocalViewer, left.global.LocalViewer) << c.mode;
         EXPECT_TRUE(c.turned(left, right)) << c.mode << ": the right side is not the other state";

@@ -76,3 +76,15 @@ TEST(ProbeTest, ALightSwitchedOffHasNoSphereToProbe) {
     unframed.projection.m[0] = 0.0;
     EXPECT_FALSE(FindProbePoint(unframed, 799, 549, 1100, 1100).hit);
 }
+
+// With a single shape in the ring's place the ring is not drawn: the
+// probe finds none of its spheres, and still finds the light's.
+TEST(ProbeTest, ASingleShapeLeavesNoRingSphereToProbe) {
+    SceneState s;
+    StartScene(&s, 1100, 1100);
+    s.shapes.shape = static_cast<int>(SceneShape::kCube);
+    EXPECT_FALSE(FindProbePoint(s, 799, 549, 1100, 1100).hit) << "the red sphere's middle";
+    EXPECT_EQ(0, FindProbePoint(s, 1049, 549, 1100, 1100).sphere) << "the light's own sphere";
+    s.shapes.shape = static_cast<int>(SceneShape::kRing);
+    EXPECT_EQ(1, FindProbePoint(s, 799, 549, 1100, 1100).sphere);
+}

@@ -1,0 +1,153 @@
+#include "scene/SceneShapes.h"
+
+#include "gl/GlApi.h"
+
+#include <cmath>
+
+#include "geometry/Shapes.h"
+#include "scene/Lights.h"
+#include "scene/Scene.h"
+
+namespace {
+
+// Where each shape stands: a uniform scale of its unit mesh, lowered along
+// z so that it lies under the lights' orbit (in the plane z = 0), which
+// then lights its top and not only its rim, and the height of the floor
+// under it.
+struct Placing {
+    ShapeKind kind;
+    double scale;
+    double z;
+    double floorZ;
+};
+
+const double kCubeScale = 1.5;
+const double kSqrt3 = 1.7320508075688772;
+
+const Placing kPlacings[kSceneShapeCount] = {
+    {ShapeKind::kSphere, 1.0, 0.0, -kRingSphereRadius},         // the ring: its spheres touch the floor
+    {ShapeKind::kPlane, 5.0, -1.0, -1.5},                       // the floor under it, not in it
+    {ShapeKind::kCube, kCubeScale, -kCubeScale * kSqrt3, -2.0 * kCubeScale * kSqrt3},  // a corner up
+    {ShapeKind::kCylinder, 1.5, -1.5, -3.0},
+    {ShapeKind::kTorus, 2.5, -1.0, -2.0},
+    {ShapeKind::kSphere, 2.5, -2.5, -5.0},
+};
+
+const double kFloorHalfSize = 8.0;  // past the sides of a wide window's view
+
+const char* const kWords[kSceneShapeCount] = {"ring", "plane", "cube", "cylinder", "torus", "sphere"};
+
+int Known(int shape) { return shape >= 0 && shape < kSceneShapeCount ? shape : 0; }
+
+// The cube stands on a corner, turned so that three faces meet the eye:
+// 45 degrees about z, then atan(sqrt 2) about x, which takes (1, 1, 1) up
+// the z axis.
+void StandOnCorner(MeshData* mesh) {
+    const double c = 0.7071067811865476;  // cos and sin of 45 degrees
+    const double ca = 1.0 / kSqrt3, sa = std::sqrt(2.0 / 3.0);
+    const double turn[3][3] = {{c, -c, 0.0}, {ca * c, ca * c, -sa}, {sa * c, sa * c, ca}};
+    RotateMesh(mesh, turn);
+}
+
+void Upload(GlGeomMesh* mesh, const MeshData& data, bool flat) {
+    mesh->Upload(flat ? FlatMesh(data) : data, 0, 1);
+}
+
+void SendModelview(int location, double z, double scale) {
+    MatrixR4 modelview = theScene.viewMatrix;
+    modelview.MultTranslate(0.0, 0.0, z);
+    modelview.MultScale(scale);
+    modelview.ToFloatArray(theScene.matEntries);
+    glUniformMatrix4fv(location, 1, GL_FALSE, theScene.matEntries);
+}
+
+void Draw(const GlGeomMesh& mesh, bool edges) {
+    if (edges) {
+        mesh.RenderEdges();
+    } else {
+        mesh.Render();
+    }
+}
+
+}  // namespace
+
+const char* SceneShapeWord(int shape) { return kWords[Known(shape)]; }
+
+void SceneShapes::DeleteGlObjects() {
+    for (int flat = 0; flat < 2; flat++) {
+        shapeMesh[flat].mesh.DeleteGlObjects();
+        floorMesh[flat].DeleteGlObjects();
+    }
+    flatSphere.DeleteGlObjects();
+    ForgetGlObjects();
+}
+
+void SceneShapes::ForgetGlObjects() {
+    for (int flat = 0; flat < 2; flat++) {
+        shapeMesh[flat].mesh.ForgetGlObjects();
+        shapeMesh[flat].shape = -1;
+        floorMesh[flat].ForgetGlObjects();
+    }
+    flatSphere.ForgetGlObjects();
+    flatSphereSlices = flatSphereStacks = 0;
+}
+
+void RenderRingSphere(SceneState& s, bool flat, bool edges) {
+    if (!flat) {
+        if (edges) {
+            s.theSphere.RenderEdges();
+        } else {
+            s.theSphere.Render();
+        }
+        return;
+    }
+    SceneShapes& shapes = s.shapes;
+    const int slices = s.theSphere.GetNumSlices(), stacks = s.theSphere.GetNumStacks();
+    if (!shapes.flatSphere.Uploaded() || shapes.flatSphereSlices != slices || shapes.flatSphereStacks != stacks) {
+        Upload(&shapes.flatSphere, BuildShape(ShapeKind::kSphere, slices, stacks), true);
+        shapes.flatSphereSlices = slices;
+        shapes.flatSphereStacks = stacks;
+    }
+    if (edges) {
+        shapes.flatSphere.RenderEdges();
+    } else {
+        shapes.flatSphere.Render();
+    }
+}
+
+void DrawSingleShape(SceneState& s, int modelviewLoc, bool flat, const phMaterial* edges) {
+    SceneShapes& shapes = s.shapes;
+    const int shape = Known(shapes.shape);
+    const Placing& placing = kPlacings[shape];
+    const bool smooth = placing.kind == ShapeKind::kCube && shapes.cubeSmooth;
+    SceneShapes::ShapeMesh& built = shapes.shapeMesh[flat ? 1 : 0];
+    if (!built.mesh.Uploaded() || built.shape != shape || built.slices != shapes.slices ||
+        built.stacks != shapes.stacks || built.smooth != smooth) {
+        MeshData mesh = BuildShape(placing.kind, shapes.slices, shapes.stacks, smooth);
+        if (placing.kind == ShapeKind::kCube) {
+            StandOnCorner(&mesh);
+        }
+        Upload(&built.mesh, mesh, flat);
+        built.shape = shape;
+        built.slices = shapes.slices;
+        built.stacks = shapes.stacks;
+        built.smooth = smooth;
+    }
+    UploadMaterial(s, edges != nullptr ? *edges : s.ring[0].material);
+    SendModelview(modelviewLoc, placing.z, placing.scale);
+    Draw(built.mesh, edges != nullptr);
+}
+
+void DrawFloor(SceneState& s, int modelviewLoc, bool flat, const phMaterial* edges) {
+    SceneShapes& shapes = s.shapes;
+    if (!shapes.floor) {
+        return;
+    }
+    GlGeomMesh& floor = shapes.floorMesh[flat ? 1 : 0];
+    if (!floor.Uploaded()) {
+        Upload(&floor, BuildShape(ShapeKind::kPlane, kFloorQuads, kFloorQuads), flat);
+    }
+    UploadMaterial(s, edges != nullptr ? *edges : shapes.floorMaterial);
+    SendModelview(modelviewLoc, kPlacings[Known(shapes.shape)].floorZ, kFloorHalfSize);
+    Draw(floor, edges != nullptr);
+}

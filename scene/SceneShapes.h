@@ -1,0 +1,62 @@
+// What the scene lights besides its ring: one shape in the ring's place,
+// a floor under either, and the faceted ("flat") drawing of every lit mesh.
+// The meshes are made when a frame first needs them and again when their
+// tessellation changes; a scene that shows the ring alone, smooth and
+// without a floor, never makes one and makes no call for them.
+#pragma once
+
+#include "geometry/GlGeomMesh.h"
+#include "lighting/DurEdodu.h"
+
+// The words of the shape setting, in its order; the first, the ring of six
+// spheres, is the start. A loaded model will follow them.
+enum class SceneShape { kRing, kPlane, kCube, kCylinder, kTorus, kSphere };
+constexpr int kSceneShapeCount = 6;
+const char* SceneShapeWord(int shape);
+
+// The start's tessellation of a single shape: the sphere mesh's own.
+constexpr int kStartShapeRes = 16;
+// The floor's quads each way: fine enough that Gouraud shows a spot's disc.
+constexpr int kFloorQuads = 64;
+
+struct SceneShapes {
+    int shape = static_cast<int>(SceneShape::kRing);
+    int slices = kStartShapeRes;  // held to each shape's bounds as it is built (Shapes.h)
+    int stacks = kStartShapeRes;
+    bool cubeSmooth = false;
+    bool floor = false;
+    bool flat = false;  // every lit mesh by its faces: shading=flat
+    bool overlay = false;  // every lit mesh's edges drawn over it
+
+    phMaterial floorMaterial;
+    phMaterial edgeMaterial;  // black whatever the lighting: the edges show on any lit surface
+
+    // The meshes in OpenGL, each with what it was built from: the smooth
+    // one and the flat one apart, so that compare=flat draws both sides of
+    // a frame without building either again.
+    struct ShapeMesh {
+        GlGeomMesh mesh;
+        int shape = -1, slices = 0, stacks = 0;
+        bool smooth = false;
+    };
+    ShapeMesh shapeMesh[2];  // [flat]
+    GlGeomMesh flatSphere;   // the ring's spheres by their faces
+    int flatSphereSlices = 0, flatSphereStacks = 0;
+    GlGeomMesh floorMesh[2];  // [flat]
+
+    void DeleteGlObjects();
+    void ForgetGlObjects();
+};
+
+struct SceneState;
+class MatrixR4;
+
+// Draws a ring sphere with the sphere mesh, or, flat, with its per-face
+// version; with edges, the mesh's edges.
+void RenderRingSphere(SceneState& s, bool flat, bool edges = false);
+// The single shape in the ring's place, with the first ring sphere's
+// material, or its edges in the material given; the shape's modelview
+// through the uniform at modelviewLoc.
+void DrawSingleShape(SceneState& s, int modelviewLoc, bool flat, const phMaterial* edges = nullptr);
+// The floor under the shape drawn, when it is on; the same way.
+void DrawFloor(SceneState& s, int modelviewLoc, bool flat, const phMaterial* edges = nullptr);
