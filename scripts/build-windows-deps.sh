@@ -200,7 +200,8 @@ Cflags: -I\${prefix}/include/minizip
 EOF
 
 # assimp with only the importers of the model files and nothing else of
-# its own: no exporters, tools, tests or draco. Debian's repack drops
+# its own: no exporters, tools, tests or draco, and of its glTF importers
+# the one of glTF 2.0 alone (one option builds both). Debian's repack drops
 # contrib/utf8cpp and contrib/stb, which Debian's own build replaces with
 # libutfcpp-dev and libstb-dev (its patches use-system-utf8cpp and
 # use-system-stb_image): the same two changes here, by sed. stb_image is
@@ -214,7 +215,7 @@ cmake_static "$b/assimp" "$b/assimp-build" -DASSIMP_BUILD_ALL_IMPORTERS_BY_DEFAU
     -DASSIMP_BUILD_ASSIMP_TOOLS=OFF -DASSIMP_BUILD_SAMPLES=OFF -DASSIMP_BUILD_TESTS=OFF \
     -DASSIMP_BUILD_DRACO=OFF -DASSIMP_BUILD_ZLIB=OFF -DASSIMP_BUILD_DOCS=OFF -DASSIMP_INSTALL_PDB=OFF \
     -DASSIMP_WARNINGS_AS_ERRORS=OFF -DASSIMP_INJECT_DEBUG_POSTFIX=OFF -DASSIMP_IGNORE_GIT_HASH=ON \
-    -DCMAKE_CXX_FLAGS="-isystem /usr/include/utf8cpp" \
+    -DCMAKE_CXX_FLAGS="-isystem /usr/include/utf8cpp -DASSIMP_BUILD_NO_GLTF1_IMPORTER" \
     -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include
 
 printf '%s' "$wanted" >"$prefix/versions"
