@@ -11,7 +11,8 @@ struct OpenedFile {
     std::FILE* file = nullptr;         // open for reading (binary) when a regular file
     unsigned long long size = 0;       // the file's size when it opened
     const char* notRegular = nullptr;  // else what the path names, e.g. "a directory";
-                                       // null too when nothing could be opened
+                                       // null too when nothing could be opened, and
+                                       // errno then says why, on every system
 };
 
 // The path is UTF-8, on every system.

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <io.h>
 
@@ -29,6 +31,29 @@ const char* KindOfHandle(HANDLE handle) {
     }
 }
 
+// The C runtime's errno for why CreateFileW failed, as _wfopen would set
+// it, so that a caller words the reason alike on every system.
+int ErrnoOfWindowsError(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_INVALID_DRIVE:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return EMFILE;
+        case ERROR_NOT_ENOUGH_MEMORY:
+            return ENOMEM;
+        default:
+            return EINVAL;
+    }
+}
+
 }  // namespace
 
 OpenedFile OpenIfRegular(const std::string& path) {
@@ -39,6 +64,7 @@ OpenedFile OpenIfRegular(const std::string& path) {
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
+        errno = ErrnoOfWindowsError(GetLastError());
         return opened;
     }
     opened.notRegular = KindOfHandle(handle);

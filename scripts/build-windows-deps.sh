@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libraries of the Windows program, statically, with MinGW-w64:
-# GLFW, GLEW, Dear ImGui and libpng, and GoogleTest for the unit suites that
-# run under Wine, each from the upstream tarball
-# (.orig.tar.*) of the Debian source package of the version the Linux build
-# uses, so that both programs run the same library code. zlib is Debian's
-# libz-mingw-w64-dev.
+# GLFW, GLEW, Dear ImGui, libpng, assimp (with the minizip it needs) and
+# GoogleTest for the unit suites that run under Wine, each from the upstream
+# tarball (.orig.tar.*) of the Debian source package of the version the
+# Linux build uses, so that both programs run the same library code. zlib is
+# Debian's libz-mingw-w64-dev, utf8cpp Debian's header-only libutfcpp-dev.
 #
 #   scripts/build-windows-deps.sh BUILD_DIR
 #
@@ -25,7 +25,7 @@ toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
 # The Debian source package of each library, found from the Linux build's
 # -dev package, and its upstream version (no epoch, no Debian revision).
 libraries=(glfw3:libglfw3-dev glew:libglew-dev imgui:libimgui-dev libpng1.6:libpng-dev
-           googletest:libgtest-dev)
+           googletest:libgtest-dev minizip:libminizip-dev assimp:libassimp-dev)
 declare -A source_version upstream_version
 wanted=""
 for entry in "${libraries[@]}"; do
@@ -175,6 +175,48 @@ Version: ${upstream_version[imgui]%%+*}
 Libs: -L\${prefix}/lib -limgui
 Cflags: -I\${prefix}/include/imgui
 EOF
+
+# minizip, which assimp's zip reader needs (Debian's repack of assimp drops
+# the copy in its contrib/), has no build in its tarball either: the reading
+# half, laid out as libminizip-dev lays it out, with a .pc file for assimp's
+# pkg-config look-up.
+mkdir -p "$b/minizip-build"
+cat >"$b/minizip-build/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.20)
+project(minizip C)
+set(src "$b/minizip")
+add_library(minizip STATIC "\${src}/ioapi.c" "\${src}/unzip.c")
+install(TARGETS minizip ARCHIVE DESTINATION lib)
+install(FILES "\${src}/ioapi.h" "\${src}/unzip.h" "\${src}/crypt.h" DESTINATION include/minizip)
+EOF
+cmake_static "$b/minizip-build" "$b/minizip-build/out"
+cat >"$prefix/lib/pkgconfig/minizip.pc" <<EOF
+prefix=${prefix// /\\ }
+Name: minizip
+Description: minizip's unzip, static, for Windows
+Version: ${upstream_version[minizip]}
+Libs: -L\${prefix}/lib -lminizip
+Cflags: -I\${prefix}/include/minizip
+EOF
+
+# assimp with only the importers of the model files and nothing else of
+# its own: no exporters, tools, tests or draco, and of its glTF importers
+# the one of glTF 2.0 alone (one option builds both). Debian's repack drops
+# contrib/utf8cpp and contrib/stb, which Debian's own build replaces with
+# libutfcpp-dev and libstb-dev (its patches use-system-utf8cpp and
+# use-system-stb_image): the same two changes here, by sed. stb_image is
+# compiled in only for importers and exporters left out here.
+sed -i 's|"\.\./contrib/utf8cpp/source/utf8\.h"|<utf8.h>|; s|<contrib/utf8cpp/source/utf8\.h>|<utf8.h>|' \
+    "$b/assimp/code/Common/BaseImporter.cpp" "$b/assimp/code/AssetLib/STEPParser/STEPFileEncoding.cpp"
+sed -i 's|^\( *\)\.\./contrib/stb/stb_image\.h$|\1# dropped, as Debian drops it|' "$b/assimp/code/CMakeLists.txt"
+cmake_static "$b/assimp" "$b/assimp-build" -DASSIMP_BUILD_ALL_IMPORTERS_BY_DEFAULT=OFF \
+    -DASSIMP_BUILD_OBJ_IMPORTER=ON -DASSIMP_BUILD_PLY_IMPORTER=ON -DASSIMP_BUILD_STL_IMPORTER=ON \
+    -DASSIMP_BUILD_GLTF_IMPORTER=ON -DASSIMP_NO_EXPORT=ON -DASSIMP_BUILD_ALL_EXPORTERS_BY_DEFAULT=OFF \
+    -DASSIMP_BUILD_ASSIMP_TOOLS=OFF -DASSIMP_BUILD_SAMPLES=OFF -DASSIMP_BUILD_TESTS=OFF \
+    -DASSIMP_BUILD_DRACO=OFF -DASSIMP_BUILD_ZLIB=OFF -DASSIMP_BUILD_DOCS=OFF -DASSIMP_INSTALL_PDB=OFF \
+    -DASSIMP_WARNINGS_AS_ERRORS=OFF -DASSIMP_INJECT_DEBUG_POSTFIX=OFF -DASSIMP_IGNORE_GIT_HASH=ON \
+    -DCMAKE_CXX_FLAGS="-isystem /usr/include/utf8cpp -DASSIMP_BUILD_NO_GLTF1_IMPORTER" \
+    -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include
 
 printf '%s' "$wanted" >"$prefix/versions"
 echo "Windows libraries ready in $prefix"

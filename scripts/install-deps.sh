@@ -42,6 +42,10 @@ run_pkgs+=(libstb-dev); web_pkgs+=(libstb-dev); windows_pkgs+=(libstb-dev)
 # assimp reads the model files (the Linux build's model/ library); its
 # package of sample models is what the loader's tests read.
 run_pkgs+=(libassimp-dev); check_pkgs+=(assimp-testmodels)
+# The Windows build makes its own assimp from the source package of the
+# Linux one, with minizip likewise; both versions are read from the -dev
+# packages, and utf8cpp comes in as headers alone.
+windows_pkgs+=(libassimp-dev libminizip-dev libutfcpp-dev)
 # npm comes with the image's node on some machines; Debian's is a package of its own.
 command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 

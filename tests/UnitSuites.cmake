@@ -40,6 +40,19 @@ orvanel_unit_suite(platform_tests SOURCES platform/FilesTest.cpp support/TempFol
 orvanel_unit_suite(file_watch_notices_tests SOURCES platform/FileWatchNoticesTest.cpp LIBS platform unitsupport)
 orvanel_unit_suite(shaders_tests SOURCES shaders/GlShaderMgrTest.cpp shaders/ShaderLogLinesTest.cpp
                    shaders/ProgramErrorLinesTest.cpp shaders/ShaderLogLinesLargeTest.cpp LIBS shaderfiles)
+# The model loader; the sample models of assimp-testmodels are read where
+# Debian's package put them, and their cases are skipped without it, as on
+# Windows, which has no such package.
+orvanel_unit_suite(model_tests SOURCES model/ModelFileTest.cpp LIBS model messages unitsupport)
+set(models "")
+if(NOT WIN32)
+  find_path(ORVANEL_ASSIMP_MODELS OBJ/box.obj PATHS /usr/share/assimp/models /usr/share/assimp-testmodels
+            NO_DEFAULT_PATH)
+  if(ORVANEL_ASSIMP_MODELS)
+    set(models ${ORVANEL_ASSIMP_MODELS})
+  endif()
+endif()
+target_compile_definitions(model_tests PRIVATE ORVANEL_ASSIMP_MODELS="${models}")
 orvanel_unit_suite(wide_path_tests WINDOWS_ONLY SOURCES platform/WidePathTest.cpp LIBS platform)
 # Orvanel.exe's icon and version information, as Explorer reads them.
 orvanel_unit_suite(exe_resources_tests WINDOWS_ONLY SOURCES app/ExeResourcesTest.cpp LIBS platform version)

@@ -27,6 +27,12 @@
 // itself allocates has no frame of it.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libassimp.so\n"; }
 
+// The console's bytes as written: Windows' runtime would turn each line
+// feed of a file opened as text into two bytes.
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+
 namespace {
 
 struct Vec {
@@ -129,7 +135,7 @@ public:
     explicit ConsoleCapture(const std::string& path) : path_(path) {
         std::fflush(stdout);
         std::fflush(stderr);
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0600);
         savedOut_ = dup(1);
         savedErr_ = dup(2);
         dup2(fd, 1);
@@ -165,7 +171,7 @@ class ModelFileTest : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const std::string& bytes) {
         const std::string path = folder.Utf8(name);
-        std::ofstream out(path, std::ios::binary);
+        std::ofstream out(std::filesystem::u8path(path), std::ios::binary);
         out << bytes;
         return path;
     }
@@ -430,8 +436,7 @@ TEST_F(ModelFileTest, RefusesWithOneLineNamingTheFile) {
     const std::string lines = Write("lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\n");
     const std::string infinite = Write("infinite.obj", "v 0 0 0\nv inf 0 0\nv 0 1 0\nf 1 2 3\n");
     const std::string large = folder.Utf8("large.stl");
-    std::ofstream(large).close();
-    std::filesystem::resize_file(large, ModelLoadOptions::kMaxFileBytes + 1);
+    ASSERT_TRUE(MakeHollowFile(large, ModelLoadOptions::kMaxFileBytes + 1));
     const std::string notAModel = "is not a model that can be read (OBJ, PLY, STL or glTF 2.0): ";
     struct Case {
         std::string path;
@@ -468,6 +473,22 @@ TEST_F(ModelFileTest, RefusesWithOneLineNamingTheFile) {
     }
 }
 
+// Paths are UTF-8 on every system, as the program's other file reads take
+// them: a name outside ASCII is read, and a refusal names it as given.
+TEST_F(ModelFileTest, PathsOutsideAscii) {
+    const std::string cube = Write("w\xc3\xbcrfel-\xe7\xab\x8b\xe6\x96\xb9.obj",  // würfel-立方
+                                   std::string(kCubeVertices) + kCubeFaces);
+    EXPECT_EQ(Load(cube).mesh.TriangleCount(), 12u);
+    const std::string big = Write("gr\xc3\xb6\xc3\x9f" "er.obj", std::string(kCubeVertices) + kCubeFaces);  // größer
+    ModelLoadOptions options;
+    options.maxTriangles = 11;
+    EXPECT_EQ(Refusal(big, options),
+              "LoadModelFile: Model file " + big + " has 12 triangles, over the limit of 11; not loaded.\n");
+    const std::string missing = folder.Utf8("f\xc3\xa9hlt.obj");  // féhlt
+    EXPECT_EQ(Refusal(missing),
+              "LoadModelFile: Model file " + missing + " could not be opened: No such file or directory.\n");
+}
+
 TEST_F(ModelFileTest, RefusesWhatIsNoRegularFile) {
     for (const PipeOrDevice& other : MakePipesAndDevices(folder.Path())) {
         SCOPED_TRACE(other.path);
@@ -482,8 +503,7 @@ TEST_F(ModelFileTest, SizeLimitIsInclusive) {
     const std::string empty = Write("empty.stl", "");
     EXPECT_NE(Refusal(empty).find(" is not a model that can be read"), std::string::npos);
     const std::string limit = folder.Utf8("limit.stl");
-    std::ofstream(limit).close();
-    std::filesystem::resize_file(limit, ModelLoadOptions::kMaxFileBytes);
+    ASSERT_TRUE(MakeHollowFile(limit, ModelLoadOptions::kMaxFileBytes));
     const std::string line = Refusal(limit);
     EXPECT_EQ(line.find("over the limit"), std::string::npos) << line;
     EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
@@ -559,7 +579,8 @@ class ModelFileSamplesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (root.empty() || !std::filesystem::exists(root + "/OBJ/box.obj")) {
-            GTEST_SKIP() << "assimp-testmodels is not installed (scripts/install-deps.sh check installs it)";
+            GTEST_SKIP() << "assimp-testmodels is not installed (scripts/install-deps.sh check installs it; "
+                            "the Windows build has none)";
         }
     }
     const std::string root = ORVANEL_ASSIMP_MODELS;

@@ -12,21 +12,9 @@
 #include "shaders/GlShaderMgr.h"
 #include "tests/shaders/ShaderFileFixture.h"
 #include "tests/support/PipesAndDevices.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
-
-// A file of `size` bytes that costs no disk: one byte written at its end,
-// the rest a hole. Not resize_file: MinGW's ftruncate64 first looks for
-// the file's volume among the system's volumes and asks for its free
-// space, and fails with EFBIG ("File too large") when that goes wrong,
-// which under Wine on a busy machine it once did.
-bool MakeHollowFile(const std::string& path, std::uintmax_t size) {
-    std::ofstream file(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
-    file.seekp(static_cast<std::streamoff>(size - 1));
-    file.put('\0');
-    file.close();
-    return !file.fail() && std::filesystem::file_size(std::filesystem::u8path(path)) == size;
-}
 
 struct Block {
     int type;

@@ -1,6 +1,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <atomic>
+#include <fstream>
 
 #ifdef _WIN32
 #include <process.h>
@@ -57,4 +58,12 @@ std::vector<std::string> TempFolder::Names() const {
         names.push_back(entry.path().filename().u8string());
     }
     return names;
+}
+
+bool MakeHollowFile(const std::string& path, std::uintmax_t size) {
+    std::ofstream file(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
+    file.seekp(static_cast<std::streamoff>(size - 1));
+    file.put('\0');
+    file.close();
+    return !file.fail() && std::filesystem::file_size(std::filesystem::u8path(path)) == size;
 }

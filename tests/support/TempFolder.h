@@ -3,6 +3,7 @@
 // program's own are.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,3 +26,10 @@ private:
     std::filesystem::path path_;
     std::string utf8_;
 };
+
+// A file of `size` bytes that costs no disk: one byte written at its end,
+// the rest a hole. Not resize_file: MinGW's ftruncate64 first looks for
+// the file's volume among the system's volumes and asks for its free
+// space, and fails with EFBIG ("File too large") when that goes wrong,
+// which under Wine on a busy machine it once did.
+bool MakeHollowFile(const std::string& path, std::uintmax_t size);
