@@ -1,7 +1,7 @@
 // The panel's Plots section, last and folded at first: the specular lobe
 // at the probe, polar and Cartesian, and each light's attenuation and spot
 // falloff, with a row of buttons under each plot that saves it as SVG and
-// as CSV. Folded, it computes and draws nothing; unfolded, its curves are
+// as CSV, and what the last save did at the top. Folded, it computes and draws nothing; unfolded, its curves are
 // the ones CurrentProbePlots keeps, built again only when what they show
 // changed.
 #include "lab/PanelParts.h"
@@ -54,6 +54,30 @@ void SavablePlot(const Plot& plot, const std::string& stem, float height) {
     ImGui::Spacing();
 }
 
+// What the last save wrote, or why it could not, at the section's top where
+// it shows whatever the section's length; two lines are kept for it, so
+// that the first save moves no button below.
+void SaveStatus() {
+    const float top = ImGui::GetCursorPosY();
+    const float room = 2.0f * ImGui::GetTextLineHeightWithSpacing();
+    const bool error = view.saidIsError;
+    if (error) {
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.35f, 0.3f, 1.0f));
+    }
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(view.said.empty() ? "Each plot's buttons save it in the working folder, where "
+                                               "screenshots go."
+                                             : view.said.c_str());
+    ImGui::PopTextWrapPos();
+    if (error) {
+        ImGui::PopStyleColor();
+    }
+    const float used = ImGui::GetCursorPosY() - top;
+    if (used < room) {
+        ImGui::Dummy(ImVec2(0.0f, room - used - ImGui::GetStyle().ItemSpacing.y));
+    }
+}
+
 void LobeLightChoice(int lights) {
     if (lights < 2) {
         return;
@@ -72,6 +96,7 @@ void PlotsSection() {
         return;
     }
     const ProbePlots& plots = CurrentProbePlots(view.lobeLight);
+    SaveStatus();
     LobeLightChoice(static_cast<int>(plots.input.lights.size()));
     if (plots.probed) {
         SavablePlot(plots.lobe.polar, "lobe-polar", kPolarHeight);
@@ -86,13 +111,5 @@ void PlotsSection() {
         const std::string light = "light" + std::to_string(i + 1);
         SavablePlot(plots.attenuation[i], light + "-attenuation", kCurveHeight);
         SavablePlot(plots.spot[i], light + "-spot", kCurveHeight);
-    }
-    if (!view.said.empty()) {
-        const ImVec4 colour = view.saidIsError ? ImVec4(1.0f, 0.35f, 0.3f, 1.0f) : ImGui::GetStyleColorVec4(ImGuiCol_Text);
-        ImGui::PushStyleColor(ImGuiCol_Text, colour);
-        ImGui::PushTextWrapPos(0.0f);
-        ImGui::TextUnformatted(view.said.c_str());
-        ImGui::PopTextWrapPos();
-        ImGui::PopStyleColor();
     }
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -26,6 +27,7 @@
 #include "tests/plot/XmlReader.h"
 #include "tests/support/OrvanelProcess.h"
 #include "tests/support/SavedPicture.h"
+#include "tests/support/SceneDrawn.h"
 #include "tests/support/StartPaused.h"
 #include "tests/support/Wait.h"
 
@@ -38,9 +40,10 @@ const int kRingHeaderY = 45 + 4 * 23;
 // unfolded sections bring: an exponent over 200.
 const int kExponentY = kRingHeaderY + 2 * 23, kExponentRightX = 175;
 const int kPlotsHeaderY = 357;                                      // every other section folded
-// The Cartesian lobe's save buttons, the second plot's, in a window where
-// its title takes two lines.
-const int kLobeButtonsY = 920, kSaveSvgX = 47, kSaveCsvX = 120;
+// The Cartesian lobe's save buttons, the second plot's, under the two
+// lines kept for what a save said, in a window where each lobe's title
+// takes two lines.
+const int kLobeButtonsY = 954, kSaveSvgX = 47, kSaveCsvX = 120;
 
 // The probe on the red sphere's side towards the light, where the mirror
 // direction leans well inside the plane's half circle.
@@ -157,6 +160,19 @@ std::string WaitForSavedName(OrvanelProcess* program, const std::string& prefix)
     return name;
 }
 
+// The pixels of the panel's rows y0 to y1 in the red of what went wrong
+// (antialiased text on the dark ground is a darker red).
+int RedAt(const Image& i, int y0, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1 && y < i.height; y++) {
+        for (int x = 0; x < kPanelSidebar && x < i.width; x++) {
+            const std::uint8_t* p = i.At(x, y);
+            count += p[0] > 120 && p[0] > 2 * p[1] && p[0] > 2 * p[2];
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 TEST(PlotsProgramTest, ALargerExponentNarrowsTheDrawnLobe) {
@@ -265,4 +281,39 @@ TEST(PlotsProgramTest, TheSaveButtonsWriteTheLobeAsNewFilesThatReadBack) {
     }
     EXPECT_TRUE(program->EndsOnEscape(kTimeout));
     EXPECT_EQ("", program->Stderr());
+}
+
+// A file that cannot be written costs one line on standard error that
+// names it and says why, which the section's top shows in red, and
+// nothing else.
+TEST(PlotsProgramTest, ASaveThatCannotBeWrittenSaysWhy) {
+    // The shader file from the source tree, so that the folder's going
+    // takes no shader file with it.
+    std::vector<std::string> args = kStart;
+    args.insert(args.end(), {"--shader", ProgramShaderFile()});
+    auto program = StartPaused(args, nullptr, ShaderFile::kNone, SceneDrawnBesidePanel);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(ClickAndChange(program.get(), 60, kPlotsHeaderY));
+    std::error_code ec;
+    std::filesystem::remove_all(program->WorkDir(), ec);
+    ASSERT_FALSE(ec);
+    Image before, after;
+    ASSERT_TRUE(Settled(program.get(), &before));
+    ASSERT_TRUE(program->Click(kSaveCsvX, kLobeButtonsY));
+    const std::string prefix = "Orvanel: cannot write orvanel-lobe-";
+    std::string err;
+    ASSERT_TRUE(WaitUntil([&] { err = program->Stderr(); return err.find(prefix) != std::string::npos; }, kTimeout));
+    const std::size_t start = err.find(prefix);
+    const std::string line = err.substr(start, err.find('\n', start) + 1 - start);
+    const std::string reason = ".csv: No such file or directory.\n";
+    ASSERT_GT(line.size(), reason.size());
+    EXPECT_EQ(reason, line.substr(line.size() - reason.size())) << line;
+    EXPECT_EQ(start, err.rfind("Orvanel: cannot write ")) << "more than the one line:\n" << err;
+    EXPECT_EQ(std::string::npos, program->Stdout().find("Saved "));
+    // The section's top says it in red, where the two lines kept for it lie.
+    EXPECT_TRUE(program->GrabWhen([&](const Image& i) { return RedAt(i, kPlotsHeaderY + 12, kPlotsHeaderY + 46) > 40; },
+                                  kTimeout, &after))
+        << RedAt(after, kPlotsHeaderY + 12, kPlotsHeaderY + 46) << " red pixels";
+    EXPECT_EQ(0, RedAt(before, kPlotsHeaderY + 12, kPlotsHeaderY + 46));
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
 }
