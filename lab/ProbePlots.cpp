@@ -15,13 +15,13 @@ bool SameLobe(const LobeInput& a, const LobeInput& b) {
            a.halfway == b.halfway;
 }
 
-// What the falloff curves read of a light: its constants, its cone and its
-// place (the marks follow from the place).
+// What the falloff curves read of a light: its constants and its cone. Its
+// place counts only through the probe's marks, so that a moving light
+// rebuilds nothing while no probe is placed.
 bool SameFalloff(const phLight& a, const phLight& b) {
     return a.ConstantAttenuation == b.ConstantAttenuation && a.LinearAttenuation == b.LinearAttenuation &&
            a.QuadraticAttenuation == b.QuadraticAttenuation && a.SpotCosCutoff == b.SpotCosCutoff &&
-           a.SpotExponent == b.SpotExponent && a.IsDirectional == b.IsDirectional &&
-           SameVector(a.Position, b.Position) && SameVector(a.SpotDirection, b.SpotDirection);
+           a.SpotExponent == b.SpotExponent;
 }
 
 bool SameMarks(const FalloffMarks& a, const FalloffMarks& b) {

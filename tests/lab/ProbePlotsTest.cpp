@@ -35,8 +35,10 @@ ProbePlotsInput TwoLights() {
 TEST(ProbePlotsInputTest, EveryValueTheCurvesReadCountsAndNothingElse) {
     const ProbePlotsInput base = TwoLights();
     EXPECT_TRUE(SameProbePlotsInput(base, base));
+    // No curve reads a colour, nor a light's place but through the marks.
     ProbePlotsInput colour = base;
-    colour.lights[0].DiffuseColor = {1.0, 0.0, 0.0};  // no curve reads a colour
+    colour.lights[0].DiffuseColor = {1.0, 0.0, 0.0};
+    colour.lights[1].Position = {0.0, 0.0, -1.0};
     EXPECT_TRUE(SameProbePlotsInput(base, colour));
 
     const std::vector<std::pair<std::string, std::function<void(ProbePlotsInput*)>>> changes = {
