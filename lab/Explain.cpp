@@ -23,6 +23,7 @@ struct ExplainState {
     std::string printedFor;  // what the last printed block was made for
     bool printAgain = false;
     std::vector<std::string> lines;
+    ProbeFound found;
 };
 
 ExplainState explain;
@@ -287,6 +288,7 @@ void ExplainAfterFrame(int width, int height) {
         explain.lines.clear();
         explain.madeFor.clear();
         explain.printedFor.clear();
+        explain.found = ProbeFound();
         return;
     }
     // A point of the scene is at the pixel that shows it in this framing;
@@ -303,7 +305,9 @@ void ExplainAfterFrame(int width, int height) {
     }
     // The arrows go over the pixel once it is read: every frame, as the
     // light may move.
-    DrawProbeOverlay(probe, ExplainProbePoint(theScene, SideOfProbe(f).view.global, probe));
+    explain.found.point = probe;
+    explain.found.equation = ExplainProbePoint(theScene, SideOfProbe(f).view.global, probe);
+    DrawProbeOverlay(probe, explain.found.equation);
 }
 
 void PlaceProbeOnScene(int x, int y, int side, int width, int height) {
@@ -323,4 +327,9 @@ void PrintProbeAgain() { explain.printAgain = true; }
 const std::vector<std::string>& ProbeLines() {
     static const std::vector<std::string> none;
     return theLab.probe.on ? explain.lines : none;
+}
+
+const ProbeFound& FoundByProbe() {
+    static const ProbeFound none;
+    return theLab.probe.on ? explain.found : none;
 }

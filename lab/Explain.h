@@ -50,6 +50,15 @@ void PrintProbeAgain();
 // The block as last made; empty while the probe is off.
 const std::vector<std::string>& ProbeLines();
 
+// The point under the probe and the equation there, in the state drawn
+// where it stands, as the last frame found them: what the plots of the
+// probe draw their curves for. Not hit while the probe is off.
+struct ProbeFound {
+    ProbePoint point;
+    LightingAtPoint equation;
+};
+const ProbeFound& FoundByProbe();
+
 // The state drawn where the probe stands: in a comparison, one side's,
 // named as "right side: halfway"; otherwise the scene's, with no name.
 struct ProbeSide {

@@ -141,6 +141,7 @@ void DrawPanel(GLFWwindow* window, int width, int height) {
     Readout(window);
     PanelButtons(window);
     ShaderStatus();
+    PlotsSection();  // last of the controls, so that opening it moves none above it
     LastSaid();
     ImGui::End();
     ImGui::Render();

@@ -10,6 +10,10 @@ struct GLFWwindow;
 void SettingsWidgets();
 void PanelButtons(GLFWwindow* window);
 
+// PanelPlots.cpp: the Plots section, under the shaders' line, folded at
+// first: the lobe at the probe and the lights' falloff, each savable.
+void PlotsSection();
+
 // PanelSceneInput.cpp: what a click on the scene beside the panel does,
 // taken before the panel's window is begun: the divider's drag, else the
 // probe's placing. The framebuffer is width x height.

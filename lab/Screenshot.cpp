@@ -1,30 +1,10 @@
 #include "lab/Screenshot.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "gl/GlApi.h"
 #include "lab/Lab.h"
-#include "messages/Messages.h"
-#include "platform/Files.h"
-#include "platform/LocalClock.h"
-
-namespace {
-
-std::string TimeStamp() {
-    const std::tm local = LocalTime(std::time(nullptr));
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-void Report(const std::string& name, int error) {
-    ReportMessage("Orvanel: cannot write " + name + ": " + std::strerror(error) + ".\n");
-}
-
-}  // namespace
+#include "lab/NewFile.h"
 
 RgbImage ReadBackBuffer(int x, int y, int width, int height) {
     RgbImage image;
@@ -44,30 +24,7 @@ RgbImage ReadBackBuffer(int x, int y, int width, int height) {
 }
 
 std::string SaveScreenshot(const RgbImage& image) {
-    const std::string stamp = "orvanel-" + TimeStamp();
-    // The name is claimed by creating the file, so that no existing file is
-    // ever overwritten, even one made between a look and the write.
-    std::string name;
-    std::FILE* file = nullptr;
-    int error = EEXIST;
-    for (int n = 1; file == nullptr && error == EEXIST && n <= 1000; n++) {
-        name = stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
-        file = CreateNewFile(name, &error);
-    }
-    if (file == nullptr) {
-        Report(name, error);
-        return "";
-    }
-    errno = 0;
-    const bool written = WritePng(file, image);
-    const int writeError = errno;
-    if (std::fclose(file) != 0 || !written) {
-        Report(name, writeError != 0 ? writeError : errno != 0 ? errno : EIO);
-        RemoveFile(name);
-        return "";
-    }
-    ReportNote("Saved " + name + "\n");
-    return name;
+    return SaveNewFile("orvanel", ".png", [&](std::FILE* file) { return WritePng(file, image); });
 }
 
 void TakeRequestedScreenshot() {

@@ -32,9 +32,10 @@ orvanel_unit_suite(frame_pacer_tests SOURCES app/FramePacerTest.cpp LIBS app)
 orvanel_unit_suite(reload_wait_tests SOURCES app/ReloadWaitTest.cpp LIBS app)
 orvanel_unit_suite(scene_tests SOURCES scene/SceneTest.cpp scene/ProbeTest.cpp scene/CompareTest.cpp scene/CameraTest.cpp LIBS scene
                    unitsupport)
-orvanel_unit_suite(plot_tests SOURCES plot/LightingPlotsTest.cpp plot/PlotWritersTest.cpp plot/XmlReader.cpp
+orvanel_unit_suite(plot_tests SOURCES plot/LightingPlotsTest.cpp plot/PlotWritersTest.cpp plot/XmlReader.cpp plot/CsvReader.cpp plot/CsvReader.h
                    plot/XmlReader.h LIBS plot messages unitsupport)
-orvanel_unit_suite(lab_tests SOURCES lab/SettingsTest.cpp lab/PresetsTest.cpp lab/NumberTextTest.cpp LIBS lab unitsupport)
+orvanel_unit_suite(lab_tests SOURCES lab/SettingsTest.cpp lab/PresetsTest.cpp lab/NumberTextTest.cpp lab/ProbePlotsTest.cpp LIBS lab
+                   unitsupport)
 orvanel_unit_suite(command_line_parse_tests SOURCES app/CommandLineParseTest.cpp LIBS app unitsupport)
 orvanel_unit_suite(platform_tests SOURCES platform/FilesTest.cpp support/TempFolderTest.cpp LIBS platform unitsupport)
 orvanel_unit_suite(file_watch_notices_tests SOURCES platform/FileWatchNoticesTest.cpp LIBS platform unitsupport)

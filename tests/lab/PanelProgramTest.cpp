@@ -137,27 +137,7 @@ bool Park(OrvanelProcess* program, int x, int y) {
                              kTimeout, &after);
 }
 
-// A grab once the picture has not changed for kQuiet seconds. A paused
-// program draws only a few frames after each event, 1/60 s apart, and
-// ImGui lays out what changed over the first two or three of them: two
-// equal grabs may fall between two of those frames, but half a second
-// without a change is more than all of them take, even at a fifth of the
-// speed.
-const double kQuiet = 0.5;
-bool Settled(OrvanelProcess* program, Image* image) {
-    Image last;
-    auto since = std::chrono::steady_clock::now();
-    return program->Grab(&last) && program->GrabWhen(
-                                       [&](const Image& i) {
-                                           const auto now = std::chrono::steady_clock::now();
-                                           if (i.rgb != last.rgb) {
-                                               last = i;
-                                               since = now;
-                                           }
-                                           return std::chrono::duration<double>(now - since).count() >= kQuiet;
-                                       },
-                                       kTimeout, image);
-}
+bool Settled(OrvanelProcess* program, Image* image) { return SettledPicture(program, image, kTimeout); }
 
 // Ctrl and a click at (x, y) make the slider there a field to type into,
 // its text selected; the field shows in the rectangle. Ctrl is held as a

@@ -24,14 +24,6 @@ namespace {
 
 const double kTimeout = 30.0;
 
-std::string Stamp(std::time_t t) {
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 // Grabs the window until two grabs in a row agree: a picture that stands still.
 bool GrabStill(OrvanelProcess* program, Image* shown) {
     Image last;
@@ -90,7 +82,7 @@ TEST(ScreenshotProgramTest, ATakenNameGetsANumberAndIsLeftAlone) {
     const std::time_t now = std::time(nullptr);
     std::set<std::string> taken;
     for (int s = -1; s < 60; s++) {
-        const std::string name = "orvanel-" + Stamp(now + s) + ".png";
+        const std::string name = "orvanel-" + SavedNameStamp(now + s) + ".png";
         std::ofstream(program->WorkDir() + "/" + name) << "mine";
         taken.insert(name);
     }

@@ -1,6 +1,7 @@
 #include "tests/support/SavedPicture.h"
 
 #include <cctype>
+#include <ctime>
 
 #include "tests/support/Wait.h"
 
@@ -48,4 +49,12 @@ std::string WaitForSaved(OrvanelProcess* program, double timeoutSeconds, const s
         },
         timeoutSeconds);
     return name;
+}
+
+std::string SavedNameStamp(std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <string>
 
 #include "tests/support/OrvanelProcess.h"
@@ -15,3 +16,6 @@ bool IsPictureName(const std::string& text, std::size_t pos, std::size_t* end);
 // ("\r\n" from a Windows program's C runtime), once it is there; "" on
 // time-out.
 std::string WaitForSaved(OrvanelProcess* program, double timeoutSeconds, const std::string& lineEnd = "\n");
+
+// YYYYMMDD-HHMMSS of the local time t, as the names of saved files have it.
+std::string SavedNameStamp(std::time_t t);

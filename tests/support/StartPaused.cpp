@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -46,4 +47,20 @@ std::unique_ptr<OrvanelProcess> StartPaused(const std::vector<std::string>& args
         *scene = shown;
     }
     return program;
+}
+
+bool SettledPicture(OrvanelProcess* program, Image* image, double timeoutSeconds) {
+    const double kQuiet = 0.5;
+    Image last;
+    auto since = std::chrono::steady_clock::now();
+    return program->Grab(&last) && program->GrabWhen(
+                                       [&](const Image& i) {
+                                           const auto now = std::chrono::steady_clock::now();
+                                           if (i.rgb != last.rgb) {
+                                               last = i;
+                                               since = now;
+                                           }
+                                           return std::chrono::duration<double>(now - since).count() >= kQuiet;
+                                       },
+                                       timeoutSeconds, image);
 }

@@ -20,3 +20,11 @@
 std::unique_ptr<OrvanelProcess> StartPaused(const std::vector<std::string>& args = {}, Image* scene = nullptr,
                                             ShaderFile file = ShaderFile::kProgramCopy,
                                             bool (*drawn)(const Image&) = SceneDrawn);
+
+// A grab once the picture has not changed for half a second. A paused
+// program draws only a few frames after each event, 1/60 s apart, and the
+// panel lays out what changed over the first two or three of them: two
+// equal grabs may fall between two of those frames, but half a second
+// without a change is more than all of them take, even at a fifth of the
+// speed. False when it has not settled within the time-out.
+bool SettledPicture(OrvanelProcess* program, Image* image, double timeoutSeconds);
