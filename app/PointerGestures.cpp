@@ -32,6 +32,7 @@ struct GestureState {
     bool moved = false;  // past the slop: a drag, not a click
     double fromX = 0.0, fromY = 0.0;
     Camera from;  // the camera as the press found it
+    double spread = 1.0;  // two fingers' spread, as a ratio of theirs at the press
     bool clicked = false;
     double clickX = 0.0, clickY = 0.0, clickSeconds = 0.0;
     bool redraw = false;
@@ -95,6 +96,14 @@ void ReturnToStart() {
     MoveCamera(start);
 }
 
+// The camera panned so that the scene follows a pointer that moved by dx,
+// dy pixels.
+Camera Panned(const Camera& from, double dx, double dy, const PointerAt& at) {
+    const int side = PanelSidebarWidth(at.width);
+    const double unit = CameraUnitsPerPixel(from, at.width - side, at.height);
+    return PannedCamera(from, -dx * unit, dy * unit);
+}
+
 void Click(const PointerAt& at) {
     const bool twice = gestures.clicked && at.seconds - gestures.clickSeconds <= kDoubleClickSeconds &&
                        std::hypot(at.x - gestures.clickX, at.y - gestures.clickY) <= kDoubleClickSlop;
@@ -125,6 +134,7 @@ void GesturePress(PointerButton button, bool shift, const PointerAt& at) {
     gestures.fromX = at.x;
     gestures.fromY = at.y;
     gestures.from = theScene.camera;
+    gestures.spread = 1.0;
 }
 
 void GestureMove(const PointerAt& at) {
@@ -143,9 +153,9 @@ void GestureMove(const PointerAt& at) {
         // right; dragged down, the eye rises to look more from above.
         MoveCamera(TurnedCamera(gestures.from, -dx * kDegreesPerPixel, dy * kDegreesPerPixel));
     } else {
-        const int side = PanelSidebarWidth(at.width);
-        const double unit = CameraUnitsPerPixel(gestures.from, at.width - side, at.height);
-        MoveCamera(PannedCamera(gestures.from, -dx * unit, dy * unit));
+        // Dollied first by a pinch, so that the pan's pixels are those of
+        // the nearer view and the point between the fingers stays under them.
+        MoveCamera(Panned(DolliedCamera(gestures.from, 1.0 / gestures.spread), dx, dy, at));
     }
 }
 
@@ -168,6 +178,23 @@ void GestureScroll(double steps, const PointerAt& at) {
     }
     MoveCamera(DolliedCamera(theScene.camera, std::pow(kDollyPerStep, steps)));
 }
+
+void GesturePinch(double spreadRatio, const PointerAt& middle) {
+    if (!gestures.down || gestures.drag != Drag::kPan || !(spreadRatio > 0.0)) {
+        return;
+    }
+    gestures.spread = spreadRatio;
+    gestures.moved = true;
+    GestureMove(middle);
+}
+
+void GestureReturnToStart(const PointerAt& at) {
+    if (Orbiting() && OnScene(at)) {
+        ReturnToStart();
+    }
+}
+
+bool GestureDragging() { return gestures.down && gestures.moved; }
 
 void ResetGestures() { gestures = GestureState(); }
 

@@ -1,4 +1,5 @@
-// The pointer's gestures on the orbit camera, on the desktop: a left drag
+// The pointer's gestures on the orbit camera, the desktop's and the page's
+// (which feeds them its mouse's and fingers' events): a left drag
 // turns it (yaw across, pitch up and down), a right drag or a drag with
 // Shift held pans its centre with the pointer, the wheel brings it nearer
 // or further, and a double-click takes it back to where the orbit starts.
@@ -33,6 +34,17 @@ void GestureMove(const PointerAt& at);
 void GestureRelease(PointerButton button, const PointerAt& at);
 // Wheel steps: positive away from the user, which brings the camera nearer.
 void GestureScroll(double steps, const PointerAt& at);
+// Two fingers on a touch screen, after a right press at their middle: the
+// middle pans as a right drag does, and their spread, as a ratio of the
+// spread at the press, dollies (fingers twice as far apart bring the eye
+// twice as near).
+void GesturePinch(double spreadRatio, const PointerAt& middle);
+// A double-click's return to where the orbit starts, for a pointer whose
+// double-click comes as an event of its own (the page's).
+void GestureReturnToStart(const PointerAt& at);
+// Whether the press in progress has gone past kClickSlop: a drag, whose
+// release is no click.
+bool GestureDragging();
 // Forgets a press in progress and the last click.
 void ResetGestures();
 

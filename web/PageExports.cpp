@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/Callbacks.h"
+#include "app/PointerGestures.h"
 #include "app/Shell.h"
 #include "lab/Bindings.h"
 #include "lab/Explain.h"
@@ -224,6 +225,46 @@ std::string PressKey(const std::string& name) {
     return "";
 }
 
+// The pointer's gestures on the orbit, the desktop's own: the page hands
+// them its pointer's place in the drawing buffer's pixels (origin top left)
+// and the buffer's size. A press names its button (0 left, 1 right; a touch
+// is a left press, two fingers a right one at their middle). The page takes
+// a click itself, since its probe waits for its Explain folder: a release
+// here is never a click, and a double-click comes as an event of its own.
+PointerAt At(double x, double y, int width, int height) {
+    PointerAt at;
+    at.x = x;
+    at.y = y;
+    at.width = width;
+    at.height = height;
+    return at;
+}
+
+void GesturePressAt(int button, bool shift, double x, double y, int width, int height) {
+    GesturePress(button == 0 ? PointerButton::kLeft : button == 1 ? PointerButton::kRight : PointerButton::kOther,
+                 shift, At(x, y, width, height));
+}
+
+void GestureMoveTo(double x, double y, int width, int height) { GestureMove(At(x, y, width, height)); }
+
+// Whether the gesture it ends was a drag, whose click the page then drops.
+bool GestureReleaseAt(double x, double y, int width, int height) {
+    GestureMove(At(x, y, width, height));
+    const bool dragged = GestureDragging();
+    GestureRelease(PointerButton::kOther, At(x, y, width, height));
+    return dragged;
+}
+
+void GestureScrollAt(double steps, double x, double y, int width, int height) {
+    GestureScroll(steps, At(x, y, width, height));
+}
+
+void GesturePinchAt(double spreadRatio, double x, double y, int width, int height) {
+    GesturePinch(spreadRatio, At(x, y, width, height));
+}
+
+void GestureReturnAt(double x, double y, int width, int height) { GestureReturnToStart(At(x, y, width, height)); }
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(orvanel_page) {
@@ -245,4 +286,10 @@ EMSCRIPTEN_BINDINGS(orvanel_page) {
     emscripten::function("orvanel_keys", &Keys);
     emscripten::function("orvanel_press_key", &PressKey);
     emscripten::function("orvanel_start_again", &StartAgain);
+    emscripten::function("orvanel_gesture_press", &GesturePressAt);
+    emscripten::function("orvanel_gesture_move", &GestureMoveTo);
+    emscripten::function("orvanel_gesture_release", &GestureReleaseAt);
+    emscripten::function("orvanel_gesture_scroll", &GestureScrollAt);
+    emscripten::function("orvanel_gesture_pinch", &GesturePinchAt);
+    emscripten::function("orvanel_gesture_return", &GestureReturnAt);
 }

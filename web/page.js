@@ -11,6 +11,7 @@
 import { followTheBox } from './page/box.js';
 import { startDivider } from './page/divider.js';
 import { applyEditorText, startEditor } from './page/editor.js';
+import { followCamera, startGestures } from './page/gestures.js';
 import { refreshPanel, followTheProgram } from './page/follow.js';
 import { keyButtons, makeKeyButtons, routeKeys } from './page/keys.js';
 import { applyLinkedShader, applyQuery } from './page/links.js';
@@ -72,7 +73,12 @@ function reportPageKeys(keys) {
   for (const k of keys.filter((key) => /^F[0-9]+$/.test(key.name))) {
     printInReport(`Press '${k.name}' on the picture to ${kPageKeyWords[k.name] ?? k.label}.`);
   }
+  printInReport(kOrbitGestures);
 }
+// The orbit's gestures (gestures.js), after the keys.
+const kOrbitGestures = 'With camera=orbit, drag the picture to turn the view, drag with the right button or ' +
+                       'Shift to pan it, use the wheel to bring it nearer, and double-click to return to the start; ' +
+                       'on a touch screen, one finger turns and two pinch and pan.';
 
 // The single file's wasm is inside orvanel.js, as a data: address that the
 // runtime would fetch, read and only then compile: two replies that wait
@@ -116,8 +122,10 @@ window.Module = {
     makeKeyButtons(keys);
     routeKeys(keys);
     startDivider();
+    startGestures();
     enablePageButtons(['copy-link']);
     applyQuery();
+    followCamera();
     followTheBox();
     enableControls(true);
   },

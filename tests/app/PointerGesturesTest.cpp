@@ -19,10 +19,10 @@ const int kWidth = 800, kHeight = 600;
 // One step of a gesture: a press (with Shift, or the right button), a move,
 // a release, or wheel steps, at a place and a time.
 struct Step {
-    enum Kind { kPress, kRightPress, kShiftPress, kMove, kRelease, kRightRelease, kWheel } kind;
+    enum Kind { kPress, kRightPress, kShiftPress, kMove, kRelease, kRightRelease, kWheel, kPinch, kReturn } kind;
     double x, y;
     double seconds = 0.0;
-    double steps = 0.0;
+    double steps = 0.0;  // the wheel's steps, or the pinch's spread
 };
 
 void Feed(const std::vector<Step>& steps) {
@@ -41,6 +41,8 @@ void Feed(const std::vector<Step>& steps) {
             case Step::kRelease: GestureRelease(PointerButton::kLeft, at); break;
             case Step::kRightRelease: GestureRelease(PointerButton::kRight, at); break;
             case Step::kWheel: GestureScroll(s.steps, at); break;
+            case Step::kPinch: GesturePinch(s.steps, at); break;
+            case Step::kReturn: GestureReturnToStart(at); break;
         }
     }
 }
@@ -93,6 +95,19 @@ TEST_F(PointerGesturesTest, EachGestureMovesTheOrbitItsWay) {
          {{Step::kPress, 400, 300}, {Step::kMove, 500, 400}, {Step::kRelease, 500, 400}, {Step::kWheel, 400, 300, 0.0, 3.0},
           {Step::kPress, 400, 300, 1.0}, {Step::kRelease, 400, 300, 1.05}, {Step::kPress, 401, 300, 1.2}, {Step::kRelease, 401, 300, 1.25}},
          0, 30, 12, 0, 0},
+        {"the double-click event returns to the start",
+         {{Step::kPress, 400, 300}, {Step::kMove, 500, 400}, {Step::kRelease, 500, 400}, {Step::kWheel, 400, 300, 0.0, 3.0},
+          {Step::kReturn, 400, 300}},
+         0, 30, 12, 0, 0},
+        {"two fingers twice as far apart bring the eye twice as near",
+         {{Step::kRightPress, 400, 300}, {Step::kPinch, 400, 300, 0.0, 2.0}, {Step::kRightRelease, 400, 300}}, 0, 30, 6, 0, 0},
+        {"their middle pans at the nearer view's scale, and stays put on release",
+         {{Step::kRightPress, 400, 300}, {Step::kPinch, 450, 300, 0.0, 1.5}, {Step::kPinch, 500, 300, 0.0, 2.0},
+          {Step::kRightRelease, 500, 300}},
+         0, 30, 6, -100 * unit / 2, 0},
+        {"a pinch stops at the bounds", {{Step::kRightPress, 400, 300}, {Step::kPinch, 400, 300, 0.0, 100.0}}, 0, 30, kCameraMinDistance, 0, 0},
+        {"a pinch during a turn does nothing",
+         {{Step::kPress, 400, 300}, {Step::kPinch, 400, 300, 0.0, 2.0}, {Step::kRelease, 400, 300}}, 0, 30, 12, 0, 0},
         {"two clicks a second apart are two clicks",
          {{Step::kPress, 400, 300}, {Step::kMove, 500, 300}, {Step::kRelease, 500, 300},
           {Step::kPress, 400, 300, 1.0}, {Step::kRelease, 400, 300, 1.05}, {Step::kPress, 400, 300, 2.1}, {Step::kRelease, 400, 300, 2.15}},

@@ -18,6 +18,9 @@ const along = (event) => {
   return { x, column: Math.floor(x / box.width * canvas.width), cssPerPixel: box.width / canvas.width };
 };
 
+// Whether the press in progress is the divider's.
+export const dividerHeld = () => dragged;
+
 export function startDivider() {
   canvas.addEventListener('pointerdown', (event) => {
     dragged = false;

@@ -5,6 +5,7 @@
 // is left alone then, and refreshed once the focus has left it. The light's
 // angle moves by itself while the light runs, with no change counted: its
 // one control follows it at the pace of the desktop panel's readout.
+import { followCamera } from './gestures.js';
 import { showLesson } from './lessons.js';
 import { controllers, params, readValue, showLightsInUse } from './panel.js';
 import { showProbeBlock } from './probe.js';
@@ -53,4 +54,5 @@ export function refreshPanel() {
   showLightsInUse();
   showLesson();
   showProbeBlock();
+  followCamera();
 }

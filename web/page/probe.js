@@ -27,13 +27,21 @@ export function startProbe(folder) {
   probeBlock.style.whiteSpace = 'pre-wrap';
   probeBlock.style.overflowWrap = 'anywhere';
   folder.$children.append(hint, probeBlock);
+  // The orbit's gestures tell a click from a drag themselves, and place
+  // the probe on a click (gestures.js).
   canvas.addEventListener('click', (event) => {
-    const { gui } = page;
-    if (!page.running || explainFolder._closed || gui._closed || gui._hidden) return;
-    const [x, y] = canvasPixel(event);
-    const error = setSetting('probe', call('orvanel_probe_value_at', x, y, canvas.width, canvas.height));
-    if (error) note(error);
+    if (call('orvanel_get', 'camera') !== 'orbit') placeProbeAt(event);
   });
+}
+
+// Places the probe under a click's or a tap's pointer, while the Explain
+// folder is open.
+export function placeProbeAt(event) {
+  const { gui } = page;
+  if (!page.running || !explainFolder || explainFolder._closed || gui._closed || gui._hidden) return;
+  const [x, y] = canvasPixel(event);
+  const error = setSetting('probe', call('orvanel_probe_value_at', x, y, canvas.width, canvas.height));
+  if (error) note(error);
 }
 
 // The program's window pixel under a pointer event on the canvas, origin
