@@ -59,6 +59,43 @@ const std::vector<Preset>& Presets() {
          "The specular term alone: only the highlights, where the reflected light meets the eye. The ring's "
          "exponent, in the panel's Ring section, makes them narrower or wider.",
          {"ambient=off", "diffuse=off", "shading=phong", "paused=on"}},
+        // One quad whose four corners all lie outside the spot's cone: per
+        // vertex nothing of the pool can show, however large it is.
+        {"spot-on-one-quad",
+         "A plane of one quad under a spot, Gouraud beside Phong: per vertex, on the left, all four corners lie "
+         "outside the spot's cone and the pool of light it casts is gone; per pixel, on the right, it shows "
+         "where the cone meets the plane.",
+         {"shape=plane", "shape.slices=1", "shape.stacks=1", "light1.spot=on", "light1.cutoff=20",
+          "compare=shading", "paused=on"}},
+        // On a cube the faces' own normals are what flat drawing gives
+        // every triangle, so compare=flat sets the two normals side by side.
+        // Lit from below in the picture, the cube is lit alike on both
+        // sides of the divider, which halves its lower face.
+        {"cube-face-vs-smooth-normals",
+         "A cube with smooth corner normals beside its faces' own normals, lit from below: on the left each "
+         "corner has the mean of its faces' normals and the shading runs on across the edges; on the right "
+         "each face has its own normal and one colour, with sharp edges. cube.smooth=off gives the whole "
+         "cube its faces' normals.",
+         {"shape=cube", "shape.slices=1", "shape.stacks=1", "cube.smooth=on", "compare=flat",
+          "light1.directional=on", "localviewer=off", "shading=phong", "angle=4.7124", "paused=on"}},
+        // A directional light, so that the light's direction is one for the
+        // whole face and only the direction to the eye can vary over it.
+        {"local-viewer-turning",
+         "A cube's lit face under a directional light, the orbit camera close by: the local viewer gives each "
+         "point its own direction to the eye, so the face shows its highlight as a spot, which slides over it "
+         "as the camera turns (drag, or camera.yaw). Press V for the infinite viewer: one direction for every "
+         "point, the face one colour, brighter or darker all over as the camera turns.",
+         {"shape=cube", "shape.slices=1", "shape.stacks=1", "camera=orbit", "camera.yaw=48", "camera.pitch=42",
+          "camera.distance=7", "camera.fov=75", "camera.target=0,0,-1.5", "light1.directional=on",
+          "shading=phong", "angle=1.309", "paused=on"}},
+        // A directional light and an infinite viewer, so that a face with
+        // one normal is one colour exactly.
+        {"flat-vs-gouraud-vs-phong",
+         "A low-poly sphere of 8 \xc3\x97 6 quads, smooth beside flat: on the right each face has its own "
+         "normal and one colour, and the facets show; on the left Gouraud runs the colours on smoothly from "
+         "face to face. Press P for Phong on the left, per pixel and as smooth.",
+         {"shape=sphere", "shape.slices=8", "shape.stacks=6", "compare=flat", "light1.directional=on",
+          "localviewer=off", "angle=1.2", "paused=on"}},
     };
     return presets;
 }

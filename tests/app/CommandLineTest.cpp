@@ -52,7 +52,8 @@ TEST(CommandLineTest, ArgumentListsThatOpenNoWindow) {
         {{"--preset", "nope"}, 2, "",
          "Orvanel: unknown preset 'nope' (the presets: gouraud-vs-phong, reflection-vs-halfway, "
          "local-vs-infinite-viewer, three-attenuated-lights, directional-light, ambient-alone, diffuse-alone, "
-         "specular-alone)"},
+         "specular-alone, spot-on-one-quad, cube-face-vs-smooth-normals, local-viewer-turning, "
+         "flat-vs-gouraud-vs-phong)"},
         {{"--bogus"}, 2, "", "Orvanel: unknown option '--bogus'"},
         {{"-x"}, 2, "", "Orvanel: unknown option '-x'"},
         {{"extra"}, 2, "", "Orvanel: unexpected argument 'extra'"},

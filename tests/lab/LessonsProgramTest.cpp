@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -254,4 +255,285 @@ TEST(LessonsProgramTest, CompareLessonsDivideTheRedSpheresHighlightInAnyFraming)
             EXPECT_LE(divider, x1) << where << ": the divider passes right of the highlight's " << x0 << ".." << x1;
         }
     }
+}
+
+namespace {
+
+// The top view's pixel for a point of the scene, in the 800 x 600 start
+// window: its square of half-size kViewHalfSize fills the height.
+int ColumnOf(double x) { return static_cast<int>(std::lround(kWidth / 2.0 + x * kPixelsPerUnit - 0.5)); }
+int RowOf(double y) { return static_cast<int>(std::lround(kHeight / 2.0 - y * kPixelsPerUnit - 0.5)); }
+int RedAt(const RgbImage& image, int x, int y) { return At(image, x, y)[0]; }
+
+// The least and the most red in a square of side 2 r + 1 round (x, y).
+int RedSpread(const RgbImage& image, int x, int y, int r) {
+    int least = 255, most = 0;
+    for (int dy = -r; dy <= r; dy++) {
+        for (int dx = -r; dx <= r; dx++) {
+            least = std::min(least, RedAt(image, x + dx, y + dy));
+            most = std::max(most, RedAt(image, x + dx, y + dy));
+        }
+    }
+    return most - least;
+}
+
+// The first ring sphere's red in the ambient light alone, where a light
+// does not reach.
+const int kAmbientRed = 64;
+
+// How a disc of the scene round the centre, on one side of a column and
+// where the light reaches, changes from pixel to pixel: of the pairs of
+// neighbours (across and down) the share alike in red, near 1 where faces
+// are each one colour, and the count of jumps of 6 and more, which only
+// the edges between faces of their own colours make.
+struct Neighbours {
+    int pairs = 0, alike = 0, jumps = 0;
+    double AlikeShare() const { return pairs == 0 ? 0.0 : static_cast<double>(alike) / pairs; }
+};
+
+Neighbours NeighboursOnDisc(const RgbImage& image, double radius, int from, int to) {
+    Neighbours n;
+    for (int y = RowOf(radius); y < RowOf(-radius); y++) {
+        for (int x = std::max(from, ColumnOf(-radius)); x + 1 < std::min(to, ColumnOf(radius)); x++) {
+            const double px = (x + 0.5 - kWidth / 2.0) / kPixelsPerUnit;
+            const double py = (kHeight / 2.0 - y - 0.5) / kPixelsPerUnit;
+            if (std::hypot(px, py) > radius) {
+                continue;
+            }
+            const int here = RedAt(image, x, y);
+            for (const int there : {RedAt(image, x + 1, y), RedAt(image, x, y + 1)}) {
+                if (std::max(here, there) <= kAmbientRed) {
+                    continue;
+                }
+                n.pairs++;
+                n.alike += here == there ? 1 : 0;
+                n.jumps += std::abs(here - there) >= 6 ? 1 : 0;
+            }
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+// "All four corners lie outside the spot's cone and the pool is gone on the
+// left; per pixel, on the right, it shows where the cone meets the plane."
+// The spot stands at (5, 0) on the lights' orbit and aims at the centre;
+// the plane lies at z = -1. Points well inside and well outside its cone of
+// 20 degrees, on each side of the divider.
+TEST(LessonsProgramTest, OneQuadUnderASpotLosesThePoolOnTheGouraudSideOnly) {
+    RgbImage image;
+    ASSERT_TRUE(RunSnapshot(Lesson("spot-on-one-quad"), &image));
+    const int divider = DividerColumn(image);
+    ASSERT_GE(divider, 0) << "no divider";
+    const double cosCutoff = std::cos(20.0 * std::acos(-1.0) / 180.0);
+    struct Side {
+        int inside = 0, outside = 0;
+        int darkestInside = 255, brightestInside = 0, darkestOutside = 255, brightestOutside = 0;
+    } sides[2];
+    for (double x = -4.8; x <= 4.8; x += 0.2) {
+        for (double y = -4.8; y <= 4.8; y += 0.2) {
+            const double dx = x - 5.0, length = std::sqrt(dx * dx + y * y + 1.0);
+            const double cosine = -dx / length;
+            const int px = ColumnOf(x), py = RowOf(y);
+            if (std::fabs(cosine - cosCutoff) < 0.02 || std::abs(px - divider) < 3 || py < kLabelRows) {
+                continue;
+            }
+            Side& side = sides[px < divider ? 0 : 1];
+            const int red = RedAt(image, px, py);
+            if (cosine > cosCutoff) {
+                side.inside++;
+                side.darkestInside = std::min(side.darkestInside, red);
+                side.brightestInside = std::max(side.brightestInside, red);
+            } else {
+                side.outside++;
+                side.darkestOutside = std::min(side.darkestOutside, red);
+                side.brightestOutside = std::max(side.brightestOutside, red);
+            }
+        }
+    }
+    for (const Side& side : sides) {
+        ASSERT_GT(side.inside, 30);
+        ASSERT_GT(side.outside, 30);
+        EXPECT_GT(side.darkestOutside, 0) << "the plane shows outside the cone, in the ambient light";
+    }
+    EXPECT_LE(sides[0].brightestInside, sides[0].darkestOutside + 3) << "the Gouraud side shows a pool";
+    EXPECT_LE(sides[0].brightestOutside, sides[0].darkestInside + 3) << "the Gouraud side shows a pool";
+    EXPECT_GT(sides[1].darkestInside, sides[1].brightestOutside + 30) << "the Phong side shows no pool";
+}
+
+// "On the left the shading runs on across the edges; on the right each face
+// has one colour, with sharp edges; cube.smooth=off gives the whole cube its
+// faces' normals." The cube stands on a corner at the centre, its three
+// faces meeting the eye round it; the divider halves the lower face.
+TEST(LessonsProgramTest, TheCubesFaceNormalsAreOneColourAFaceAndSmoothNormalsShadeAcross) {
+    RgbImage lesson, faces;
+    ASSERT_TRUE(RunSnapshot(Lesson("cube-face-vs-smooth-normals"), &lesson));
+    ASSERT_TRUE(RunSnapshot(Lesson("cube-face-vs-smooth-normals", {"--set", "cube.smooth=off"}), &faces));
+    const int divider = DividerColumn(lesson);
+    ASSERT_NEAR(ColumnOf(0.0), divider, 1) << "the divider does not halve the cube";
+    // A side's upper face and its half of the lower face, each a point
+    // well inside it; and the edge between the two, its middle and the
+    // step across it, 4 pixels either side.
+    const auto spreads = [](const RgbImage& image, double side) {
+        return std::max(RedSpread(image, ColumnOf(side * 1.06), RowOf(0.61), 15),
+                        RedSpread(image, ColumnOf(side * 0.8), RowOf(-1.22), 8));
+    };
+    const auto step = [](const RgbImage& image, double side) {
+        const int x = ColumnOf(side * 1.06), y = RowOf(-0.61);
+        const int dx = static_cast<int>(std::lround(4 * 0.5 * side)), dy = static_cast<int>(std::lround(4 * 0.866));
+        return std::abs(RedAt(image, x + dx, y + dy) - RedAt(image, x - dx, y - dy));
+    };
+    EXPECT_GT(spreads(lesson, -1.0), 15) << "smooth corners do not shade across a face";
+    EXPECT_LE(spreads(lesson, 1.0), 2) << "a face with its own normal is not one colour";
+    EXPECT_GT(step(lesson, 1.0), 40) << "the faces' edge is not sharp";
+    EXPECT_LT(3 * step(lesson, -1.0), step(lesson, 1.0)) << "the shading does not run on across the edge";
+    EXPECT_LE(spreads(faces, -1.0), 2) << "cube.smooth=off leaves the left side's faces shading across";
+    EXPECT_GT(step(faces, -1.0), 40) << "cube.smooth=off leaves the left side's edge smooth";
+}
+
+namespace {
+
+// The largest region of the lit face's pixels (red of 100 and more; the
+// unlit faces stay at the ambient's 64), joined through four neighbours.
+std::vector<int> LitFace(const RgbImage& image) {
+    std::vector<int> best;
+    std::vector<char> seen(static_cast<std::size_t>(image.width) * image.height, 0);
+    for (int start = 0; start < image.width * image.height; start++) {
+        std::vector<int> region, open = {start};
+        while (!open.empty()) {
+            const int i = open.back();
+            open.pop_back();
+            if (seen[i] || image.rgb[3 * static_cast<std::size_t>(i)] < 100) {
+                continue;
+            }
+            seen[i] = 1;
+            region.push_back(i);
+            const int x = i % image.width, y = i / image.width;
+            for (const auto& [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}}) {
+                if (nx >= 0 && ny >= 0 && nx < image.width && ny < image.height) {
+                    open.push_back(ny * image.width + nx);
+                }
+            }
+        }
+        if (region.size() > best.size()) {
+            best = region;
+        }
+    }
+    return best;
+}
+
+struct FaceLook {
+    int pixels = 0;
+    int least = 765, most = 0;  // the sum of the channels over the face, off its rim
+    int white = 0;              // the highlight's pixels, whitened by it
+    Point spot;                 // where it sits, from the face's middle, in the face's size
+};
+
+FaceLook LookAtFace(const RgbImage& image) {
+    const std::vector<int> face = LitFace(image);
+    FaceLook look;
+    look.pixels = static_cast<int>(face.size());
+    double cx = 0.0, cy = 0.0, wx = 0.0, wy = 0.0;
+    std::vector<char> in(static_cast<std::size_t>(image.width) * image.height, 0);
+    for (int i : face) {
+        in[i] = 1;
+        cx += i % image.width;
+        cy += i / image.width;
+    }
+    for (int i : face) {
+        const int x = i % image.width, y = i / image.width;
+        bool rim = false;
+        for (int d = 1; d <= 3; d++) {
+            rim = rim || x < d || y < d || x + d >= image.width || y + d >= image.height ||
+                  !in[i - d] || !in[i + d] || !in[i - d * image.width] || !in[i + d * image.width];
+        }
+        const std::uint8_t* p = At(image, x, y);
+        if (!rim) {
+            look.least = std::min(look.least, p[0] + p[1] + p[2]);
+            look.most = std::max(look.most, p[0] + p[1] + p[2]);
+        }
+        if (p[1] > 180) {  // the red material's green comes from the white highlight alone
+            look.white++;
+            wx += x;
+            wy += y;
+        }
+    }
+    if (look.pixels > 0 && look.white > 0) {
+        const double size = std::sqrt(static_cast<double>(look.pixels));
+        look.spot = {(wx / look.white - cx / look.pixels) / size, (wy / look.white - cy / look.pixels) / size};
+    }
+    return look;
+}
+
+}  // namespace
+
+// "The local viewer shows the face's highlight as a spot, which slides over
+// it as the camera turns; press V for the infinite viewer: the face one
+// colour, brighter or darker all over as the camera turns." The lesson's
+// view and the camera turned 20 degrees, each with either viewer.
+TEST(LessonsProgramTest, TheLocalViewersSpotSlidesAsTheCameraTurnsTheInfiniteViewersFaceIsOneColour) {
+    FaceLook looks[2][2];  // [turned][infinite]
+    for (int turned = 0; turned < 2; turned++) {
+        for (int infinite = 0; infinite < 2; infinite++) {
+            std::vector<std::string> more;
+            if (turned) {
+                more.insert(more.end(), {"--set", "camera.yaw=68"});
+            }
+            if (infinite) {
+                more.insert(more.end(), {"--keys", "1:V"});
+            }
+            RgbImage image;
+            ASSERT_TRUE(RunSnapshot(Lesson("local-viewer-turning", more), &image)) << turned << infinite;
+            looks[turned][infinite] = LookAtFace(image);
+            const FaceLook& l = looks[turned][infinite];
+            EXPECT_GT(l.pixels, 5000) << turned << infinite << ": the lit face does not show";
+        }
+    }
+    for (int turned = 0; turned < 2; turned++) {
+        const FaceLook& local = looks[turned][0];
+        const FaceLook& infinite = looks[turned][1];
+        EXPECT_GT(local.white, 100) << turned << ": the local viewer shows no highlight on the face";
+        EXPECT_GT(local.most - local.least, 60) << turned << ": the local viewer's face is one colour";
+        EXPECT_LE(infinite.most - infinite.least, 3) << turned << ": the infinite viewer's face is not one colour";
+    }
+    const Point a = looks[0][0].spot, b = looks[1][0].spot;
+    // A point fixed on the face would shift by a tenth of it or so as the
+    // view turns the face's outline; the spot goes from one side to the other.
+    EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 0.4)
+        << "the spot stays put on the face: " << a.x << "," << a.y << " and " << b.x << "," << b.y;
+    EXPECT_GT(std::abs(looks[0][1].most - looks[1][1].most), 10) << "turning leaves the infinite viewer's face as it was";
+}
+
+// "On the right each face has one colour; on the left Gouraud runs the
+// colours on smoothly; press P for Phong on the left, as smooth." Across
+// the low-poly sphere's disc (radius 2.5 at the centre), held off its rim.
+TEST(LessonsProgramTest, FlatFacesBesideGouraudAndPhongOnALowPolySphere) {
+    RgbImage images[2];  // [P pressed]
+    for (const bool phong : {false, true}) {
+        RgbImage& image = images[phong];
+        ASSERT_TRUE(RunSnapshot(Lesson("flat-vs-gouraud-vs-phong", phong ? std::vector<std::string>{"--keys", "1:P"}
+                                                                          : std::vector<std::string>{}),
+                                &image));
+        const int divider = DividerColumn(image);
+        ASSERT_GE(divider, 0) << "no divider";
+        const Neighbours smooth = NeighboursOnDisc(image, 2.2, 0, divider - 1);
+        const Neighbours flat = NeighboursOnDisc(image, 2.2, divider + 1, kWidth);
+        const char* left = phong ? "phong" : "gouraud";
+        ASSERT_GT(smooth.pairs, 5000) << left;
+        ASSERT_GT(flat.pairs, 5000) << left;
+        EXPECT_GT(flat.AlikeShare(), 0.95) << left << ": the flat side's faces are not one colour";
+        EXPECT_GT(flat.jumps, 100) << left << ": the flat side's facets do not show";
+        EXPECT_EQ(0, smooth.jumps) << left << ": the smooth side's colours jump from face to face";
+    }
+    // P shades the left side per pixel: its picture changes, the flat side's not.
+    int leftChanged = 0, rightChanged = 0;
+    for (int y = kLabelRows; y < kHeight; y++) {
+        for (int x = 0; x < kWidth; x++) {
+            const bool changed = std::memcmp(At(images[0], x, y), At(images[1], x, y), 3) != 0;
+            (x < kWidth / 2 ? leftChanged : rightChanged) += changed ? 1 : 0;
+        }
+    }
+    EXPECT_GT(leftChanged, 1000) << "P leaves the left side as it was";
+    EXPECT_EQ(0, rightChanged) << "P changes the flat side";
 }

@@ -34,6 +34,15 @@ test('a lesson in the link opens in the desktop\'s --preset picture, wherever it
   await page.close();
 });
 
+test('the lessons of a single shape and of the orbit camera open in the desktop\'s --preset pictures', async () => {
+  for (const name of ['spot-on-one-quad', 'cube-face-vs-smooth-normals', 'local-viewer-turning',
+                      'flat-vs-gouraud-vs-phong']) {
+    const { page } = await open(`?preset=${name}`);
+    assertMatches(await shot(page), desktop(['--preset', name]), name);
+    await page.close();
+  }
+});
+
 // The page at an address whose query is made in the page, before its
 // script reads it: Python's server takes request lines of at most 64 kB.
 async function openMade(makeQuery) {
