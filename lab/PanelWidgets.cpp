@@ -100,6 +100,10 @@ void Widget(const Setting& setting) {
                 value.v[0] = changed ? kPointOff : value.v[0];
             }
             break;
+        case SettingType::kText:
+            // Given on the command line (--set); here it is shown.
+            ImGui::TextWrapped("%s: %s", setting.label, value.text.empty() ? "(none)" : value.text.c_str());
+            break;
     }
     if (setting.type == SettingType::kColor || setting.type == SettingType::kTriple) {
         for (int i = 0; i < 3; i++) {
