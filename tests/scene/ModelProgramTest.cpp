@@ -2,8 +2,9 @@
 // show: a box written in each format stands where the centring and the
 // scaling put it, whatever its place and size in the file; a refused file
 // leaves the picture as it was and is named in one line; flat shading and
-// the overlay work on the model as on the other shapes; and a model of
-// Debian's assimp-testmodels shows centred.
+// the overlay work on the model as on the other shapes; a model of
+// Debian's assimp-testmodels shows centred; and a save over the file in a
+// running program shows the new model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,18 +17,21 @@
 
 #include "tests/support/ModelFiles.h"
 #include "tests/support/SnapshotRun.h"
+#include "tests/support/StartPaused.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
 const double kTimeout = 30.0;  // a load and a frame on a software driver, on a loaded machine
 
-// A picture as rows of RGB from the top.
+// A picture as rows of RGB from the top, the tool's or the window's.
 struct Picture {
     int width = 0, height = 0;
     const unsigned char* rgb = nullptr;
 
     explicit Picture(const RgbImage& image) : width(image.width), height(image.height), rgb(image.rgb.data()) {}
+    explicit Picture(const Image& image) : width(image.width), height(image.height), rgb(image.rgb.data()) {}
 
     const unsigned char* At(int x, int y) const { return &rgb[3 * (static_cast<std::size_t>(y) * width + x)]; }
     int Red(int x, int y) const { return At(x, y)[0]; }
@@ -105,10 +109,17 @@ int Lines(const std::string& text) { return static_cast<int>(std::count(text.beg
 
 // A box off the origin and of its own size: 4 x 2 x 1 from (10, -3, 0).
 const BoxCorners kWideBox = {{10, -3, 0}, {14, -1, 1}};
+// Another, for a save over the first: 1 x 3 x 1 from the origin.
+const BoxCorners kTallBox = {{0, 0, 0}, {1, 3, 1}};
 
 class ModelProgramTest : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const std::string& bytes) { return WriteFileIn(folder, name, bytes); }
+    // How most editors save: a new file, renamed over the old one.
+    void SaveOver(const std::string& path, const std::string& bytes) {
+        Write(std::filesystem::u8path(path).filename().u8string() + ".new", bytes);
+        ASSERT_EQ(0, std::rename((path + ".new").c_str(), path.c_str()));
+    }
     TempFolder folder{"orvanel-model-program"};
 };
 
@@ -267,4 +278,35 @@ TEST_F(ModelProgramTest, APackageModelStandsCentred) {
     SnapshotText text;
     ASSERT_TRUE(RunSnapshot(Frame({"model=" + root + "/OBJ/box.obj"}), &image, &text)) << text.err;
     EXPECT_TRUE(ShowsSilhouette(Picture(image), SilhouetteOf({{-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}})));
+}
+
+// A save over the model's file while the program runs shows the new
+// model; a save of a file that is refused keeps the model that draws and
+// says why once.
+TEST_F(ModelProgramTest, ASaveOverTheFileReloadsIt) {
+    const std::string path = Write("live.obj", BoxFile(ModelFormat::kObj, kWideBox));
+    const auto shows = [](const BoxCorners& box) {
+        return [box](const Image& image) { return image.width > 0 && ShowsSilhouette(Picture(image), SilhouetteOf(box)); };
+    };
+    auto program = StartPaused({"--set", "angle=0", "--set", "model=" + path}, nullptr, ShaderFile::kProgramCopy,
+                               [](const Image& image) { return RedBounds(Picture(image)).pixels > 0; });
+    ASSERT_NE(nullptr, program);
+    Image image;
+    ASSERT_TRUE(program->GrabWhen(shows(kWideBox), kTimeout, &image));
+
+    SaveOver(path, BoxFile(ModelFormat::kObj, kTallBox));
+    EXPECT_TRUE(program->GrabWhen(shows(kTallBox), kTimeout, &image))
+        << ShowsSilhouette(Picture(image), SilhouetteOf(kTallBox)).message();
+    EXPECT_TRUE(program->WaitForStdout("Orvanel: model " + path + ": 12 triangles (normals made), centred on (0.5, 1.5, "
+                                       "0.5)",
+                                       kTimeout));
+
+    SaveOver(path, "Not a model any more.\n");
+    const std::string refused = "LoadModelFile: Model file " + path + " has no triangles; not loaded.\n";
+    ASSERT_TRUE(WaitUntil([&] { return program->Stderr().find(refused) != std::string::npos; }, kTimeout))
+        << program->Stderr();
+    ASSERT_TRUE(program->Grab(&image));
+    EXPECT_TRUE(ShowsSilhouette(Picture(image), SilhouetteOf(kTallBox)));
+    EXPECT_EQ(1, Lines(program->Stderr())) << program->Stderr();
+    EXPECT_TRUE(program->EndsOnEscape(kTimeout));
 }
