@@ -297,7 +297,16 @@ void AddShapeSettings(std::vector<Setting>* table) {
         [](SceneState& s, int, const SettingValue& v) { SetSceneModel(&s.shapes, v.text); });
     model.help = "An OBJ, PLY, STL or glTF 2.0 file, centred and scaled to the large sphere's size; shown as "
                  "shape=model, in the first sphere's material. Saving the file again reloads it.";
+    // Before the file, so that a copied line loads it once.
+    Setting normals = Switch(
+        "model.normals", [](const SceneState& s, int) { return One(s.shapes.model.normalsByFace ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) { SetSceneModelNormals(&s.shapes, On(v)); });
+    normals.type = SettingType::kChoice;
+    normals.words = {"smooth", "face"};
+    normals.help = "For a file without normals: smooth where the surface bends less than 60 degrees from face "
+                   "to face, or each face its own.";
     if (kSceneLoadsModels) {
+        table->push_back(Labelled(normals, "Mesh", "Made normals (model)"));
         table->push_back(Labelled(model, "Mesh", "Model file"));
     }
     const int shapes = kSceneLoadsModels ? kSceneShapeCount : kSceneShapeCount - 1;

@@ -25,6 +25,7 @@ std::string Point(const VectorR3& p) { return "(" + Number(p.x) + ", " + Number(
 bool LoadSceneModel(const std::string& path, SceneModel* model) {
     ModelLoadOptions options;
     options.radius = kModelRadius;
+    options.madeNormals = model->normalsByFace ? MadeNormals::kByFace : MadeNormals::kSmooth;
     LoadedModel loaded;
     if (!LoadModelFile(path, options, &loaded)) {
         return false;
@@ -36,6 +37,7 @@ bool LoadSceneModel(const std::string& path, SceneModel* model) {
     next.centre = loaded.centre;
     next.scale = loaded.scale;
     next.version = model->version + 1;
+    next.normalsByFace = model->normalsByFace;
     ReportNote("Orvanel: model " + path + ": " + std::to_string(next.mesh.TriangleCount()) + " triangles" +
                (loaded.normalsMade ? " (normals made)" : "") + ", centred on " + Point(next.centre) +
                " and scaled by " + Number(next.scale) + " to fit a sphere of radius " +

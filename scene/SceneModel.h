@@ -25,9 +25,13 @@ struct SceneModel {
     double scale = 1.0;  // from the file's units to the scene's
     // Counts the loads, so that the meshes in OpenGL follow a new one.
     int version = 0;
+    // How normals are made for a file that has none: smooth across the
+    // edges that bend less than the loader's crease, or each face its own.
+    bool normalsByFace = false;
 };
 
-// Reads the file into *model, in place of what it held; false, with the
+// Reads the file into *model, in place of what it held, its normals made
+// as model->normalsByFace says where it has none; false, with the
 // importer's one line naming the file and why, and *model unchanged, for a
 // file that is refused (a build without an importer refuses every file).
 // Says on a successful load where the model was centred and how it was

@@ -93,6 +93,16 @@ bool SetSceneModel(SceneShapes* shapes, const std::string& path) {
     return true;
 }
 
+void SetSceneModelNormals(SceneShapes* shapes, bool byFace) {
+    if (shapes->model.normalsByFace == byFace) {
+        return;
+    }
+    shapes->model.normalsByFace = byFace;
+    if (!shapes->model.path.empty() && !LoadSceneModel(shapes->model.path, &shapes->model)) {
+        shapes->model.normalsByFace = !byFace;  // the mesh that draws still has the others
+    }
+}
+
 bool SetSceneShape(SceneShapes* shapes, int shape) {
     if (shape == static_cast<int>(SceneShape::kModel) && shapes->model.path.empty()) {
         ReportMessage("Orvanel: shape=model shows a model once one is loaded (model=FILE); the shape stays " +

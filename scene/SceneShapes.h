@@ -60,6 +60,9 @@ class MatrixR4;
 // (shape=model); a refused file changes nothing. The empty path lets the
 // model go, and the ring stands in its place. False when refused.
 bool SetSceneModel(SceneShapes* shapes, const std::string& path);
+// model.normals: how a file without normals gets them; a model loaded is
+// loaded again with them (and kept as it was if that is refused).
+void SetSceneModelNormals(SceneShapes* shapes, bool byFace);
 // shape=K: a model only once one is loaded, else the shape stays as it was
 // and a line says why. False then.
 bool SetSceneShape(SceneShapes* shapes, int shape);

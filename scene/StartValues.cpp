@@ -44,6 +44,7 @@ void SetStartValues(SceneState& s) {
     // next loads, as its count of loads moves on.
     s.shapes.model.path.clear();
     s.shapes.model.mesh = MeshData();
+    s.shapes.model.normalsByFace = fresh.shapes.model.normalsByFace;
     s.shapes.model.version++;
 
     s.sceneGlobal = phGlobal();

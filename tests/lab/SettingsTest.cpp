@@ -44,10 +44,37 @@ void StartAfresh() {
     theLab.windowFollowsDisplay = false;
 }
 
+// Writes the text as the named file of the folder; its path.
+std::string WriteIn(const TempFolder& folder, const std::string& name, const std::string& text) {
+    const std::string path = folder.Utf8(name);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(nullptr, file) << path;
+    if (file != nullptr) {
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+    }
+    return path;
+}
+
+int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { StartAfresh(); }
     void TearDown() override { StartAfresh(); }
+};
+
+// The settings of a loaded model, which only a build that loads models has,
+// with a folder for the files a case writes.
+class ModelSettingsTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        if (!kSceneLoadsModels) {
+            GTEST_SKIP() << "this build loads no model files";
+        }
+    }
+    TempFolder folder{"orvanel-settings-model"};
 };
 
 }  // namespace
@@ -355,10 +382,7 @@ TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
 // A text takes one line of UTF-8 as it is written, and nothing else: no
 // control character, no byte that starts or continues no character, no
 // overlong form or surrogate.
-TEST_F(SettingsTest, ATextTakesOneLineOfUtf8) {
-    if (!kSceneLoadsModels) {
-        GTEST_SKIP() << "this build has no text setting (the model's)";
-    }
+TEST_F(ModelSettingsTest, ATextTakesOneLineOfUtf8) {
     const struct {
         std::string text;
         bool taken;
@@ -403,14 +427,7 @@ TEST_F(SettingsTest, AModelLoadsInTheShapesPlaceAndARefusalChangesNothing) {
         return;
     }
     TempFolder folder("orvanel-settings-model");
-    const auto write = [&](const std::string& name, const std::string& text) {
-        const std::string path = folder.Utf8(name);
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(nullptr, file);
-        std::fputs(text.c_str(), file);
-        std::fclose(file);
-        return path;
-    };
+    const auto write = [&](const std::string& name, const std::string& text) { return WriteIn(folder, name, text); };
     const std::string cube = write("cube.obj",
                                    "v 0 0 0\nv 2 0 0\nv 2 2 0\nv 0 2 0\nv 0 0 2\nv 2 0 2\nv 2 2 2\nv 0 2 2\n"
                                    "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 4 8 7 3\nf 1 5 8 4\nf 2 3 7 6\n");
@@ -440,24 +457,67 @@ TEST_F(SettingsTest, AModelLoadsInTheShapesPlaceAndARefusalChangesNothing) {
         EXPECT_EQ(step.path, theScene.shapes.model.path) << step.assignment;
         EXPECT_EQ(step.triangles, theScene.shapes.model.mesh.TriangleCount()) << step.assignment;
         EXPECT_EQ(step.said, messages.Messages().substr(0, step.said.size())) << step.assignment;
-        EXPECT_EQ(step.said.empty() ? 0 : 1, std::count(messages.Messages().begin(), messages.Messages().end(), '\n'))
+        EXPECT_EQ(step.said.empty() ? 0 : 1, Lines(messages.Messages()))
             << step.assignment << ": " << messages.Messages();
     }
+}
+
+// model.normals makes a file's missing normals smooth or each face's own,
+// loading a model that is there again: on a low pyramid the apex's normal
+// is straight up when smooth and tilted with its face when not.
+TEST_F(ModelSettingsTest, TheMadeNormalsAreSmoothOrByFaceAndReloadTheModel) {
+    const std::string path =
+        WriteIn(folder, "roof.obj", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nv 0 0 0.2\nf 1 2 5\nf 2 3 5\nf 3 4 5\nf 4 1 5\n");
+    // The least z of a normal at the apex, the highest corner.
+    const auto apexNormalZ = [] {
+        const MeshData& mesh = theScene.shapes.model.mesh;
+        float top = -1e30f, least = 2.0f;
+        for (int v = 0; v < mesh.VertexCount(); v++) {
+            top = std::max(top, mesh.vertices[v * kMeshStrideFloats + 2]);
+        }
+        for (int v = 0; v < mesh.VertexCount(); v++) {
+            if (mesh.vertices[v * kMeshStrideFloats + 2] == top) {
+                least = std::min(least, mesh.vertices[v * kMeshStrideFloats + kMeshNormalOffset + 2]);
+            }
+        }
+        return least;
+    };
+    const struct {
+        std::string assignment;
+        bool byFace;
+        int loads;  // the lines saying a model loaded
+    } steps[] = {
+        {"model.normals=face", true, 0},
+        {"model=" + path, true, 1},
+        {"model.normals=face", true, 0},
+        {"model.normals=smooth", false, 1},
+        {"model.normals=face", true, 1},
+    };
+    for (const auto& step : steps) {
+        MessageCollector messages;
+        Set(step.assignment.c_str());
+        EXPECT_EQ(step.byFace, theScene.shapes.model.normalsByFace) << step.assignment;
+        EXPECT_EQ(step.loads, Lines(messages.Output())) << step.assignment << ": " << messages.Output();
+        if (!theScene.shapes.model.path.empty()) {
+            EXPECT_EQ(4, theScene.shapes.model.mesh.TriangleCount());
+            if (step.byFace) {
+                EXPECT_LT(apexNormalZ(), 0.999f) << step.assignment;
+            } else {
+                EXPECT_GT(apexNormalZ(), 0.9999f) << step.assignment;
+            }
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"--set", "model.normals=face", "--set", "model=" + path, "--set",
+                                        "shape=model"}),
+              SettingsArguments());
 }
 
 // A loaded model is named before the shape that shows it, so that the
 // copied line loads the file before shape=model asks for it, and says where
 // the model was centred and how it was scaled when it loads.
-TEST_F(SettingsTest, TheArgumentsLoadTheModelBeforeTheyShowIt) {
-    if (!kSceneLoadsModels) {
-        GTEST_SKIP() << "this build loads no model files";
-    }
-    TempFolder folder("orvanel-settings-model");
-    const std::string path = folder.Utf8("wedge.obj");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(nullptr, file);
-    std::fputs("v 0 0 0\nv 4 0 0\nv 0 6 0\nv 0 0 12\nf 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n", file);
-    std::fclose(file);
+TEST_F(ModelSettingsTest, TheArgumentsLoadTheModelBeforeTheyShowIt) {
+    const std::string path =
+        WriteIn(folder, "wedge.obj", "v 0 0 0\nv 4 0 0\nv 0 6 0\nv 0 0 12\nf 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n");
     MessageCollector messages;
     Set(("model=" + path).c_str());
     EXPECT_EQ("Orvanel: model " + path + ": 4 triangles (normals made), centred on (2, 3, 6) and scaled by " +
