@@ -14,6 +14,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FramePacer.h"
+#include "app/LiveModel.h"
 #include "app/LiveShaders.h"
 #include "app/RedrawEvents.h"
 #include "app/Shell.h"
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
     FramePacer pacer;
     while (!glfwWindowShouldClose(window)) {
         pacer.Change(TakeRedrawRequest());
-        if (ServiceLiveShaders()) {
+        const bool shadersServiced = ServiceLiveShaders();
+        if (ServiceLiveModel() || shadersServiced) {
             pacer.Change(1);
         }
         if (pacer.DrawNow(SteadySeconds(), theScene.runAnimation)) {
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
         TeardownScene();
     }
     StopLiveShaders();
+    StopLiveModel();
     glfwTerminate();
     ForgetSceneObjects();
     return 0;

@@ -100,6 +100,13 @@ void Widget(const Setting& setting) {
                 value.v[0] = changed ? kPointOff : value.v[0];
             }
             break;
+        case SettingType::kText: {
+            // Given on the command line (--set); here it is shown, in a
+            // field of a row's height whose text can be copied.
+            std::string shown = value.text.empty() ? "(none)" : value.text;
+            ImGui::InputText(setting.label, shown.data(), shown.size() + 1, ImGuiInputTextFlags_ReadOnly);
+            break;
+        }
     }
     if (setting.type == SettingType::kColor || setting.type == SettingType::kTriple) {
         for (int i = 0; i < 3; i++) {

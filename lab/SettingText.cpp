@@ -92,6 +92,41 @@ std::vector<std::string_view> CommaParts(std::string_view text) {
     }
 }
 
+// What a text setting takes: UTF-8 on one line, at most kMostTextBytes,
+// so that it prints as one word of a command line and of a list.
+constexpr std::size_t kMostTextBytes = 4096;
+bool IsTextLine(std::string_view text) {
+    if (text.size() > kMostTextBytes) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) {
+            return false;
+        }
+        // The length a lead byte gives, and the least code point of that
+        // length, so that an overlong form or a surrogate is refused.
+        const int more = c < 0x80 ? 0 : (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : (c & 0xf8) == 0xf0 ? 3 : -1;
+        if (more < 0 || i + more >= text.size()) {
+            return false;
+        }
+        unsigned long code = more == 0 ? c : c & (0x3f >> more);
+        for (int k = 1; k <= more; k++) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3f);
+        }
+        const unsigned long least[4] = {0, 0x80, 0x800, 0x10000};
+        if (code < least[more] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) {
+            return false;
+        }
+        i += more + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* SettingTypeName(SettingType type) {
@@ -103,6 +138,7 @@ const char* SettingTypeName(SettingType type) {
         case SettingType::kColor: return "color";
         case SettingType::kTriple: return "triple";
         case SettingType::kPoint: return "point";
+        case SettingType::kText: return "text";
     }
     return "";
 }
@@ -128,6 +164,7 @@ std::string SettingRange(const Setting& setting) {
         case SettingType::kPoint:
             return "off|X,Y each " + span + "|@X,Y each " + ShortestText(-setting.max) + ".." +
                    ShortestText(setting.max);
+        case SettingType::kText: return "a line of UTF-8 text (empty for none)";
     }
     return "";
 }
@@ -150,6 +187,7 @@ std::string FormatSettingValue(const Setting& setting, const SettingValue& value
             return value.v[0] == kPointOff ? "off"
                    : (value.v[0] == kPointInScene ? "@" : "") + ShortestText(value.v[1]) + "," +
                          ShortestText(value.v[2]);
+        case SettingType::kText: return value.text;
     }
     return "";
 }
@@ -218,6 +256,13 @@ bool ParseSettingValue(const Setting& setting, std::string_view text, SettingVal
             *value = read;
             return true;
         }
+        case SettingType::kText:
+            if (!IsTextLine(text)) {
+                return false;
+            }
+            read.text = std::string(text);
+            *value = read;
+            return true;
     }
     return false;
 }
@@ -229,7 +274,7 @@ std::string FormatStoredValue(const Setting& setting, const SceneState& state) {
 std::string FormatStoredValue(const Setting& setting, const SceneState& state, const ViewValues& views) {
     const SettingValue stored = ValueIn(setting, state, views);
     // A point of the scene is kept as the double read: its shortest text.
-    if (setting.type == SettingType::kSwitch || setting.type == SettingType::kChoice ||
+    if (setting.type == SettingType::kText || setting.type == SettingType::kSwitch || setting.type == SettingType::kChoice ||
         setting.type == SettingType::kPoint || (setting.sceneMax > 0.0 && stored.v[1] == kPointInScene)) {
         return FormatSettingValue(setting, stored);
     }

@@ -285,13 +285,41 @@ void AddLightingSpace(std::vector<Setting>* table) {
 // normals and the floor under either, in the mesh's section, whose rows
 // follow the sphere mesh's.
 void AddShapeSettings(std::vector<Setting>* table) {
+    // The model before the shape, so that a copied line loads the file
+    // before shape=model asks for it. Loading one shows it.
+    Setting model = Number(
+        "model", SettingType::kText, 0, 0,
+        [](const SceneState& s, int) {
+            SettingValue v;
+            v.text = s.shapes.model.path;
+            return v;
+        },
+        [](SceneState& s, int, const SettingValue& v) { SetSceneModel(&s.shapes, v.text); });
+    model.help = "An OBJ, PLY, STL or glTF 2.0 file, centred and scaled to the large sphere's size; shown as "
+                 "shape=model, in the first sphere's material. Saving the file again reloads it.";
+    // Before the file, so that a copied line loads it once.
+    Setting normals = Switch(
+        "model.normals", [](const SceneState& s, int) { return One(s.shapes.model.normalsByFace ? 1.0 : 0.0); },
+        [](SceneState& s, int, const SettingValue& v) { SetSceneModelNormals(&s.shapes, On(v)); });
+    normals.type = SettingType::kChoice;
+    normals.words = {"smooth", "face"};
+    normals.help = "For a file without normals: smooth where the surface bends less than 60 degrees from face "
+                   "to face, or each face its own.";
+    if (kSceneLoadsModels) {
+        table->push_back(Labelled(normals, "Mesh", "Made normals (model)"));
+        table->push_back(Labelled(model, "Mesh", "Model file"));
+    }
+    const int shapes = kSceneLoadsModels ? kSceneShapeCount : kSceneShapeCount - 1;
     Setting shape = Number(
-        "shape", SettingType::kChoice, 0, kSceneShapeCount - 1,
-        [](const SceneState& s, int) { return One(s.shapes.shape); },
-        [](SceneState& s, int, const SettingValue& v) { s.shapes.shape = static_cast<int>(v.v[0]); });
+        "shape", SettingType::kChoice, 0, shapes - 1, [](const SceneState& s, int) { return One(s.shapes.shape); },
+        [](SceneState& s, int, const SettingValue& v) { SetSceneShape(&s.shapes, static_cast<int>(v.v[0])); });
     shape.words.clear();
-    for (int k = 0; k < kSceneShapeCount; k++) {
+    for (int k = 0; k < shapes; k++) {
         shape.words.push_back(SceneShapeWord(k));
+    }
+    if (!kSceneLoadsModels) {
+        shape.absentWord = SceneShapeWord(static_cast<int>(SceneShape::kModel));
+        shape.absentWhy = "this build loads no model files yet (the Linux build does)";
     }
     table->push_back(Labelled(shape, "Mesh", "Shape"));
     table->push_back(Labelled(Number(
@@ -485,6 +513,9 @@ void KeepViewValues(const ViewValues& views) {
 }
 
 SettingValue Clamped(const Setting& setting, SettingValue value) {
+    if (setting.type == SettingType::kText) {
+        return value;
+    }
     // A point of the scene may lie left of or below the eye axis, and
     // between pixels.
     const bool inScene = setting.type == SettingType::kPoint && value.v[0] == kPointInScene;
@@ -610,6 +641,11 @@ bool ParseAssignment(std::string_view text, Assignment* assignment, std::string*
         return false;
     }
     std::string accepts;
+    if (equals != std::string_view::npos && setting->absentWord != nullptr &&
+        text.substr(equals + 1) == setting->absentWord) {
+        *error = name + "=" + setting->absentWord + " is not taken here: " + setting->absentWhy;
+        return false;
+    }
     if (equals == std::string_view::npos ||
         !ParseSettingValue(*setting, text.substr(equals + 1), &assignment->value, &accepts)) {
         *error = "bad value for " + name + ": it takes " + SettingRange(*setting);

@@ -37,12 +37,15 @@ enum class SettingType {
     kColor,    // R,G,B, each in [min, max]
     kTriple,   // three numbers, each in [min, max]
     kPoint,    // off, X,Y: two whole numbers in [min, max], or @X,Y: two numbers in [-max, max]
+    kText,     // a line of UTF-8 text, such as a file's path; empty when none
 };
 
 // Up to three numbers. A switch is 0 or 1, a choice the index of its word;
-// a point is off, at a pixel or in the scene (below), then X and Y.
+// a point is off, at a pixel or in the scene (below), then X and Y. A text
+// is its text alone.
 struct SettingValue {
     double v[3] = {0.0, 0.0, 0.0};
+    std::string text;
 };
 constexpr double kPointOff = 0.0;
 constexpr double kPointAtPixel = 1.0;   // X, Y: a window pixel, origin top left
@@ -80,6 +83,10 @@ struct Setting {
     // an attenuated light, say); a view shows it disabled when not. Null:
     // always.
     bool (*inEffect)(const SceneState& s, int light) = nullptr;
+    // A word the setting has in other builds but not in this one, and the
+    // line that says so when it is given: shape=model where no model loads.
+    const char* absentWord = nullptr;
+    const char* absentWhy = nullptr;
 
     int Count() const {
         return type == SettingType::kColor || type == SettingType::kTriple || type == SettingType::kPoint ? 3 : 1;

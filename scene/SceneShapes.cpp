@@ -3,8 +3,10 @@
 #include "gl/GlApi.h"
 
 #include <cmath>
+#include <string>
 
 #include "geometry/Shapes.h"
+#include "messages/Messages.h"
 #include "scene/Lights.h"
 #include "scene/Scene.h"
 
@@ -31,11 +33,12 @@ const Placing kPlacings[kSceneShapeCount] = {
     {ShapeKind::kCylinder, 1.5, -1.5, -3.0},
     {ShapeKind::kTorus, 2.5, -1.0, -2.0},
     {ShapeKind::kSphere, 2.5, -2.5, -5.0},
+    {ShapeKind::kSphere, 1.0, -kModelRadius, -2.0 * kModelRadius},  // the loader fits it to the sphere's size
 };
 
 const double kFloorHalfSize = 8.0;  // past the sides of a wide window's view
 
-const char* const kWords[kSceneShapeCount] = {"ring", "plane", "cube", "cylinder", "torus", "sphere"};
+const char* const kWords[kSceneShapeCount] = {"ring", "plane", "cube", "cylinder", "torus", "sphere", "model"};
 
 int Known(int shape) { return shape >= 0 && shape < kSceneShapeCount ? shape : 0; }
 
@@ -72,6 +75,43 @@ void Draw(const GlGeomMesh& mesh, bool edges) {
 }  // namespace
 
 const char* SceneShapeWord(int shape) { return kWords[Known(shape)]; }
+
+bool SetSceneModel(SceneShapes* shapes, const std::string& path) {
+    if (path.empty()) {
+        shapes->model.mesh = MeshData();
+        shapes->model.path.clear();
+        shapes->model.version++;
+        if (shapes->shape == static_cast<int>(SceneShape::kModel)) {
+            shapes->shape = static_cast<int>(SceneShape::kRing);
+        }
+        return true;
+    }
+    if (!LoadSceneModel(path, &shapes->model)) {
+        return false;
+    }
+    shapes->shape = static_cast<int>(SceneShape::kModel);
+    return true;
+}
+
+void SetSceneModelNormals(SceneShapes* shapes, bool byFace) {
+    if (shapes->model.normalsByFace == byFace) {
+        return;
+    }
+    shapes->model.normalsByFace = byFace;
+    if (!shapes->model.path.empty() && !LoadSceneModel(shapes->model.path, &shapes->model)) {
+        shapes->model.normalsByFace = !byFace;  // the mesh that draws still has the others
+    }
+}
+
+bool SetSceneShape(SceneShapes* shapes, int shape) {
+    if (shape == static_cast<int>(SceneShape::kModel) && shapes->model.path.empty()) {
+        ReportMessage("Orvanel: shape=model shows a model once one is loaded (model=FILE); the shape stays " +
+                      std::string(SceneShapeWord(shapes->shape)) + ".\n");
+        return false;
+    }
+    shapes->shape = Known(shape);
+    return true;
+}
 
 void SceneShapes::DeleteGlObjects() {
     for (int flat = 0; flat < 2; flat++) {
@@ -119,19 +159,30 @@ void DrawSingleShape(SceneState& s, int modelviewLoc, bool flat, const phMateria
     SceneShapes& shapes = s.shapes;
     const int shape = Known(shapes.shape);
     const Placing& placing = kPlacings[shape];
+    const bool model = shape == static_cast<int>(SceneShape::kModel);
+    if (model && shapes.model.mesh.indices.empty()) {
+        return;
+    }
     const bool smooth = placing.kind == ShapeKind::kCube && shapes.cubeSmooth;
     SceneShapes::ShapeMesh& built = shapes.shapeMesh[flat ? 1 : 0];
-    if (!built.mesh.Uploaded() || built.shape != shape || built.slices != shapes.slices ||
-        built.stacks != shapes.stacks || built.smooth != smooth) {
-        MeshData mesh = BuildShape(placing.kind, shapes.slices, shapes.stacks, smooth);
-        if (placing.kind == ShapeKind::kCube) {
-            StandOnCorner(&mesh);
+    // A model's mesh is its file's, whatever the tessellation.
+    if (!built.mesh.Uploaded() || built.shape != shape || (!model && built.slices != shapes.slices) ||
+        (!model && built.stacks != shapes.stacks) || built.smooth != smooth ||
+        (model && built.modelVersion != shapes.model.version)) {
+        if (model) {
+            Upload(&built.mesh, shapes.model.mesh, flat);
+        } else {
+            MeshData mesh = BuildShape(placing.kind, shapes.slices, shapes.stacks, smooth);
+            if (placing.kind == ShapeKind::kCube) {
+                StandOnCorner(&mesh);
+            }
+            Upload(&built.mesh, mesh, flat);
         }
-        Upload(&built.mesh, mesh, flat);
         built.shape = shape;
         built.slices = shapes.slices;
         built.stacks = shapes.stacks;
         built.smooth = smooth;
+        built.modelVersion = shapes.model.version;
     }
     UploadMaterial(s, edges != nullptr ? *edges : s.ring[0].material);
     SendModelview(modelviewLoc, placing.z, placing.scale);

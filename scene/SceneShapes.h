@@ -7,11 +7,13 @@
 
 #include "geometry/GlGeomMesh.h"
 #include "lighting/DurEdodu.h"
+#include "scene/SceneModel.h"
 
 // The words of the shape setting, in its order; the first, the ring of six
-// spheres, is the start. A loaded model will follow them.
-enum class SceneShape { kRing, kPlane, kCube, kCylinder, kTorus, kSphere };
-constexpr int kSceneShapeCount = 6;
+// spheres, is the start. The last, a loaded model, is a word only where the
+// build loads models (kSceneLoadsModels).
+enum class SceneShape { kRing, kPlane, kCube, kCylinder, kTorus, kSphere, kModel };
+constexpr int kSceneShapeCount = 7;
 const char* SceneShapeWord(int shape);
 
 // The start's tessellation of a single shape: the sphere mesh's own.
@@ -28,6 +30,8 @@ struct SceneShapes {
     bool flat = false;  // every lit mesh by its faces: shading=flat
     bool overlay = false;  // every lit mesh's edges drawn over it
 
+    SceneModel model;  // what shape=model draws, once a file has loaded
+
     phMaterial floorMaterial;
     phMaterial edgeMaterial;  // black whatever the lighting: the edges show on any lit surface
 
@@ -38,6 +42,7 @@ struct SceneShapes {
         GlGeomMesh mesh;
         int shape = -1, slices = 0, stacks = 0;
         bool smooth = false;
+        int modelVersion = 0;
     };
     ShapeMesh shapeMesh[2];  // [flat]
     GlGeomMesh flatSphere;   // the ring's spheres by their faces
@@ -50,6 +55,17 @@ struct SceneShapes {
 
 struct SceneState;
 class MatrixR4;
+
+// model=PATH: loads the file in place of the model held and shows it
+// (shape=model); a refused file changes nothing. The empty path lets the
+// model go, and the ring stands in its place. False when refused.
+bool SetSceneModel(SceneShapes* shapes, const std::string& path);
+// model.normals: how a file without normals gets them; a model loaded is
+// loaded again with them (and kept as it was if that is refused).
+void SetSceneModelNormals(SceneShapes* shapes, bool byFace);
+// shape=K: a model only once one is loaded, else the shape stays as it was
+// and a line says why. False then.
+bool SetSceneShape(SceneShapes* shapes, int shape);
 
 // Draws a ring sphere with the sphere mesh, or, flat, with its per-face
 // version; with edges, the mesh's edges.

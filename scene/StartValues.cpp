@@ -40,6 +40,12 @@ void SetStartValues(SceneState& s) {
     s.shapes.floor = fresh.shapes.floor;
     s.shapes.flat = fresh.shapes.flat;
     s.shapes.overlay = fresh.shapes.overlay;
+    // No model: a mesh in OpenGL from one before is built again when the
+    // next loads, as its count of loads moves on.
+    s.shapes.model.path.clear();
+    s.shapes.model.mesh = MeshData();
+    s.shapes.model.normalsByFace = fresh.shapes.model.normalsByFace;
+    s.shapes.model.version++;
 
     s.sceneGlobal = phGlobal();
     s.sceneGlobal.GlobalAmbientColor.Set(0.2, 0.2, 0.2);

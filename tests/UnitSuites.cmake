@@ -41,10 +41,14 @@ orvanel_unit_suite(platform_tests SOURCES platform/FilesTest.cpp support/TempFol
 orvanel_unit_suite(file_watch_notices_tests SOURCES platform/FileWatchNoticesTest.cpp LIBS platform unitsupport)
 orvanel_unit_suite(shaders_tests SOURCES shaders/GlShaderMgrTest.cpp shaders/ShaderLogLinesTest.cpp
                    shaders/ProgramErrorLinesTest.cpp shaders/ShaderLogLinesLargeTest.cpp LIBS shaderfiles)
+# Small model files the cases write, for the loader's suite and the
+# program's.
+add_library(modelfiles STATIC ${support}/ModelFiles.cpp ${support}/ModelFiles.h)
+target_link_libraries(modelfiles PUBLIC orvanel_options unitsupport)
 # The model loader; the sample models of assimp-testmodels are read where
 # Debian's package put them, and their cases are skipped without it, as on
 # Windows, which has no such package.
-orvanel_unit_suite(model_tests SOURCES model/ModelFileTest.cpp LIBS model messages unitsupport)
+orvanel_unit_suite(model_tests SOURCES model/ModelFileTest.cpp LIBS model messages unitsupport modelfiles)
 set(models "")
 if(NOT WIN32)
   find_path(ORVANEL_ASSIMP_MODELS OBJ/box.obj PATHS /usr/share/assimp/models /usr/share/assimp-testmodels

@@ -202,10 +202,10 @@ TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {
     ASSERT_TRUE(program->WaitForExit(kTimeout, &status));
     EXPECT_EQ(0, status);
     const std::string out = program->Stdout();
-    // 16 settings of the scene, 5 of its shape, 10 for each of 8 lights, 2
-    // of the ring, 2 colours of each of its 6 spheres, 3 to explain, 3 of
-    // the lighting space, 1 of the window, 9 of the camera.
-    EXPECT_EQ(131u, LineCount(out));
+    // 16 settings of the scene, 7 of its shape and model, 10 for each of 8
+    // lights, 2 of the ring, 2 colours of each of its 6 spheres, 3 to
+    // explain, 3 of the lighting space, 1 of the window, 9 of the camera.
+    EXPECT_EQ(133u, LineCount(out));
     for (const char* line : {"lights\tinteger\t1..8\t1\n", "light1.diffuse\tcolor\tR,G,B each 0..1\t1,1,1\n",
                              "light3.cutoff\treal\t0..90\t90\n", "camera\tchoice\torbit|top\ttop\n", "camera.pitch\treal\t-89..89\t30\n",
                              "light8.attenuation\ttriple\tX,Y,Z each 0..1000\t1,0,0\n",
@@ -217,7 +217,9 @@ TEST(CommandLineTest, ListSettingsGivesEveryNameWithItsTypeRangeAndStartValue) {
                              "lighting.space\tchoice\tlinear|display\tdisplay\n",
                              "exposure\treal\t0.0625..16\t1\n", "clipping\tswitch\ton|off\toff\n",
                              "window.scale\tswitch\tauto|1\t1\n",
-                             "shape\tchoice\tplane|cube|cylinder|torus|sphere|ring\tring\n",
+                             "shape\tchoice\tplane|cube|cylinder|torus|sphere|model|ring\tring\n",
+                             "model.normals\tchoice\tface|smooth\tsmooth\n",
+                             "model\ttext\ta line of UTF-8 text (empty for none)\t\n",
                              "shape.slices\tinteger\t1..256\t16\n", "floor\tswitch\ton|off\toff\n",
                              "wireframe.overlay\tswitch\ton|off\toff\n"}) {
         EXPECT_NE(std::string::npos, out.find(line)) << line;

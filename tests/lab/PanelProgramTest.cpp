@@ -331,9 +331,10 @@ TEST(PanelProgramTest, TheShapesListAndTheFloorsBoxChangeTheScene) {
     ASSERT_TRUE(Settled(program.get(), &start));
     const int meshY = kShadingHeaderY + 2 * 23;
     ASSERT_TRUE(ClickAndSee(program.get(), 60, meshY, 8, meshY + 15, kPanelRight, meshY + 60));
-    // Its rows: the sphere mesh's slices and stacks, the shape's list, its
-    // slices and stacks, the cube's corners, the floor, the edges.
-    const int shapeY = meshY + 3 * 23, floorY = meshY + 7 * 23;
+    // Its rows: the sphere mesh's slices and stacks, the model's made
+    // normals and its file, the shape's list, its slices and stacks, the
+    // cube's corners, the floor, the edges.
+    const int shapeY = meshY + 5 * 23, floorY = meshY + 9 * 23;
     ASSERT_TRUE(ClickAndSee(program.get(), 150, shapeY, 8, shapeY + 12, kPanelRight, shapeY + 120))
         << "the shape's list did not open";
     // The list's words, 17 pixels apart under the box: ring, plane, cube.
@@ -349,12 +350,12 @@ TEST(PanelProgramTest, TheShapesListAndTheFloorsBoxChangeTheScene) {
     ASSERT_TRUE(program->GrabWhen([&](const Image& i) { return !SameScene(i, shaped); }, kTimeout, &floored))
         << "the Floor box did not change the scene";
     ASSERT_TRUE(Park(program.get(), kSpecularBoxX, floorY));
-    // The buttons' row, under the eight rows of the unfolded section.
-    ASSERT_TRUE(program->Click(230, kButtonsY + 8 * 23));
+    // The buttons' row, under the ten rows of the unfolded section.
+    ASSERT_TRUE(program->Click(230, kButtonsY + 10 * 23));
     const std::string expected = "Orvanel --panel --set paused=on --set shape=cube --set floor=on\n";
     EXPECT_TRUE(WaitUntil([&] { return program->Stdout().find(expected) != std::string::npos; }, kTimeout))
         << program->Stdout();
-    ASSERT_TRUE(Park(program.get(), 230, kButtonsY + 8 * 23));
+    ASSERT_TRUE(Park(program.get(), 230, kButtonsY + 10 * 23));
     ASSERT_TRUE(Settled(program.get(), &floored));
     std::vector<std::string> args = Words(expected);
     args.erase(args.begin());

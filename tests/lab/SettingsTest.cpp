@@ -5,7 +5,9 @@
 // registered).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,7 +17,9 @@
 #include "lab/NumberText.h"
 #include "lab/Settings.h"
 #include "scene/Scene.h"
+#include "messages/Messages.h"
 #include "tests/support/PlatformRuntime.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -40,10 +44,37 @@ void StartAfresh() {
     theLab.windowFollowsDisplay = false;
 }
 
+// Writes the text as the named file of the folder; its path.
+std::string WriteIn(const TempFolder& folder, const std::string& name, const std::string& text) {
+    const std::string path = folder.Utf8(name);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(nullptr, file) << path;
+    if (file != nullptr) {
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+    }
+    return path;
+}
+
+int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { StartAfresh(); }
     void TearDown() override { StartAfresh(); }
+};
+
+// The settings of a loaded model, which only a build that loads models has,
+// with a folder for the files a case writes.
+class ModelSettingsTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        if (!kSceneLoadsModels) {
+            GTEST_SKIP() << "this build loads no model files";
+        }
+    }
+    TempFolder folder{"orvanel-settings-model"};
 };
 
 }  // namespace
@@ -276,9 +307,12 @@ TEST_F(SettingsTest, AStoredValuePrintsAsTheShortestTextThatStoresItAgain) {
 }
 
 TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
+    // The shape's words, a model among them where this build loads one.
+    const std::string shapes = std::string("bad value for shape: it takes plane|cube|cylinder|torus|sphere|") +
+                               (kSceneLoadsModels ? "model|" : "") + "ring";
     const struct {
-        const char* assignment;
-        const char* error;
+        std::string assignment;
+        std::string error;
     } cases[] = {
         {"lights=0", "bad value for lights: it takes 1..8"},
         {"lights=9", "bad value for lights: it takes 1..8"},
@@ -289,9 +323,8 @@ TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
         {"specular=yes", "bad value for specular: it takes on|off"},
         {"shading=faceted", "bad value for shading: it takes phong|flat|gouraud"},
         {"step=0.2", "bad value for step: it takes 0..0.1"},
-        // A model comes with the model loader; until then the word is not one of the shape's.
-        {"shape=model", "bad value for shape: it takes plane|cube|cylinder|torus|sphere|ring"},
-        {"shape=", "bad value for shape: it takes plane|cube|cylinder|torus|sphere|ring"},
+        {"shape=", shapes},
+        {"shape=models", shapes},
         {"shape.slices=0", "bad value for shape.slices: it takes 1..256"},
         {"shape.stacks=257", "bad value for shape.stacks: it takes 1..256"},
         {"shape.stacks=2.5", "bad value for shape.stacks: it takes 1..256"},
@@ -344,6 +377,153 @@ TEST_F(SettingsTest, ValuesOutsideTheirFormOrRangeAreRefused) {
     // Nothing of it reached the scene.
     EXPECT_EQ(1, theScene.sceneGlobal.NumLights);
     EXPECT_EQ(0.02, theScene.lightStep);
+}
+
+// A text takes one line of UTF-8 as it is written, and nothing else: no
+// control character, no byte that starts or continues no character, no
+// overlong form or surrogate.
+TEST_F(ModelSettingsTest, ATextTakesOneLineOfUtf8) {
+    const struct {
+        std::string text;
+        bool taken;
+    } cases[] = {
+        {"", true},
+        {"models/cube.obj", true},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82.obj", true},
+        {"a\tb", false},
+        {"a\nb", false},
+        {"a\x7f", false},
+        {"\xff", false},
+        {"\xc3", false},
+        {"\xc3(", false},
+        {"\xc0\xaf", false},
+        {"\xed\xa0\x80", false},
+        {"\xf4\x90\x80\x80", false},
+        {std::string(4096, 'a'), true},
+        {std::string(4097, 'a'), false},
+    };
+    for (const auto& c : cases) {
+        Assignment assignment;
+        std::string error;
+        EXPECT_EQ(c.taken, ParseAssignment("model=" + c.text, &assignment, &error)) << c.text;
+        if (c.taken) {
+            EXPECT_EQ(c.text, assignment.value.text);
+        } else {
+            EXPECT_EQ("bad value for model: it takes a line of UTF-8 text (empty for none)", error);
+        }
+    }
+}
+
+// model=FILE loads the file and shows it in the shape's place; a refused
+// file, or shape=model before any model, changes nothing and says why in
+// one line; the empty path lets the model go. Where no model loads, the
+// word is refused with the reason.
+TEST_F(SettingsTest, AModelLoadsInTheShapesPlaceAndARefusalChangesNothing) {
+    if (!kSceneLoadsModels) {
+        std::string error;
+        EXPECT_FALSE(ApplyAssignment("shape=model", &error));
+        EXPECT_EQ("shape=model is not taken here: this build loads no model files yet (the Linux build does)", error);
+        EXPECT_EQ(nullptr, FindSetting("model"));
+        return;
+    }
+    TempFolder folder("orvanel-settings-model");
+    const auto write = [&](const std::string& name, const std::string& text) { return WriteIn(folder, name, text); };
+    const std::string cube = write("cube.obj",
+                                   "v 0 0 0\nv 2 0 0\nv 2 2 0\nv 0 2 0\nv 0 0 2\nv 2 0 2\nv 2 2 2\nv 0 2 2\n"
+                                   "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 4 8 7 3\nf 1 5 8 4\nf 2 3 7 6\n");
+    const std::string empty = write("empty.obj", "");
+    const std::string missing = folder.Utf8("missing.obj");
+    const struct {
+        std::string assignment;
+        const char* shape;     // the shape's word after it
+        std::string path;      // the model's
+        int triangles;
+        std::string said;      // the start of what it said on standard error, if anything
+    } steps[] = {
+        {"shape=model", "ring", "", 0,
+         "Orvanel: shape=model shows a model once one is loaded (model=FILE); the shape stays ring.\n"},
+        {"shape=cube", "cube", "", 0, ""},
+        {"model=" + missing, "cube", "", 0, "LoadModelFile: Model file " + missing + " could not be opened"},
+        {"model=" + cube, "model", cube, 12, ""},
+        {"shape=torus", "torus", cube, 12, ""},
+        {"shape=model", "model", cube, 12, ""},
+        {"model=" + empty, "model", cube, 12, "LoadModelFile: Model file " + empty + " "},
+        {"model=", "ring", "", 0, ""},
+    };
+    for (const auto& step : steps) {
+        MessageCollector messages;
+        Set(step.assignment.c_str());
+        EXPECT_STREQ(step.shape, SceneShapeWord(theScene.shapes.shape)) << step.assignment;
+        EXPECT_EQ(step.path, theScene.shapes.model.path) << step.assignment;
+        EXPECT_EQ(step.triangles, theScene.shapes.model.mesh.TriangleCount()) << step.assignment;
+        EXPECT_EQ(step.said, messages.Messages().substr(0, step.said.size())) << step.assignment;
+        EXPECT_EQ(step.said.empty() ? 0 : 1, Lines(messages.Messages()))
+            << step.assignment << ": " << messages.Messages();
+    }
+}
+
+// model.normals makes a file's missing normals smooth or each face's own,
+// loading a model that is there again: on a low pyramid the apex's normal
+// is straight up when smooth and tilted with its face when not.
+TEST_F(ModelSettingsTest, TheMadeNormalsAreSmoothOrByFaceAndReloadTheModel) {
+    const std::string path =
+        WriteIn(folder, "roof.obj", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nv 0 0 0.2\nf 1 2 5\nf 2 3 5\nf 3 4 5\nf 4 1 5\n");
+    // The least z of a normal at the apex, the highest corner.
+    const auto apexNormalZ = [] {
+        const MeshData& mesh = theScene.shapes.model.mesh;
+        float top = -1e30f, least = 2.0f;
+        for (int v = 0; v < mesh.VertexCount(); v++) {
+            top = std::max(top, mesh.vertices[v * kMeshStrideFloats + 2]);
+        }
+        for (int v = 0; v < mesh.VertexCount(); v++) {
+            if (mesh.vertices[v * kMeshStrideFloats + 2] == top) {
+                least = std::min(least, mesh.vertices[v * kMeshStrideFloats + kMeshNormalOffset + 2]);
+            }
+        }
+        return least;
+    };
+    const struct {
+        std::string assignment;
+        bool byFace;
+        int loads;  // the lines saying a model loaded
+    } steps[] = {
+        {"model.normals=face", true, 0},
+        {"model=" + path, true, 1},
+        {"model.normals=face", true, 0},
+        {"model.normals=smooth", false, 1},
+        {"model.normals=face", true, 1},
+    };
+    for (const auto& step : steps) {
+        MessageCollector messages;
+        Set(step.assignment.c_str());
+        EXPECT_EQ(step.byFace, theScene.shapes.model.normalsByFace) << step.assignment;
+        EXPECT_EQ(step.loads, Lines(messages.Output())) << step.assignment << ": " << messages.Output();
+        if (!theScene.shapes.model.path.empty()) {
+            EXPECT_EQ(4, theScene.shapes.model.mesh.TriangleCount());
+            if (step.byFace) {
+                EXPECT_LT(apexNormalZ(), 0.999f) << step.assignment;
+            } else {
+                EXPECT_GT(apexNormalZ(), 0.9999f) << step.assignment;
+            }
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"--set", "model.normals=face", "--set", "model=" + path, "--set",
+                                        "shape=model"}),
+              SettingsArguments());
+}
+
+// A loaded model is named before the shape that shows it, so that the
+// copied line loads the file before shape=model asks for it, and says where
+// the model was centred and how it was scaled when it loads.
+TEST_F(ModelSettingsTest, TheArgumentsLoadTheModelBeforeTheyShowIt) {
+    const std::string path =
+        WriteIn(folder, "wedge.obj", "v 0 0 0\nv 4 0 0\nv 0 6 0\nv 0 0 12\nf 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n");
+    MessageCollector messages;
+    Set(("model=" + path).c_str());
+    EXPECT_EQ("Orvanel: model " + path + ": 4 triangles (normals made), centred on (2, 3, 6) and scaled by " +
+                  "0.357143 to fit a sphere of radius 2.5.\n",
+              messages.Output());
+    EXPECT_EQ((std::vector<std::string>{"--set", "model=" + path, "--set", "shape=model"}), SettingsArguments());
 }
 
 TEST_F(SettingsTest, ValuesReadAsAPersonWritesThem) {

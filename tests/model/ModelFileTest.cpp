@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "messages/Messages.h"
+#include "tests/support/ModelFiles.h"
 #include "tests/support/PipesAndDevices.h"
 #include "tests/support/TempFolder.h"
 
@@ -169,12 +170,7 @@ private:
 
 class ModelFileTest : public ::testing::Test {
 protected:
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = folder.Utf8(name);
-        std::ofstream out(std::filesystem::u8path(path), std::ios::binary);
-        out << bytes;
-        return path;
-    }
+    std::string Write(const std::string& name, const std::string& bytes) { return WriteFileIn(folder, name, bytes); }
 
     // Loads the file, with nothing said on success.
     LoadedModel Load(const std::string& path, const ModelLoadOptions& options = {}) {
@@ -336,22 +332,6 @@ TEST_F(ModelFileTest, PlyAndAsciiStl) {
         EXPECT_GT(SignedVolume6(model.mesh), 0);
         EXPECT_EQ(ShareOfNormalsWithWinding(model.mesh), 1.0);
     }
-}
-
-std::string Base64(const std::vector<unsigned char>& bytes) {
-    static const char* const kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-        std::uint32_t word = 0;
-        for (std::size_t k = 0; k < 3; ++k) {
-            word = (word << 8) | (k < n ? bytes[i + k] : 0);
-        }
-        for (std::size_t k = 0; k < 4; ++k) {
-            text += k <= n ? kDigits[(word >> (18 - 6 * k)) & 63] : '=';
-        }
-    }
-    return text;
 }
 
 template <typename T>

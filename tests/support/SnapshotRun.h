@@ -10,3 +10,9 @@
 // Runs orvanel-snapshot with the arguments and --out shot.png; true when
 // it ended with 0 and its PNG reads back into *image.
 bool RunSnapshot(const std::vector<std::string>& args, RgbImage* image);
+// The same, with what it wrote on standard output and standard error.
+struct SnapshotText {
+    std::string out;
+    std::string err;
+};
+bool RunSnapshot(const std::vector<std::string>& args, RgbImage* image, SnapshotText* text);
