@@ -9,34 +9,7 @@
 #include "tests/support/OrvanelProcess.h"
 #include "tests/windows/WineRun.h"
 
-namespace {
-
-// The Linux program's text as a build without the model importer prints
-// it: no rows of the model's settings, no model among the shape's words.
-std::string WithoutModels(const std::string& text) {
-    std::string kept;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t end = text.find('\n', from);
-        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-        std::string line = text.substr(from, next - from);
-        from = next;
-        if (line.rfind("model\t", 0) == 0 || line.rfind("model.normals\t", 0) == 0) {
-            continue;
-        }
-        const std::size_t word = line.rfind("shape\t", 0) == 0 ? line.find("|model|") : std::string::npos;
-        if (word != std::string::npos) {
-            line.erase(word, 6);
-        }
-        kept += line;
-    }
-    return kept;
-}
-
-}  // namespace
-
-// Options that print and end: the same bytes and the same status as on
-// Linux, but for the model's settings, which the Windows build has not yet.
+// Options that print and end: the same bytes and the same status as on Linux.
 TEST(WineProgramTest, PrintingOptionsMatchTheLinuxProgram) {
     const struct {
         std::vector<std::string> args;
@@ -56,12 +29,9 @@ TEST(WineProgramTest, PrintingOptionsMatchTheLinuxProgram) {
         EXPECT_EQ(onWine.status, c.status);
         EXPECT_EQ(onLinux.status, c.status);
         EXPECT_NE((onWine.out + onWine.err).find(c.expected), std::string::npos) << onWine.out << onWine.err;
-        EXPECT_EQ(onWine.out, WithoutModels(onLinux.out));
+        EXPECT_EQ(onWine.out, onLinux.out);
         EXPECT_EQ(onWine.err, onLinux.err);
     }
-    // What is taken out is there on Linux to take.
-    const Outcome listed = RunToEnd(OnLinux(OrvanelExecutable(), {"--list-settings"}));
-    EXPECT_NE(listed.out, WithoutModels(listed.out));
 }
 
 // Started paused, it reports what it runs on and prints the key guide, and
