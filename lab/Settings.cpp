@@ -319,7 +319,7 @@ void AddShapeSettings(std::vector<Setting>* table) {
     }
     if (!kSceneLoadsModels) {
         shape.absentWord = SceneShapeWord(static_cast<int>(SceneShape::kModel));
-        shape.absentWhy = "this build loads no model files yet (the Linux build does)";
+        shape.absentWhy = "the page loads no model files yet (the desktop builds do)";
     }
     table->push_back(Labelled(shape, "Mesh", "Shape"));
     table->push_back(Labelled(Number(

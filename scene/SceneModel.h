@@ -10,8 +10,8 @@
 #include "geometry/Shapes.h"
 #include "math/LinearR4.h"
 
-// Whether this build reads model files at all: the Linux build does, through
-// assimp; the others refuse shape=model until their importer comes.
+// Whether this build reads model files at all: the desktop builds do, through
+// assimp; the page refuses shape=model until its importer comes.
 extern const bool kSceneLoadsModels;
 
 // A model fits the sphere of this radius about its centre, the large

@@ -422,7 +422,7 @@ TEST_F(SettingsTest, AModelLoadsInTheShapesPlaceAndARefusalChangesNothing) {
     if (!kSceneLoadsModels) {
         std::string error;
         EXPECT_FALSE(ApplyAssignment("shape=model", &error));
-        EXPECT_EQ("shape=model is not taken here: this build loads no model files yet (the Linux build does)", error);
+        EXPECT_EQ("shape=model is not taken here: the page loads no model files yet (the desktop builds do)", error);
         EXPECT_EQ(nullptr, FindSetting("model"));
         return;
     }
