@@ -1,4 +1,4 @@
-// The Linux build's model: assimp through the model loader.
+// The desktop builds' model: assimp through the model loader.
 #include "scene/SceneModel.h"
 
 #include <cstdio>
