@@ -53,10 +53,14 @@ void Upload(GlGeomMesh* mesh, const MeshData& data, bool flat) {
     mesh->Upload(flat ? FlatMesh(data) : data, 0, 1);
 }
 
-void SendModelview(int location, double z, double scale) {
-    MatrixR4 modelview = theScene.viewMatrix;
+MatrixR4 Placed(const MatrixR4& view, double z, double scale) {
+    MatrixR4 modelview = view;
     modelview.MultTranslate(0.0, 0.0, z);
     modelview.MultScale(scale);
+    return modelview;
+}
+
+void SendModelview(int location, const MatrixR4& modelview) {
     modelview.ToFloatArray(theScene.matEntries);
     glUniformMatrix4fv(location, 1, GL_FALSE, theScene.matEntries);
 }
@@ -85,7 +89,7 @@ void SceneShapes::DeleteGlObjects() {
 void SceneShapes::ForgetGlObjects() {
     for (int flat = 0; flat < 2; flat++) {
         shapeMesh[flat].mesh.ForgetGlObjects();
-        shapeMesh[flat].shape = -1;
+        shapeMesh[flat].build = ShapeBuild();
         floorMesh[flat].ForgetGlObjects();
     }
     flatSphere.ForgetGlObjects();
@@ -115,26 +119,45 @@ void RenderRingSphere(SceneState& s, bool flat, bool edges) {
     }
 }
 
+ShapeBuild SingleShapeBuild(const SceneShapes& shapes) {
+    ShapeBuild build;
+    build.shape = Known(shapes.shape);
+    build.slices = shapes.slices;
+    build.stacks = shapes.stacks;
+    build.smooth = kPlacings[build.shape].kind == ShapeKind::kCube && shapes.cubeSmooth;
+    return build;
+}
+
+MeshData BuildSingleShape(const ShapeBuild& build) {
+    const ShapeKind kind = kPlacings[Known(build.shape)].kind;
+    MeshData mesh = BuildShape(kind, build.slices, build.stacks, build.smooth);
+    if (kind == ShapeKind::kCube) {
+        StandOnCorner(&mesh);
+    }
+    return mesh;
+}
+
+MatrixR4 SingleShapeModelview(const SceneState& s) {
+    const Placing& placing = kPlacings[Known(s.shapes.shape)];
+    return Placed(s.viewMatrix, placing.z, placing.scale);
+}
+
+MeshData BuildFloor() { return BuildShape(ShapeKind::kPlane, kFloorQuads, kFloorQuads); }
+
+MatrixR4 FloorModelview(const SceneState& s) {
+    return Placed(s.viewMatrix, kPlacings[Known(s.shapes.shape)].floorZ, kFloorHalfSize);
+}
+
 void DrawSingleShape(SceneState& s, int modelviewLoc, bool flat, const phMaterial* edges) {
     SceneShapes& shapes = s.shapes;
-    const int shape = Known(shapes.shape);
-    const Placing& placing = kPlacings[shape];
-    const bool smooth = placing.kind == ShapeKind::kCube && shapes.cubeSmooth;
+    const ShapeBuild build = SingleShapeBuild(shapes);
     SceneShapes::ShapeMesh& built = shapes.shapeMesh[flat ? 1 : 0];
-    if (!built.mesh.Uploaded() || built.shape != shape || built.slices != shapes.slices ||
-        built.stacks != shapes.stacks || built.smooth != smooth) {
-        MeshData mesh = BuildShape(placing.kind, shapes.slices, shapes.stacks, smooth);
-        if (placing.kind == ShapeKind::kCube) {
-            StandOnCorner(&mesh);
-        }
-        Upload(&built.mesh, mesh, flat);
-        built.shape = shape;
-        built.slices = shapes.slices;
-        built.stacks = shapes.stacks;
-        built.smooth = smooth;
+    if (!built.mesh.Uploaded() || !(built.build == build)) {
+        Upload(&built.mesh, BuildSingleShape(build), flat);
+        built.build = build;
     }
     UploadMaterial(s, edges != nullptr ? *edges : s.ring[0].material);
-    SendModelview(modelviewLoc, placing.z, placing.scale);
+    SendModelview(modelviewLoc, SingleShapeModelview(s));
     Draw(built.mesh, edges != nullptr);
 }
 
@@ -145,9 +168,9 @@ void DrawFloor(SceneState& s, int modelviewLoc, bool flat, const phMaterial* edg
     }
     GlGeomMesh& floor = shapes.floorMesh[flat ? 1 : 0];
     if (!floor.Uploaded()) {
-        Upload(&floor, BuildShape(ShapeKind::kPlane, kFloorQuads, kFloorQuads), flat);
+        Upload(&floor, BuildFloor(), flat);
     }
     UploadMaterial(s, edges != nullptr ? *edges : shapes.floorMaterial);
-    SendModelview(modelviewLoc, kPlacings[Known(shapes.shape)].floorZ, kFloorHalfSize);
+    SendModelview(modelviewLoc, FloorModelview(s));
     Draw(floor, edges != nullptr);
 }
