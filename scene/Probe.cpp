@@ -70,7 +70,7 @@ const HostMesh& FloorMesh() {
 }
 
 // The pixel's ray in eye space: from the near plane (t = 0) to the far
-// one (t = 1), through which nothing drawn lies outside.
+// one (t = 1): outside that span nothing is drawn.
 struct EyeRay {
     VectorR3 from, along;
 };
