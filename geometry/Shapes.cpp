@@ -201,6 +201,29 @@ MeshData BuildShape(ShapeKind kind, int slices, int stacks, bool smoothCorners) 
     return mesh;
 }
 
+void FaceNormal(const float* a, const float* b, const float* c, float normal[3]) {
+    const float* corner[3] = {a, b, c};
+    // The cross product of two edges in double precision: a long thin
+    // triangle of a fine mesh keeps its direction.
+    double e1[3], e2[3];
+    for (int k = 0; k < 3; k++) {
+        e1[k] = static_cast<double>(corner[1][k]) - corner[0][k];
+        e2[k] = static_cast<double>(corner[2][k]) - corner[0][k];
+    }
+    double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+    double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (length == 0.0) {
+        for (int k = 0; k < 3; k++) {
+            n[k] = static_cast<double>(corner[0][kMeshNormalOffset + k]) + corner[1][kMeshNormalOffset + k] +
+                   corner[2][kMeshNormalOffset + k];
+        }
+        length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    }
+    for (int k = 0; k < 3; k++) {
+        normal[k] = static_cast<float>(length > 0.0 ? n[k] / length : 0.0);
+    }
+}
+
 MeshData FlatMesh(const MeshData& mesh) {
     MeshData flat;
     flat.vertices.reserve(mesh.indices.size() * kMeshStrideFloats);
@@ -210,25 +233,8 @@ MeshData FlatMesh(const MeshData& mesh) {
         for (int k = 0; k < 3; k++) {
             corner[k] = &mesh.vertices[static_cast<std::size_t>(mesh.indices[t + k]) * kMeshStrideFloats];
         }
-        // The cross product of two edges in double precision: a long thin
-        // triangle of a fine mesh keeps its direction.
-        double e1[3], e2[3];
-        for (int k = 0; k < 3; k++) {
-            e1[k] = static_cast<double>(corner[1][k]) - corner[0][k];
-            e2[k] = static_cast<double>(corner[2][k]) - corner[0][k];
-        }
-        double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
-        double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        if (length == 0.0) {
-            for (int k = 0; k < 3; k++) {
-                n[k] = static_cast<double>(corner[0][kMeshNormalOffset + k]) + corner[1][kMeshNormalOffset + k] +
-                       corner[2][kMeshNormalOffset + k];
-            }
-            length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        }
-        for (double& x : n) {
-            x = length > 0.0 ? x / length : 0.0;
-        }
+        float n[3];
+        FaceNormal(corner[0], corner[1], corner[2], n);
         for (int k = 0; k < 3; k++) {
             flat.indices.push_back(static_cast<unsigned int>(flat.VertexCount()));
             PutVertex(&flat, corner[k][0], corner[k][1], corner[k][2], n[0], n[1], n[2]);

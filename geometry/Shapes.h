@@ -78,6 +78,9 @@ MeshData BuildShape(ShapeKind kind, int slices, int stacks, bool smoothCorners =
 // positions, in their winding order), indices 0, 1, 2, ... A triangle with
 // no area keeps its corners' mean normal.
 MeshData FlatMesh(const MeshData& mesh);
+// The normal FlatMesh gives a triangle, from its three corners' vertices
+// (kMeshStrideFloats each, as a mesh holds them), as it stores it.
+void FaceNormal(const float* a, const float* b, const float* c, float normal[3]);
 
 // Every position and normal turned by a rotation, given by rows.
 void RotateMesh(MeshData* mesh, const double rotation[3][3]);

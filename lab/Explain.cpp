@@ -9,6 +9,7 @@
 #include "lab/Lab.h"
 #include "lab/NumberText.h"
 #include "lab/Settings.h"
+#include "math/ViewMatrices.h"
 #include "messages/Messages.h"
 #include "scene/Compare.h"
 #include "scene/Framing.h"
@@ -181,28 +182,71 @@ void LightLines(std::vector<std::string>* lines, const LightingAtPoint& eq, cons
     lines->push_back(Line(light + ".specular", t.specular));
 }
 
+// The frame the eye-space vectors are in, and where the world stands in it.
+std::string SpaceLine() {
+    const MatrixR4& view = theScene.viewMatrix;
+    if (theScene.camera.kind == CameraKind::kTop) {
+        return Format("space = eye space: the eye at the origin looks down -z, the ring at z = %g", view.m[14]);
+    }
+    return Format("space = eye space: the eye at the origin looks down -z, the world's origin at (%.6f, %.6f, %.6f)",
+                  view.m[12], view.m[13], view.m[14]);
+}
+
+// The point and the vectors again in the world, where the ring lies in the
+// plane z = 0 about the origin and the lights stay as the camera turns.
+void WorldLines(std::vector<std::string>* lines, const LightingAtPoint& eq, const VectorR3& point,
+                const phLight* const* inUse, int placed) {
+    MatrixR4 toWorld;
+    if (!Inverse(theScene.viewMatrix, &toWorld)) {
+        return;
+    }
+    const auto place = [&toWorld](VectorR3 p) {
+        toWorld.TransformPoint(p);
+        return p;
+    };
+    const auto turn = [&toWorld](VectorR3 d) {
+        toWorld.TransformDirection(d);
+        return d;
+    };
+    const VectorR3 eye = place(VectorR3());
+    lines->push_back(Format("world = world space: the ring in the plane z = 0 about the origin, +z up; the eye at "
+                            "(%.6f, %.6f, %.6f)",
+                            eye.x, eye.y, eye.z));
+    lines->push_back(Line("P.world", place(point)));
+    lines->push_back(Line("N.world", turn(eq.N)));
+    lines->push_back(Line("V.world", turn(eq.V)));
+    for (const LightTerm& t : eq.lights) {
+        if (t.index >= placed || !t.enabled) {
+            continue;
+        }
+        const phLight& record = *inUse[t.index];
+        const std::string light = "light" + std::to_string(t.index + 1);
+        lines->push_back(record.IsDirectional ? Line(light + ".direction.world", turn(record.Position))
+                                              : Line(light + ".position.world", place(record.Position)));
+        lines->push_back(Line(light + ".L.world", turn(t.L)));
+        lines->push_back(Line(light + (eq.halfway ? ".H.world" : ".R.world"), turn(t.reflectedOrHalfway)));
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> ProbeBlock(int x, int y, const ProbePoint& probe, const unsigned char pixel[3],
                                     const ProbeSide& side) {
     const std::string at = "Probe at " + std::to_string(x) + "," + std::to_string(y) + ": ";
     if (!probe.hit) {
-        return {at + "no sphere there."};
+        const bool spheresAlone = theScene.shapes.shape == static_cast<int>(SceneShape::kRing) && !theScene.shapes.floor;
+        return {at + (spheresAlone ? "no sphere there." : "no surface there.")};
     }
     std::vector<std::string> lines;
-    lines.push_back(at + "sphere " + std::to_string(probe.sphere) + " (" +
-                    (probe.sphere == 0 ? "light " + std::to_string(probe.light + 1)
-                                       : std::string(RingSphereName(probe.sphere))) +
-                    ")");
+    lines.push_back(at + ProbeSurfaceName(probe));
     if (!side.name.empty()) {
         lines.push_back("side = " + side.name);
     }
-    const LightingAtPoint eq = ExplainProbePoint(theScene, side.view.global, probe);
-    lines.push_back(Format("space = eye space: the eye at the origin looks down -z, the ring at z = %g",
-                           theScene.viewMatrix.m[14]));
-    lines.push_back(Line("P", probe.onMesh ? probe.meshPoint : probe.point));
+    const LightingAtPoint eq = ExplainProbePoint(theScene, side.view, probe);
+    lines.push_back(SpaceLine());
+    lines.push_back(Line("P", ProbedPoint(probe)));
     lines.push_back(Line("N", eq.N));
-    if (probe.onMesh) {
+    if (probe.onMesh && probe.exactSphere) {
         lines.push_back(Line("N.sphere", probe.normal));
     }
     lines.push_back(Line("V", eq.V));
@@ -218,6 +262,7 @@ std::vector<std::string> ProbeBlock(int x, int y, const ProbePoint& probe, const
             LightLines(&lines, eq, t, *inUse[t.index]);
         }
     }
+    WorldLines(&lines, eq, ProbedPoint(probe), inUse, placed);
     lines.push_back(Line("total", eq.total));
     if (!theScene.space.AsWritten()) {
         // The colours above are as written; the terms were lit with them
@@ -238,12 +283,15 @@ std::vector<std::string> ProbeBlock(int x, int y, const ProbePoint& probe, const
     } else if (side.view.useGouraud) {
         // Judged by the blend the host works out, which the pixel is within
         // 2 units of, so that every driver's rounding gives the same note.
-        const VectorR3 blend = GouraudBlendAtProbe(theScene, side.view.global, probe);
+        const VectorR3 blend = GouraudBlendAtProbe(theScene, side.view, probe);
         const unsigned char blended[3] = {Byte(blend.x), Byte(blend.y), Byte(blend.z)};
         const double apart = Apart(blended, eq.total);
+        const bool byFaces = side.view.flat && probe.faceted;
         if (apart > 2.0) {
-            lines.push_back(Format("note = Gouraud: the pixel differs from the total by %.0f/255; it blends the "
-                                   "equation at its triangle's corners, ",
+            lines.push_back(Format(byFaces ? "note = flat: the pixel differs from the total by %.0f/255; it blends the "
+                                             "equation at its triangle's corners, each with the face's normal, "
+                                           : "note = Gouraud: the pixel differs from the total by %.0f/255; it blends "
+                                             "the equation at its triangle's corners, ",
                                    apart) +
                             Format("(%.0f, %.0f, %.0f) here", blended[0], blended[1], blended[2]));
         }
@@ -306,7 +354,7 @@ void ExplainAfterFrame(int width, int height) {
     // The arrows go over the pixel once it is read: every frame, as the
     // light may move.
     explain.found.point = probe;
-    explain.found.equation = ExplainProbePoint(theScene, SideOfProbe(f).view.global, probe);
+    explain.found.equation = ExplainProbePoint(theScene, SideOfProbe(f).view, probe);
     DrawProbeOverlay(probe, explain.found.equation);
 }
 

@@ -6,22 +6,28 @@
 // The block's first line names what is under the pixel:
 //   Probe at X,Y: sphere K (COLOUR)       K = 1 to 6 for the ring in drawing order
 //   Probe at X,Y: sphere 0 (light N)      a light's own sphere
-//   Probe at X,Y: no sphere there.
+//   Probe at X,Y: the cube                the single shape (plane, cube, ...)
+//   Probe at X,Y: the floor
+//   Probe at X,Y: no sphere there.        the background, where the ring alone is drawn
+//   Probe at X,Y: no surface there.       the background beside a shape or the floor
 //   Probe at X,Y: outside the window (W x H).
 // and each further line is one vector or term, "NAME = (a, b, c)" or
 // "NAME = a", enough to work the equation again by hand: in a comparison
 // first side, the side the pixel is on ("left side: gouraud"); space, the
 // frame the vectors are in; P and N, the point and the normal the shader
-// gets there, interpolated over the mesh's triangle under the pixel, and
-// N.sphere, the exact sphere's normal, beside it; V; the material's
-// colours and exponent; emissive, global.ambientColor and global.ambient;
-// then for each light in use its position (or direction) and colours,
-// lightN.L, lightN.R (or lightN.H with the halfway vector), lightN.NdotL
-// and lightN.RdotV (or lightN.NdotH), each raw and .clamped,
-// lightN.attenuation, lightN.spot and the light's ambient, diffuse and
-// specular contributions; total (0 to 1, clamped), and pixel (0 to 255),
-// the pixel as drawn. A note follows where the pixel is not the total: off
-// the mesh, or under Gouraud by more than 2 units of 255.
+// gets there, interpolated over the mesh's triangle under the pixel (under
+// flat shading the face's normal), and for a sphere N.sphere, the exact
+// sphere's normal, beside it; V; the material's colours and exponent;
+// emissive, global.ambientColor and global.ambient; then for each light in
+// use its position (or direction) and colours, lightN.L, lightN.R (or
+// lightN.H with the halfway vector), lightN.NdotL and lightN.RdotV (or
+// lightN.NdotH), each raw and .clamped, lightN.attenuation, lightN.spot and
+// the light's ambient, diffuse and specular contributions; world, where the
+// eye stands in the world, and the point, N, V and each light's place, L
+// and R (or H) there again (P.world, ..., lightN.L.world); total (0 to 1,
+// clamped), and pixel (0 to 255), the pixel as drawn. A note follows where
+// the pixel is not the total: off the mesh, or under Gouraud or flat
+// shading by more than 2 units of 255.
 #pragma once
 
 #include <string>

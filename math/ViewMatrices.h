@@ -19,3 +19,11 @@ MatrixR4 TurnAboutZ(double radians);
 // halfHeight]; near and far are distances along -z, both above 0. Row 3 is
 // (0, 0, -1, 0): the matrix is not affine.
 MatrixR4 SymmetricFrustum(double halfWidth, double halfHeight, double nearDist, double farDist);
+
+// The inverse of a, by its cofactors, into *inverse; false, leaving
+// *inverse as it was, when a is singular (a projection not yet framed, say).
+bool Inverse(const MatrixR4& a, MatrixR4* inverse);
+// a applied to the point (v, 1) and divided through by the w it gives:
+// what a projection, or its inverse, makes of a point that is not at
+// infinity. A w of 0 gives the undivided point.
+VectorR3 ProjectPoint(const MatrixR4& a, const VectorR3& v);

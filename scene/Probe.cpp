@@ -1,100 +1,217 @@
 #include "scene/Probe.h"
 
 #include <cmath>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
+#include "geometry/MeshRay.h"
+#include "math/ViewMatrices.h"
 #include "scene/Scene.h"
 
 namespace {
 
 const char* const kRingNames[6] = {"red", "yellow", "green", "cyan", "blue", "magenta"};
 
-// The nearest point where the ray (ex, ey, z from 0 towards -inf) meets the
-// sphere of centre c and radius r: the z of the hit, or false.
-bool Meet(double ex, double ey, const VectorR3& c, double r, double* z) {
-    const double dx = ex - c.x, dy = ey - c.y;
-    const double inside = r * r - dx * dx - dy * dy;
-    if (inside < 0.0) {
+// A mesh as the buffers hold it, on the host, with the reach of its
+// vertices about its origin.
+struct HostMesh {
+    MeshData data;
+    double reach = 0.0;
+    void Make(MeshData made) {
+        data = std::move(made);
+        reach = MeshReach(data);
+    }
+};
+
+// The meshes the probe meets, each kept for what it was made from and made
+// again when that changes: made only once a probe asks, so that a scene
+// never probed holds none of them.
+struct ProbeMeshes {
+    HostMesh sphere;  // the ring's and the lights' spheres
+    int sphereSlices = 0, sphereStacks = 0;
+    HostMesh shape;
+    ShapeBuild shapeBuild;
+    HostMesh floor;
+};
+
+ProbeMeshes& Meshes() {
+    static ProbeMeshes meshes;
+    return meshes;
+}
+
+const HostMesh& SphereMesh(const GlGeomSphere& sphere) {
+    ProbeMeshes& m = Meshes();
+    if (m.sphere.data.indices.empty() || m.sphereSlices != sphere.GetNumSlices() ||
+        m.sphereStacks != sphere.GetNumStacks()) {
+        m.sphere.Make(BuildShape(ShapeKind::kSphere, sphere.GetNumSlices(), sphere.GetNumStacks()));
+        m.sphereSlices = sphere.GetNumSlices();
+        m.sphereStacks = sphere.GetNumStacks();
+    }
+    return m.sphere;
+}
+
+const HostMesh& ShapeMesh(const SceneShapes& shapes) {
+    ProbeMeshes& m = Meshes();
+    const ShapeBuild build = SingleShapeBuild(shapes);
+    if (m.shape.data.indices.empty() || !(m.shapeBuild == build)) {
+        m.shape.Make(BuildSingleShape(shapes, build));
+        m.shapeBuild = build;
+    }
+    return m.shape;
+}
+
+const HostMesh& FloorMesh() {
+    ProbeMeshes& m = Meshes();
+    if (m.floor.data.indices.empty()) {
+        m.floor.Make(BuildFloor());
+    }
+    return m.floor;
+}
+
+// The pixel's ray in eye space: from the near plane (t = 0) to the far
+// one (t = 1): outside that span nothing is drawn.
+struct EyeRay {
+    VectorR3 from, along;
+};
+
+// A surface drawn in the frame, as the probe meets it.
+struct Surface {
+    ProbeSurface kind;
+    int sphere, light, shape;
+    phMaterial material;
+    const HostMesh* mesh;
+    MatrixR4 modelview;
+    double radius;  // of the exact sphere it stands for; 0 for none
+    bool faceted;
+};
+
+// Where the ray enters and leaves the sphere of the radius about c: false
+// when it passes by.
+bool Crosses(const VectorR3& from, const VectorR3& along, const VectorR3& c, double radius, double* in,
+             double* out) {
+    const VectorR3 offset = Sub(from, c);
+    const double a = Dot(along, along), b = Dot(offset, along), k = Dot(offset, offset) - radius * radius;
+    const double inside = b * b - a * k;
+    if (a == 0.0 || inside < 0.0) {
         return false;
     }
-    *z = c.z + std::sqrt(inside);
+    *in = (-b - std::sqrt(inside)) / a;
+    *out = (-b + std::sqrt(inside)) / a;
     return true;
 }
 
-// The sphere's mesh on the host, positions and normals as the buffers hold
-// them, kept for the counts it was made for.
-struct HostMesh {
-    int slices = 0, stacks = 0;
-    std::vector<float> vertices;  // x, y, z, nx, ny, nz
-    std::vector<unsigned int> indices;
-};
-
-const HostMesh& MeshOf(const GlGeomSphere& sphere) {
-    static HostMesh mesh;
-    if (mesh.slices != sphere.GetNumSlices() || mesh.stacks != sphere.GetNumStacks()) {
-        const SphereCounts counts = SphereCounts::For(sphere.GetNumSlices(), sphere.GetNumStacks(), true, false);
-        mesh.slices = sphere.GetNumSlices();
-        mesh.stacks = sphere.GetNumStacks();
-        mesh.vertices.assign(static_cast<std::size_t>(counts.vertexFloats), 0.0f);
-        mesh.indices.assign(static_cast<std::size_t>(counts.indices), 0u);
-        sphere.FillMeshBuffers(mesh.vertices.data(), mesh.indices.data(), 0, counts.normalOffset, -1,
-                               counts.strideFloats);
+// The ray against the surface's triangles, in the mesh's own coordinates,
+// nearer than t = *nearest; the hit, if any, lowers *nearest.
+bool MeetSurface(const Surface& surface, const EyeRay& ray, double* nearest, MeshRayHit* hit) {
+    MatrixR4 toModel;
+    if (!Inverse(surface.modelview, &toModel)) {
+        return false;
     }
-    return mesh;
+    const VectorR3 from = ProjectPoint(toModel, ray.from);
+    VectorR3 along = ray.along;
+    toModel.TransformDirection(along);
+    double in = 0.0, out = 0.0;
+    if (!Crosses(from, along, VectorR3(), surface.mesh->reach, &in, &out) || out < 0.0 || in > *nearest) {
+        return false;
+    }
+    const MeshRayHit met = MeetMeshAlongRay(surface.mesh->data, from, along, *nearest);
+    if (!met.hit) {
+        return false;
+    }
+    *nearest = met.t;
+    *hit = met;
+    return true;
 }
 
-// Twice the signed area of the triangle (a, b, p) in the xy plane:
-// positive when p lies left of a -> b.
-double Edge(const VectorR3& a, const VectorR3& b, double px, double py) {
-    return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+VectorR3 Attribute(const MeshData& mesh, unsigned int vertex, int offset) {
+    const float* v = &mesh.vertices[static_cast<std::size_t>(vertex) * kMeshStrideFloats + offset];
+    return VectorR3(v[0], v[1], v[2]);
 }
 
-// The mesh drawn with the model-view matrix, met by the ray at eye-space
-// (ex, ey): the nearest front-facing triangle that holds the point, as the
-// rasteriser fills it. The orthographic projection is affine and keeps the
-// xy plane's orientation, so eye space's barycentric weights are the
-// window's, and a counter-clockwise triangle there faces the eye.
-void MeetMesh(const GlGeomSphere& sphere, const MatrixR4& modelview, double ex, double ey, ProbePoint* probe) {
-    const HostMesh& mesh = MeshOf(sphere);
-    const std::size_t count = mesh.vertices.size() / 6;
-    std::vector<VectorR3> eye(count), normal(count);
-    for (std::size_t i = 0; i < count; i++) {
-        const float* v = &mesh.vertices[i * 6];
-        eye[i].Set(v[0], v[1], v[2]);
-        modelview.TransformPoint(eye[i]);
-        normal[i].Set(v[3], v[4], v[5]);
-        modelview.TransformDirection(normal[i]);
-    }
-    double nearest = -HUGE_VAL;
-    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        const unsigned int k[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
-        const VectorR3& a = eye[k[0]];
-        const VectorR3& b = eye[k[1]];
-        const VectorR3& c = eye[k[2]];
-        const double area = Edge(a, b, c.x, c.y);
-        if (area <= 0.0) {
-            continue;  // culled, or seen edge on
-        }
-        const double w[3] = {Edge(b, c, ex, ey) / area, Edge(c, a, ex, ey) / area, Edge(a, b, ex, ey) / area};
-        if (w[0] < 0.0 || w[1] < 0.0 || w[2] < 0.0) {
-            continue;
-        }
-        const double z = w[0] * a.z + w[1] * b.z + w[2] * c.z;
-        if (z <= nearest) {
-            continue;
-        }
-        nearest = z;
+// The probe's point from the surface and the triangle met.
+void Describe(const Surface& surface, const EyeRay& ray, const MeshRayHit* hit, ProbePoint* probe) {
+    probe->hit = true;
+    probe->surface = surface.kind;
+    probe->sphere = surface.sphere;
+    probe->light = surface.light;
+    probe->shape = surface.shape;
+    probe->material = surface.material;
+    probe->faceted = surface.faceted;
+    if (hit != nullptr) {
+        const MeshData& mesh = surface.mesh->data;
+        const float* corners[3];
         probe->onMesh = true;
-        probe->meshPoint.Set(0.0, 0.0, 0.0);
-        probe->meshNormal.Set(0.0, 0.0, 0.0);
+        probe->meshPoint = probe->meshNormal = VectorR3();
         for (int i = 0; i < 3; i++) {
-            probe->corner[i] = eye[k[i]];
-            probe->cornerNormal[i] = normal[k[i]];
-            probe->weight[i] = w[i];
-            probe->meshPoint = AddScaled(probe->meshPoint, w[i], eye[k[i]]);
-            probe->meshNormal = AddScaled(probe->meshNormal, w[i], normal[k[i]]);
+            corners[i] = &mesh.vertices[static_cast<std::size_t>(hit->corner[i]) * kMeshStrideFloats];
+            probe->corner[i] = Attribute(mesh, hit->corner[i], 0);
+            surface.modelview.TransformPoint(probe->corner[i]);
+            probe->cornerNormal[i] = Attribute(mesh, hit->corner[i], kMeshNormalOffset);
+            surface.modelview.TransformDirection(probe->cornerNormal[i]);
+            probe->weight[i] = hit->weight[i];
+            probe->meshPoint = AddScaled(probe->meshPoint, hit->weight[i], probe->corner[i]);
+            probe->meshNormal = AddScaled(probe->meshNormal, hit->weight[i], probe->cornerNormal[i]);
+        }
+        float face[3];
+        FaceNormal(corners[0], corners[1], corners[2], face);
+        probe->faceNormal.Set(face[0], face[1], face[2]);
+        surface.modelview.TransformDirection(probe->faceNormal);
+        probe->point = probe->meshPoint;
+        probe->normal = Normalized(probe->meshNormal);
+    }
+    if (surface.radius > 0.0) {
+        // Where the ray meets the exact sphere the mesh is inscribed in: it
+        // enters that sphere no later than the mesh.
+        VectorR3 centre;
+        surface.modelview.TransformPoint(centre);
+        double in = 0.0, out = 0.0;
+        if (Crosses(ray.from, ray.along, centre, surface.radius, &in, &out)) {
+            probe->exactSphere = true;
+            probe->point = AddScaled(ray.from, in, ray.along);
+            probe->normal = Scaled(1.0 / surface.radius, Sub(probe->point, centre));
         }
     }
+}
+
+// The surfaces the frame draws, as it draws them: each light's sphere that
+// shows, then the ring's spheres or the single shape, then the floor.
+std::vector<Surface> DrawnSurfaces(SceneState& s) {
+    std::vector<Surface> surfaces;
+    double lx[phMaxLights] = {}, ly[phMaxLights] = {};
+    const phLight* inUse[phMaxLights] = {};
+    const int lights = PlaceLights(s, lx, ly, inUse);
+    const HostMesh& sphere = SphereMesh(s.theSphere);
+    for (int i = 0; i < lights; i++) {
+        if (!inUse[i]->IsEnabled || (i == 0 && s.camera.headlight)) {
+            continue;  // a light switched off, or at the eye, draws no sphere
+        }
+        MatrixR4 modelview = s.viewMatrix;
+        modelview.MultTranslate(lx[i], ly[i], 0.0);
+        modelview.MultScale(kLightSphereRadius);
+        // The first glows white, the others in their diffuse colour.
+        phMaterial glow = s.lightSphereMaterial;
+        if (i > 0) {
+            glow.EmissiveColor = inUse[i]->DiffuseColor;
+        }
+        surfaces.push_back({ProbeSurface::kLightSphere, 0, i, -1, glow, &sphere, modelview, kLightSphereRadius, false});
+    }
+    if (s.shapes.shape == static_cast<int>(SceneShape::kRing)) {
+        for (int k = 0; k < 6; k++) {
+            MatrixR4 modelview = s.viewMatrix;
+            modelview.MultTranslate(s.ring[k].x, s.ring[k].y, 0.0);
+            surfaces.push_back({ProbeSurface::kRingSphere, k + 1, -1, -1, s.ring[k].material, &sphere, modelview,
+                                kRingSphereRadius, true});
+        }
+    } else {
+        surfaces.push_back({ProbeSurface::kShape, -1, -1, s.shapes.shape, s.ring[0].material, &ShapeMesh(s.shapes),
+                            SingleShapeModelview(s), 0.0, true});
+    }
+    if (s.shapes.floor) {
+        surfaces.push_back({ProbeSurface::kFloor, -1, -1, -1, s.shapes.floorMaterial, &FloorMesh(), FloorModelview(s),
+                            0.0, true});
+    }
+    return surfaces;
 }
 
 // The equation with the records as the shaders receive them in the
@@ -121,60 +238,65 @@ ProbePoint FindProbePoint(SceneState& s, int x, int y, int width, int height) {
 
 ProbePoint FindProbePoint(SceneState& s, const MatrixR4& p, int x, int y, int width, int height) {
     ProbePoint probe;
-    if (width <= 0 || height <= 0 || p.m[0] == 0.0 || p.m[5] == 0.0) {
+    MatrixR4 unproject;
+    if (width <= 0 || height <= 0 || !Inverse(p, &unproject)) {
         return probe;
     }
-    // The pixel's centre in normalised device coordinates, y up, and back
-    // through the orthographic projection to eye space.
+    // The pixel's centre in normalised device coordinates, y up, back
+    // through the projection to the near and the far plane.
     const double ndcX = 2.0 * (x + 0.5) / width - 1.0;
     const double ndcY = 1.0 - 2.0 * (y + 0.5) / height;
-    const double ex = (ndcX - p.m[12]) / p.m[0];
-    const double ey = (ndcY - p.m[13]) / p.m[5];
+    EyeRay ray;
+    ray.from = ProjectPoint(unproject, VectorR3(ndcX, ndcY, -1.0));
+    ray.along = Sub(ProjectPoint(unproject, VectorR3(ndcX, ndcY, 1.0)), ray.from);
 
-    double nearest = -HUGE_VAL;
-    MatrixR4 nearestModelview;
-    auto consider = [&](double x, double y, double radius, int sphere, int light, const phMaterial& material) {
-        VectorR3 centre(x, y, 0.0);
-        s.viewMatrix.TransformPoint(centre);
-        double z = 0.0;
-        if (Meet(ex, ey, centre, radius, &z) && z > nearest) {
-            // The model-view matrix the sphere is drawn with.
-            nearestModelview = s.viewMatrix;
-            nearestModelview.MultTranslate(x, y, 0.0);
-            if (radius != 1.0) {
-                nearestModelview.MultScale(radius);
-            }
-            nearest = z;
-            probe.hit = true;
-            probe.sphere = sphere;
-            probe.light = light;
-            probe.point.Set(ex, ey, z);
-            probe.normal.Set((ex - centre.x) / radius, (ey - centre.y) / radius, (z - centre.z) / radius);
-            probe.material = material;
-        }
-    };
-    double lx[phMaxLights] = {}, ly[phMaxLights] = {};
-    const phLight* inUse[phMaxLights] = {};
-    const int lights = PlaceLights(s, lx, ly, inUse);
-    for (int i = 0; i < lights; i++) {
-        if (!inUse[i]->IsEnabled) {
-            continue;  // a light switched off draws no sphere
-        }
-        phMaterial glow = s.lightSphereMaterial;
-        if (i > 0) {
-            glow.EmissiveColor = inUse[i]->DiffuseColor;
-        }
-        consider(lx[i], ly[i], kLightSphereRadius, 0, i, glow);
+    const std::vector<Surface> surfaces = DrawnSurfaces(s);
+    double nearest = 1.0;
+    const Surface* met = nullptr;
+    MeshRayHit hit;
+    for (const Surface& surface : surfaces) {
+        met = MeetSurface(surface, ray, &nearest, &hit) ? &surface : met;
     }
-    // A single shape in the ring's place is not the probe's yet: it finds
-    // no ring sphere that is not drawn.
-    for (int k = 0; k < 6 && s.shapes.shape == static_cast<int>(SceneShape::kRing); k++) {
-        consider(s.ring[k].x, s.ring[k].y, kRingSphereRadius, k + 1, -1, s.ring[k].material);
+    if (met != nullptr) {
+        Describe(*met, ray, &hit, &probe);
+        return probe;
     }
-    if (probe.hit) {
-        MeetMesh(s.theSphere, nearestModelview, ex, ey, &probe);
+    // Beside every triangle: the nearest exact sphere the ray enters.
+    for (const Surface& surface : surfaces) {
+        VectorR3 centre;
+        surface.modelview.TransformPoint(centre);
+        double in = 0.0, out = 0.0;
+        if (surface.radius > 0.0 && Crosses(ray.from, ray.along, centre, surface.radius, &in, &out) && in >= 0.0 &&
+            in <= nearest) {
+            nearest = in;
+            met = &surface;
+        }
+    }
+    if (met != nullptr) {
+        Describe(*met, ray, nullptr, &probe);
     }
     return probe;
+}
+
+VectorR3 ProbedPoint(const ProbePoint& probe) { return probe.onMesh ? probe.meshPoint : probe.point; }
+
+VectorR3 ShadedNormal(const ProbePoint& probe, bool flat) {
+    if (!probe.onMesh) {
+        return probe.normal;
+    }
+    return flat && probe.faceted ? probe.faceNormal : probe.meshNormal;
+}
+
+std::string ProbeSurfaceName(const ProbePoint& probe) {
+    switch (probe.surface) {
+        case ProbeSurface::kNone: return "";
+        case ProbeSurface::kLightSphere: return "sphere 0 (light " + std::to_string(probe.light + 1) + ")";
+        case ProbeSurface::kRingSphere:
+            return "sphere " + std::to_string(probe.sphere) + " (" + RingSphereName(probe.sphere) + ")";
+        case ProbeSurface::kShape: return std::string("the ") + SceneShapeWord(probe.shape);
+        case ProbeSurface::kFloor: return "the floor";
+    }
+    return "";
 }
 
 LightingAtPoint ExplainProbePoint(SceneState& s, const ProbePoint& probe) {
@@ -182,17 +304,29 @@ LightingAtPoint ExplainProbePoint(SceneState& s, const ProbePoint& probe) {
 }
 
 LightingAtPoint ExplainProbePoint(SceneState& s, const phGlobal& global, const ProbePoint& probe) {
+    SceneView view = StateView(s);
+    view.global = global;
+    return ExplainProbePoint(s, view, probe);
+}
+
+LightingAtPoint ExplainProbePoint(SceneState& s, const SceneView& view, const ProbePoint& probe) {
     if (!probe.hit) {
         return LightingAtPoint();
     }
     double lx[phMaxLights] = {}, ly[phMaxLights] = {};
     const phLight* inUse[phMaxLights] = {};
     const int lights = PlaceLights(s, lx, ly, inUse);
-    return probe.onMesh ? EvaluateInSpace(s, global, inUse, lights, probe.material, probe.meshPoint, probe.meshNormal)
-                        : EvaluateInSpace(s, global, inUse, lights, probe.material, probe.point, probe.normal);
+    return EvaluateInSpace(s, view.global, inUse, lights, probe.material, ProbedPoint(probe),
+                           ShadedNormal(probe, view.flat));
 }
 
 VectorR3 GouraudBlendAtProbe(SceneState& s, const phGlobal& global, const ProbePoint& probe) {
+    SceneView view = StateView(s);
+    view.global = global;
+    return GouraudBlendAtProbe(s, view, probe);
+}
+
+VectorR3 GouraudBlendAtProbe(SceneState& s, const SceneView& view, const ProbePoint& probe) {
     VectorR3 blend(0.0, 0.0, 0.0);
     if (!probe.hit || !probe.onMesh) {
         return blend;
@@ -200,9 +334,10 @@ VectorR3 GouraudBlendAtProbe(SceneState& s, const phGlobal& global, const ProbeP
     double lx[phMaxLights] = {}, ly[phMaxLights] = {};
     const phLight* inUse[phMaxLights] = {};
     const int lights = PlaceLights(s, lx, ly, inUse);
+    const bool byFaces = view.flat && probe.faceted;
     for (int i = 0; i < 3; i++) {
-        const LightingAtPoint at =
-            EvaluateInSpace(s, global, inUse, lights, probe.material, probe.corner[i], probe.cornerNormal[i]);
+        const LightingAtPoint at = EvaluateInSpace(s, view.global, inUse, lights, probe.material, probe.corner[i],
+                                                   byFaces ? probe.faceNormal : probe.cornerNormal[i]);
         blend = AddScaled(blend, probe.weight[i], at.total);
     }
     return blend;

@@ -234,18 +234,19 @@ void DrawProbeOverlay(const ProbePoint& probe, const LightingAtPoint& lighting) 
         return;
     }
     std::vector<LineVertex> lines;
-    Arrow(&lines, probe.point, lighting.N, kProbeNormalColor);
-    Arrow(&lines, probe.point, lighting.V, kProbeViewColor);
+    const VectorR3 point = ProbedPoint(probe);
+    Arrow(&lines, point, lighting.N, kProbeNormalColor);
+    Arrow(&lines, point, lighting.V, kProbeViewColor);
     for (const LightTerm& term : lighting.lights) {
         if (!term.enabled) {
             continue;
         }
         const phLight& light = theScene.Light(term.index);
         const float color[3] = {float(light.DiffuseColor.x), float(light.DiffuseColor.y), float(light.DiffuseColor.z)};
-        Arrow(&lines, probe.point, term.L, color);
-        Arrow(&lines, probe.point, Normalized(term.reflectedOrHalfway), kProbeReflectedColor);
+        Arrow(&lines, point, term.L, color);
+        Arrow(&lines, point, Normalized(term.reflectedOrHalfway), kProbeReflectedColor);
         if (light.IsSpotLight && !light.IsDirectional) {
-            Cone(&lines, light, probe.point, color);
+            Cone(&lines, light, point, color);
         }
     }
     float projection[16];

@@ -56,10 +56,14 @@ void Upload(GlGeomMesh* mesh, const MeshData& data, bool flat) {
     mesh->Upload(flat ? FlatMesh(data) : data, 0, 1);
 }
 
-void SendModelview(int location, double z, double scale) {
-    MatrixR4 modelview = theScene.viewMatrix;
+MatrixR4 Placed(const MatrixR4& view, double z, double scale) {
+    MatrixR4 modelview = view;
     modelview.MultTranslate(0.0, 0.0, z);
     modelview.MultScale(scale);
+    return modelview;
+}
+
+void SendModelview(int location, const MatrixR4& modelview) {
     modelview.ToFloatArray(theScene.matEntries);
     glUniformMatrix4fv(location, 1, GL_FALSE, theScene.matEntries);
 }
@@ -125,7 +129,7 @@ void SceneShapes::DeleteGlObjects() {
 void SceneShapes::ForgetGlObjects() {
     for (int flat = 0; flat < 2; flat++) {
         shapeMesh[flat].mesh.ForgetGlObjects();
-        shapeMesh[flat].shape = -1;
+        shapeMesh[flat].build = ShapeBuild();
         floorMesh[flat].ForgetGlObjects();
     }
     flatSphere.ForgetGlObjects();
@@ -155,37 +159,61 @@ void RenderRingSphere(SceneState& s, bool flat, bool edges) {
     }
 }
 
+ShapeBuild SingleShapeBuild(const SceneShapes& shapes) {
+    ShapeBuild build;
+    build.shape = Known(shapes.shape);
+    if (build.shape == static_cast<int>(SceneShape::kModel)) {
+        build.modelVersion = shapes.model.version;
+        return build;
+    }
+    build.slices = shapes.slices;
+    build.stacks = shapes.stacks;
+    build.smooth = kPlacings[build.shape].kind == ShapeKind::kCube && shapes.cubeSmooth;
+    return build;
+}
+
+MeshData BuildSingleShape(const SceneShapes& shapes, const ShapeBuild& build) {
+    if (build.shape == static_cast<int>(SceneShape::kModel)) {
+        return shapes.model.mesh;
+    }
+    const ShapeKind kind = kPlacings[Known(build.shape)].kind;
+    MeshData mesh = BuildShape(kind, build.slices, build.stacks, build.smooth);
+    if (kind == ShapeKind::kCube) {
+        StandOnCorner(&mesh);
+    }
+    return mesh;
+}
+
+MatrixR4 SingleShapeModelview(const SceneState& s) {
+    const Placing& placing = kPlacings[Known(s.shapes.shape)];
+    return Placed(s.viewMatrix, placing.z, placing.scale);
+}
+
+MeshData BuildFloor() { return BuildShape(ShapeKind::kPlane, kFloorQuads, kFloorQuads); }
+
+MatrixR4 FloorModelview(const SceneState& s) {
+    return Placed(s.viewMatrix, kPlacings[Known(s.shapes.shape)].floorZ, kFloorHalfSize);
+}
+
 void DrawSingleShape(SceneState& s, int modelviewLoc, bool flat, const phMaterial* edges) {
     SceneShapes& shapes = s.shapes;
-    const int shape = Known(shapes.shape);
-    const Placing& placing = kPlacings[shape];
-    const bool model = shape == static_cast<int>(SceneShape::kModel);
+    const ShapeBuild build = SingleShapeBuild(shapes);
+    const bool model = build.shape == static_cast<int>(SceneShape::kModel);
     if (model && shapes.model.mesh.indices.empty()) {
         return;
     }
-    const bool smooth = placing.kind == ShapeKind::kCube && shapes.cubeSmooth;
     SceneShapes::ShapeMesh& built = shapes.shapeMesh[flat ? 1 : 0];
-    // A model's mesh is its file's, whatever the tessellation.
-    if (!built.mesh.Uploaded() || built.shape != shape || (!model && built.slices != shapes.slices) ||
-        (!model && built.stacks != shapes.stacks) || built.smooth != smooth ||
-        (model && built.modelVersion != shapes.model.version)) {
+    if (!built.mesh.Uploaded() || !(built.build == build)) {
+        // A model's mesh goes up as it is held, not copied first.
         if (model) {
             Upload(&built.mesh, shapes.model.mesh, flat);
         } else {
-            MeshData mesh = BuildShape(placing.kind, shapes.slices, shapes.stacks, smooth);
-            if (placing.kind == ShapeKind::kCube) {
-                StandOnCorner(&mesh);
-            }
-            Upload(&built.mesh, mesh, flat);
+            Upload(&built.mesh, BuildSingleShape(shapes, build), flat);
         }
-        built.shape = shape;
-        built.slices = shapes.slices;
-        built.stacks = shapes.stacks;
-        built.smooth = smooth;
-        built.modelVersion = shapes.model.version;
+        built.build = build;
     }
     UploadMaterial(s, edges != nullptr ? *edges : s.ring[0].material);
-    SendModelview(modelviewLoc, placing.z, placing.scale);
+    SendModelview(modelviewLoc, SingleShapeModelview(s));
     Draw(built.mesh, edges != nullptr);
 }
 
@@ -196,9 +224,9 @@ void DrawFloor(SceneState& s, int modelviewLoc, bool flat, const phMaterial* edg
     }
     GlGeomMesh& floor = shapes.floorMesh[flat ? 1 : 0];
     if (!floor.Uploaded()) {
-        Upload(&floor, BuildShape(ShapeKind::kPlane, kFloorQuads, kFloorQuads), flat);
+        Upload(&floor, BuildFloor(), flat);
     }
     UploadMaterial(s, edges != nullptr ? *edges : shapes.floorMaterial);
-    SendModelview(modelviewLoc, kPlacings[Known(shapes.shape)].floorZ, kFloorHalfSize);
+    SendModelview(modelviewLoc, FloorModelview(s));
     Draw(floor, edges != nullptr);
 }

@@ -21,6 +21,18 @@ constexpr int kStartShapeRes = 16;
 // The floor's quads each way: fine enough that Gouraud shows a spot's disc.
 constexpr int kFloorQuads = 64;
 
+// What the single shape's mesh is made from: two equal ones make the same
+// mesh, bit for bit.
+struct ShapeBuild {
+    int shape = -1, slices = 0, stacks = 0;
+    bool smooth = false;  // the cube's corners
+    int modelVersion = 0;  // a model's mesh is its file's, whatever the tessellation
+    bool operator==(const ShapeBuild& o) const {
+        return shape == o.shape && slices == o.slices && stacks == o.stacks && smooth == o.smooth &&
+               modelVersion == o.modelVersion;
+    }
+};
+
 struct SceneShapes {
     int shape = static_cast<int>(SceneShape::kRing);
     int slices = kStartShapeRes;  // held to each shape's bounds as it is built (Shapes.h)
@@ -40,9 +52,7 @@ struct SceneShapes {
     // a frame without building either again.
     struct ShapeMesh {
         GlGeomMesh mesh;
-        int shape = -1, slices = 0, stacks = 0;
-        bool smooth = false;
-        int modelVersion = 0;
+        ShapeBuild build;
     };
     ShapeMesh shapeMesh[2];  // [flat]
     GlGeomMesh flatSphere;   // the ring's spheres by their faces
@@ -66,6 +76,15 @@ void SetSceneModelNormals(SceneShapes* shapes, bool byFace);
 // shape=K: a model only once one is loaded, else the shape stays as it was
 // and a line says why. False then.
 bool SetSceneShape(SceneShapes* shapes, int shape);
+// What the single shape is made from now, its counts as set.
+ShapeBuild SingleShapeBuild(const SceneShapes& shapes);
+// The single shape's smooth mesh as it is uploaded (its faceted one is
+// FlatMesh of it), and the model-view it is drawn with; the same for the
+// floor. The drawing and the probe take them from here alike.
+MeshData BuildSingleShape(const SceneShapes& shapes, const ShapeBuild& build);
+MatrixR4 SingleShapeModelview(const SceneState& s);
+MeshData BuildFloor();
+MatrixR4 FloorModelview(const SceneState& s);
 
 // Draws a ring sphere with the sphere mesh, or, flat, with its per-face
 // version; with edges, the mesh's edges.

@@ -25,7 +25,7 @@ target_link_libraries(shaderfiles PUBLIC orvanel_options shaders unitsupport GTe
 orvanel_unit_suite(messages_tests SOURCES messages/MessagesTest.cpp LIBS messages platform unitsupport)
 orvanel_unit_suite(math_tests SOURCES math/LinearR4Test.cpp math/ViewMatricesTest.cpp LIBS math unitsupport)
 orvanel_unit_suite(app_tests SOURCES app/WindowTest.cpp LIBS app)
-orvanel_unit_suite(geometry_tests SOURCES geometry/GlGeomSphereTest.cpp geometry/ShapesTest.cpp LIBS geometry unitsupport)
+orvanel_unit_suite(geometry_tests SOURCES geometry/GlGeomSphereTest.cpp geometry/ShapesTest.cpp geometry/MeshRayTest.cpp LIBS geometry unitsupport)
 orvanel_unit_suite(lighting_tests SOURCES lighting/DurEdoduTest.cpp lighting/LightingSpaceTest.cpp LIBS lighting)
 orvanel_unit_suite(app_viewport_tests SOURCES app/ViewportTest.cpp app/KeyCommandsTest.cpp app/PointerGesturesTest.cpp LIBS app)
 orvanel_unit_suite(frame_pacer_tests SOURCES app/FramePacerTest.cpp LIBS app)

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "lab/Panel.h"
+#include "math/ViewMatrices.h"
+#include "scene/Camera.h"
 #include "tests/support/OrvanelProcess.h"
 #include "tests/support/StartPaused.h"
 #include "tests/support/Wait.h"
@@ -62,6 +65,10 @@ bool Lit(const Image& i, int x0, int y0, int x1, int y1) {
     }
     return lit > 20;
 }
+
+// Whether the middle of an 800 x 600 picture shows something lit: a shape
+// or the floor, where the ring's spheres are not.
+bool LitInTheMiddle(const Image& i) { return i.width == 800 && Lit(i, 300, 200, 500, 400); }
 
 void Quit(OrvanelProcess* program) {
     EXPECT_TRUE(program->EndsOnEscape(kTimeout));
@@ -127,18 +134,27 @@ TEST(ProbeProgramTest, TheBlockExplainsThePixelTheWindowShows) {
 
 // The red sphere's highlight, where the light at (5, 0) meets it, is (571,
 // 299) in the window; (536, 280) lies in its shadow, lit by the ambient
-// light alone.
+// light alone. Where the ring's spheres alone are drawn the background has
+// no sphere; beside a shape or the floor, no surface.
 TEST(ProbeProgramTest, APixelWithNoSphereOrOutsideTheWindowSaysSo) {
     const struct {
         const char* probe;
         const char* says;
+        std::vector<std::string> more;
     } cases[] = {
-        {"probe=400,300", "Probe at 400,300: no sphere there.\n"},
-        {"probe=900,300", "Probe at 900,300: outside the window (800 x 600).\n"},
-        {"probe=100,650", "Probe at 100,650: outside the window (800 x 600).\n"},
+        {"probe=400,300", "Probe at 400,300: no sphere there.\n", {}},
+        {"probe=900,300", "Probe at 900,300: outside the window (800 x 600).\n", {}},
+        {"probe=100,650", "Probe at 100,650: outside the window (800 x 600).\n", {}},
+        // Beside the cube, and above the floor's far edge in an orbit.
+        {"probe=60,60", "Probe at 60,60: no surface there.\n", {"--set", "shape=cube"}},
+        {"probe=400,20", "Probe at 400,20: no surface there.\n",
+         {"--set", "floor=on", "--set", "camera=orbit", "--set", "camera.helpers=off"}},
     };
     for (const auto& c : cases) {
-        auto program = StartPaused({"--set", c.probe});
+        std::vector<std::string> args = {"--set", c.probe};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        auto program = c.more.empty() ? StartPaused(args)
+                                      : StartPaused(args, nullptr, ShaderFile::kProgramCopy, LitInTheMiddle);
         ASSERT_NE(program, nullptr);
         EXPECT_TRUE(program->WaitForStdout(c.says, kTimeout)) << program->Stdout();
         Quit(program.get());
@@ -454,5 +470,59 @@ TEST(ProbeProgramTest, AClickWhileThePanelIsHiddenPlacesNoProbe) {
     ASSERT_TRUE(WaitForBlock(program.get(), ": sphere 2 (yellow)\n", 1, &start)) << program->Stdout();
     const std::string out = program->Stdout();
     EXPECT_EQ(out.rfind("Probe at ", start), out.find("Probe at ")) << "the hidden click placed a probe:\n" << out;
+    Quit(program.get());
+}
+
+// In the orbit, seen in perspective beside the panel, a click without
+// motion places the probe on the surface under the pointer: a point of the
+// world, through the camera to the pixel of the scene's part that shows
+// it, is named and is the block's point in the world, within the pixel or
+// two between the click and the centre of the window's pixel it lands on
+// (a pixel there spans some 0.02 units, more on the slanting floor).
+TEST(ProbeProgramTest, AClickInTheOrbitPlacesTheProbeOnTheSurfaceUnderIt) {
+    auto program = StartPaused({"--panel", "--set", "camera=orbit", "--set", "floor=on", "--set", "camera.helpers=off"});
+    ASSERT_NE(program, nullptr);
+    Camera camera;
+    camera.kind = CameraKind::kOrbit;
+    const int sceneWidth = 800 - kPanelSidebar;
+    const MatrixR4 toPicture = Product(CameraProjection(camera, sceneWidth, 600), CameraView(camera));
+    const struct {
+        const char* what;
+        VectorR3 world;
+        const char* head;
+    } cases[] = {
+        {"the red sphere's top", {2.5, 0.0, 1.0}, ": sphere 1 (red)\n"},
+        {"the floor before the ring", {0.5, -4.5, -1.0}, ": the floor\n"},
+        {"the blue sphere's near side", {-1.25, -2.965, 0.6}, ": sphere 5 (blue)\n"},
+    };
+    std::size_t from = 0;
+    for (const auto& c : cases) {
+        const VectorR3 ndc = ProjectPoint(toPicture, c.world);
+        const int x = kPanelSidebar + static_cast<int>(std::floor(0.5 * (ndc.x + 1.0) * sceneWidth));
+        const int y = static_cast<int>(std::floor(0.5 * (1.0 - ndc.y) * 600));
+        ASSERT_TRUE(program->Click(x, y)) << c.what;
+        std::size_t start = 0;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const std::string out = program->Stdout();
+                const std::size_t head = out.find(c.head, from);
+                if (head == std::string::npos || out.find("\npixel = (", head) == std::string::npos) {
+                    return false;
+                }
+                start = out.rfind("Probe at ", head);
+                return true;
+            },
+            kTimeout))
+            << c.what << " at " << x << "," << y << ":\n" << program->Stdout().substr(from);
+        const std::string out = program->Stdout();
+        EXPECT_NE(std::string::npos, out.find("\nspace = eye space: the eye at the origin looks down -z, the world's", start))
+            << c.what;
+        double p[3];
+        ASSERT_TRUE(Triple(out, start, "P.world", p)) << c.what << "\n" << out.substr(start);
+        EXPECT_NEAR(c.world.x, p[0], 0.12) << c.what;
+        EXPECT_NEAR(c.world.y, p[1], 0.12) << c.what;
+        EXPECT_NEAR(c.world.z, p[2], 0.12) << c.what;
+        from = out.find("\npixel = (", start);
+    }
     Quit(program.get());
 }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -197,21 +198,73 @@ TEST_F(ProbeGLTest, LinearLightDrawsASharperTerminator) {
 // The shaders light the mesh, whose normals the rasteriser interpolates
 // over each triangle; the probe takes its point and normal from the same
 // triangle, so that on every mesh the Phong program's pixel is the total
-// and the Gouraud program's the blend of the corners' totals, within the
-// shading tests' 2 units of 255: over a grid across each ring sphere and at
-// each sphere's brightest pixel, in the highlight. The exact sphere's
-// total, beside it, misses the coarse meshes' pixels by far more.
+// and the Gouraud program's the blend of the corners' totals (under flat
+// shading each with the face's normal), within the shading tests' 2 units
+// of 255: the ring at each mesh, each single shape and the floor, seen from
+// the top and from two orbits, one in perspective and one orthographic.
+// Over a grid across the whole picture and at each surface's brightest
+// pixel near its brightest probed one, in the highlight; a pixel where the
+// probe finds no triangle shows the background. The exact sphere's total,
+// beside the ring's, misses the coarse meshes' pixels by far more.
 TEST_F(ProbeGLTest, OnEveryMeshThePixelIsWhatTheProbeComputes) {
+    enum View { kTop, kPerspective, kOrthographic };
+    const SceneShape ring = SceneShape::kRing, plane = SceneShape::kPlane, cube = SceneShape::kCube,
+                     cylinder = SceneShape::kCylinder, torus = SceneShape::kTorus, sphere = SceneShape::kSphere;
     const struct {
         const char* name;
         bool gouraud;
+        bool flat;
         int mesh;
+        SceneShape shape;
+        bool floor;
+        View view;
     } cases[] = {
-        {"Phong 8 x 8", false, 8},     {"Phong 16 x 16", false, 16},     {"Phong 32 x 32", false, 32},
-        {"Gouraud 8 x 8", true, 8}, {"Gouraud 16 x 16", true, 16}, {"Gouraud 32 x 32", true, 32},
+        {"Phong 8 x 8", false, false, 8, ring, false, kTop},
+        {"Phong 16 x 16", false, false, 16, ring, false, kTop},
+        {"Phong 32 x 32", false, false, 32, ring, false, kTop},
+        {"Gouraud 8 x 8", true, false, 8, ring, false, kTop},
+        {"Gouraud 16 x 16", true, false, 16, ring, false, kTop},
+        {"Gouraud 32 x 32", true, false, 32, ring, false, kTop},
+        {"Phong, the plane", false, false, 16, plane, false, kTop},
+        {"Phong, the cube", false, false, 16, cube, false, kTop},
+        {"Phong, the cylinder", false, false, 16, cylinder, false, kTop},
+        {"Phong, the torus", false, false, 16, torus, false, kTop},
+        {"Phong, the sphere", false, false, 16, sphere, false, kTop},
+        {"Phong, the cube on the floor", false, false, 16, cube, true, kTop},
+        {"Phong 16 x 16, in perspective", false, false, 16, ring, false, kPerspective},
+        {"Phong, the plane, in perspective", false, false, 16, plane, false, kPerspective},
+        {"Phong, the cube, in perspective", false, false, 16, cube, false, kPerspective},
+        {"Phong, the cylinder, in perspective", false, false, 16, cylinder, false, kPerspective},
+        {"Phong, the torus, in perspective", false, false, 16, torus, false, kPerspective},
+        {"Phong, the sphere, in perspective", false, false, 16, sphere, false, kPerspective},
+        {"Phong 8 x 8 on the floor, in perspective", false, false, 8, ring, true, kPerspective},
+        {"Gouraud, the cube, in perspective", true, false, 16, cube, false, kPerspective},
+        {"flat, the torus on the floor, in perspective", true, true, 16, torus, true, kPerspective},
+        {"Phong 16 x 16, orthographic orbit", false, false, 16, ring, false, kOrthographic},
+        {"Phong, the plane, orthographic orbit", false, false, 16, plane, false, kOrthographic},
+        {"Phong, the cube, orthographic orbit", false, false, 16, cube, false, kOrthographic},
+        {"Phong, the cylinder, orthographic orbit", false, false, 16, cylinder, false, kOrthographic},
+        {"Phong, the torus, orthographic orbit", false, false, 16, torus, false, kOrthographic},
+        {"Phong, the sphere on the floor, orthographic orbit", false, false, 16, sphere, true, kOrthographic},
     };
+    const int kStep = 13;  // the grid's pitch in pixels
     double exactMiss = 0.0;  // the most the exact sphere's total missed a Phong pixel by
+    int background = 0;      // grid pixels where the probe found nothing
     for (const auto& c : cases) {
+        Camera camera;
+        camera.lightHelpers = false;  // nothing over the lit pixels
+        if (c.view != kTop) {
+            camera.kind = CameraKind::kOrbit;
+            camera.ortho = c.view == kOrthographic;
+            camera.yaw = camera.ortho ? -50.0 : 30.0;
+            camera.pitch = camera.ortho ? 55.0 : 35.0;
+        }
+        theScene.camera = camera;
+        theScene.viewMatrix = CameraView(camera);
+        SetProjection(CameraProjection(camera, kSize, kSize));
+        theScene.shapes.shape = static_cast<int>(c.shape);
+        theScene.shapes.floor = c.floor;
+        theScene.shapes.flat = c.flat;
         theScene.useGouraud = c.gouraud;
         UseSelectedProgram();
         theScene.theSphere.Remesh(c.mesh, c.mesh);
@@ -220,56 +273,88 @@ TEST_F(ProbeGLTest, OnEveryMeshThePixelIsWhatTheProbeComputes) {
         const auto drawn = [&](int x, int y) {
             return &pixels[(static_cast<std::size_t>(kSize - 1 - y) * kSize + x) * 4];
         };
-        int compared = 0;
-        for (int k = 0; k < 6; k++) {
-            const int cx = static_cast<int>(std::floor(kSize / 2.0 + 100.0 * theScene.ring[k].x));
-            const int cy = static_cast<int>(std::floor(kSize / 2.0 - 100.0 * theScene.ring[k].y));
-            std::vector<std::pair<int, int>> at;
-            int brightest = -1;
-            for (int y = cy - 100; y <= cy + 100; y++) {
-                for (int x = cx - 100; x <= cx + 100; x++) {
-                    const std::uint8_t* p = drawn(x, y);
-                    const int sum = p[0] + p[1] + p[2];
-                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > 95 * 95) {
-                        continue;
-                    }
-                    if ((x - cx) % 19 == 0 && (y - cy) % 19 == 0) {
-                        at.emplace_back(x, y);
-                    }
-                    if (sum > brightest) {
-                        brightest = sum;
-                        at.emplace(at.begin(), x, y);
-                    }
+        const auto brightness = [&](int x, int y) { return drawn(x, y)[0] + drawn(x, y)[1] + drawn(x, y)[2]; };
+        // Each surface by its kind and sphere, as 10 kind + sphere.
+        std::map<int, int> compared;
+        std::map<int, std::pair<int, int>> brightest;
+        const auto check = [&](int x, int y, bool grid) {
+            const ProbePoint probe = FindProbePoint(theScene, x, y, kSize, kSize);
+            const std::uint8_t* shown = drawn(x, y);
+            if (!probe.onMesh) {
+                // No triangle under the pixel, beside a sphere's mesh or no
+                // surface at all: the background shows.
+                EXPECT_EQ(0, brightness(x, y)) << c.name << " at " << x << "," << y << ": no triangle, yet lit";
+                background += grid && !probe.hit ? 1 : 0;
+                return -1;
+            }
+            const int surface = 10 * static_cast<int>(probe.surface) + std::max(0, probe.sphere);
+            const VectorR3 expected = c.gouraud ? GouraudBlendAtProbe(theScene, theScene.sceneGlobal, probe)
+                                                : ExplainProbePoint(theScene, probe).total;
+            const double e[3] = {expected.x, expected.y, expected.z};
+            for (int ch = 0; ch < 3; ch++) {
+                EXPECT_NEAR(255.0 * e[ch], shown[ch], kTolerance)
+                    << c.name << ", " << ProbeSurfaceName(probe) << " at " << x << "," << y << ", channel " << ch;
+            }
+            if (!c.gouraud && probe.exactSphere) {
+                ProbePoint exact = probe;
+                exact.onMesh = false;
+                const VectorR3 t = ExplainProbePoint(theScene, exact).total;
+                const double x3[3] = {t.x, t.y, t.z};
+                for (int ch = 0; ch < 3; ch++) {
+                    exactMiss = std::max(exactMiss, std::fabs(255.0 * x3[ch] - shown[ch]));
                 }
             }
-            for (const auto& xy : at) {
-                const ProbePoint probe = FindProbePoint(theScene, xy.first, xy.second, kSize, kSize);
-                ASSERT_EQ(k + 1, probe.sphere) << c.name << " at " << xy.first << "," << xy.second;
-                ASSERT_TRUE(probe.onMesh) << c.name << " at " << xy.first << "," << xy.second;
-                const VectorR3 expected = c.gouraud ? GouraudBlendAtProbe(theScene, theScene.sceneGlobal, probe)
-                                                    : ExplainProbePoint(theScene, probe).total;
-                const std::uint8_t* shown = drawn(xy.first, xy.second);
-                const double e[3] = {expected.x, expected.y, expected.z};
-                for (int ch = 0; ch < 3; ch++) {
-                    EXPECT_NEAR(255.0 * e[ch], shown[ch], kTolerance)
-                        << c.name << ", sphere " << k + 1 << " at " << xy.first << "," << xy.second << ", channel "
-                        << ch;
+            compared[surface]++;
+            return surface;
+        };
+        for (int y = kStep / 2; y < kSize; y += kStep) {
+            for (int x = kStep / 2; x < kSize; x += kStep) {
+                const int surface = check(x, y, true);
+                if (surface >= 0 && (brightest.count(surface) == 0 ||
+                                     brightness(x, y) > brightness(brightest[surface].first, brightest[surface].second))) {
+                    brightest[surface] = {x, y};
                 }
-                if (!c.gouraud) {
-                    ProbePoint exact = probe;
-                    exact.onMesh = false;
-                    const VectorR3 t = ExplainProbePoint(theScene, exact).total;
-                    const double x[3] = {t.x, t.y, t.z};
-                    for (int ch = 0; ch < 3; ch++) {
-                        exactMiss = std::max(exactMiss, std::fabs(255.0 * x[ch] - shown[ch]));
-                    }
-                }
-                compared++;
             }
         }
-        EXPECT_GT(compared, 6 * 50) << c.name;
+        // Each surface's highlight: the brightest pixel about its brightest
+        // probed one, where the probe finds that surface too.
+        for (const auto& b : brightest) {
+            int bx = b.second.first, by = b.second.second;
+            for (int y = std::max(0, b.second.second - kStep); y < std::min(kSize, b.second.second + kStep); y++) {
+                for (int x = std::max(0, b.second.first - kStep); x < std::min(kSize, b.second.first + kStep); x++) {
+                    if (brightness(x, y) > brightness(bx, by)) {
+                        bx = x;
+                        by = y;
+                    }
+                }
+            }
+            check(bx, by, false);
+        }
+        // What each case is about was met, and the surfaces it draws.
+        const int shapeKey = 10 * static_cast<int>(ProbeSurface::kShape);
+        const int floorKey = 10 * static_cast<int>(ProbeSurface::kFloor);
+        if (c.shape == ring) {
+            for (int k = 1; k <= 6; k++) {
+                EXPECT_GT(compared[10 * static_cast<int>(ProbeSurface::kRingSphere) + k], 40)
+                    << c.name << ": ring sphere " << k;
+            }
+            EXPECT_EQ(0, compared.count(shapeKey)) << c.name;
+        } else {
+            EXPECT_GT(compared[shapeKey], 100) << c.name << ": the shape";
+            EXPECT_EQ(0, compared.count(10 * static_cast<int>(ProbeSurface::kRingSphere) + 1)) << c.name;
+        }
+        if (c.floor) {
+            EXPECT_GT(compared[floorKey], 100) << c.name << ": the floor";
+        } else {
+            EXPECT_EQ(0, compared.count(floorKey)) << c.name;
+        }
     }
     EXPECT_GT(exactMiss, 20.0) << "the coarse meshes drew what the exact sphere gives: the test shows nothing";
+    EXPECT_GT(background, 1000) << "no pixel of background was probed";
+    theScene.shapes.shape = static_cast<int>(SceneShape::kRing);
+    theScene.shapes.floor = theScene.shapes.flat = false;
+    theScene.camera = Camera();
+    theScene.viewMatrix = CameraView(theScene.camera);
 }
 
 // Each placing of the probe makes and prints its block, at the same pixel

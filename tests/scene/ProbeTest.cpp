@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "math/ViewMatrices.h"
 #include "scene/Probe.h"
 #include "scene/Scene.h"
 
@@ -70,6 +71,11 @@ TEST(ProbeTest, ALightSwitchedOffHasNoSphereToProbe) {
     StartScene(&s, 1100, 1100);
     s.sceneLight.IsEnabled = false;
     EXPECT_FALSE(FindProbePoint(s, 1049, 549, 1100, 1100).hit);
+    // A headlight stands at the eye, where its sphere is not drawn.
+    s.sceneLight.IsEnabled = true;
+    EXPECT_EQ(0, FindProbePoint(s, 1049, 549, 1100, 1100).sphere);
+    s.camera.headlight = true;
+    EXPECT_FALSE(FindProbePoint(s, 1049, 549, 1100, 1100).hit);
     // Without a projection yet, no pixel can be placed.
     SceneState unframed;
     SetStartValues(unframed);
@@ -87,4 +93,96 @@ TEST(ProbeTest, ASingleShapeLeavesNoRingSphereToProbe) {
     EXPECT_EQ(0, FindProbePoint(s, 1049, 549, 1100, 1100).sphere) << "the light's own sphere";
     s.shapes.shape = static_cast<int>(SceneShape::kRing);
     EXPECT_EQ(1, FindProbePoint(s, 799, 549, 1100, 1100).sphere);
+}
+
+// Each surface drawn is found in either camera: a point of the world on it,
+// through the camera to the pixel that shows it, is the probe's point there
+// (within the half pixel between the point and the pixel's centre), on the
+// surface named; a pixel of background finds none.
+TEST(ProbeTest, EachSurfaceIsFoundUnderItsPixelInEveryView) {
+    enum View { kTop, kPerspective, kOrthographic };
+    const int size = 1100;
+    const struct {
+        const char* what;
+        SceneShape shape;
+        bool floor;
+        View view;
+        VectorR3 world;  // a point on the surface, in view
+        ProbeSurface surface;  // kNone: the background
+        int sphere;
+    } cases[] = {
+        {"the red sphere's top, from the top", SceneShape::kRing, false, kTop, {2.5, 0.0, 1.0},
+         ProbeSurface::kRingSphere, 1},
+        {"the red sphere's top, in perspective", SceneShape::kRing, false, kPerspective, {2.5, 0.0, 1.0},
+         ProbeSurface::kRingSphere, 1},
+        {"the cyan sphere's top, orthographic orbit", SceneShape::kRing, false, kOrthographic, {-2.5, 0.0, 1.0},
+         ProbeSurface::kRingSphere, 4},
+        {"the floor amid the ring, from the top", SceneShape::kRing, true, kTop, {0.3, -0.2, -1.0},
+         ProbeSurface::kFloor, -1},
+        {"the floor before the ring, in perspective", SceneShape::kRing, true, kPerspective, {0.5, -4.5, -1.0},
+         ProbeSurface::kFloor, -1},
+        {"the plane, in perspective", SceneShape::kPlane, false, kPerspective, {1.0, 2.0, -1.0}, ProbeSurface::kShape,
+         -1},
+        {"the torus's top, orthographic orbit", SceneShape::kTorus, false, kOrthographic, {0.0, 2.5, 0.0},
+         ProbeSurface::kShape, -1},
+        {"the cylinder's top, from the top", SceneShape::kCylinder, false, kTop, {0.0, 0.5, 0.0},
+         ProbeSurface::kShape, -1},
+        {"the floor beside the sphere, orthographic orbit", SceneShape::kSphere, true, kOrthographic,
+         {4.0, -4.0, -5.0}, ProbeSurface::kFloor, -1},
+        {"above the middle of the ring, in perspective", SceneShape::kRing, false, kPerspective, {0.0, 0.0, 2.5},
+         ProbeSurface::kNone, -1},
+        {"past the plane's edge, from the top", SceneShape::kPlane, false, kTop, {5.3, 0.0, -1.0},
+         ProbeSurface::kNone, -1},
+    };
+    for (const auto& c : cases) {
+        SceneState s;
+        SetStartValues(s);
+        s.shapes.shape = static_cast<int>(c.shape);
+        s.shapes.floor = c.floor;
+        if (c.view != kTop) {
+            s.camera.kind = CameraKind::kOrbit;
+            s.camera.ortho = c.view == kOrthographic;
+            s.camera.yaw = s.camera.ortho ? -50.0 : 30.0;
+            s.camera.pitch = s.camera.ortho ? 55.0 : 35.0;
+        }
+        s.viewMatrix = CameraView(s.camera);
+        s.projection = CameraProjection(s.camera, size, size);
+        const VectorR3 ndc = ProjectPoint(Product(s.projection, s.viewMatrix), c.world);
+        const int x = static_cast<int>(std::floor(0.5 * (ndc.x + 1.0) * size));
+        const int y = static_cast<int>(std::floor(0.5 * (1.0 - ndc.y) * size));
+        const ProbePoint probe = FindProbePoint(s, x, y, size, size);
+        ASSERT_EQ(c.surface != ProbeSurface::kNone, probe.hit) << c.what << " at " << x << "," << y;
+        if (!probe.hit) {
+            continue;
+        }
+        EXPECT_EQ(static_cast<int>(c.surface), static_cast<int>(probe.surface)) << c.what;
+        EXPECT_EQ(c.sphere, probe.sphere) << c.what;
+        EXPECT_TRUE(probe.onMesh) << c.what;
+        MatrixR4 toWorld;
+        ASSERT_TRUE(Inverse(s.viewMatrix, &toWorld));
+        VectorR3 world = ProbedPoint(probe);
+        toWorld.TransformPoint(world);
+        EXPECT_NEAR(c.world.x, world.x, 0.03) << c.what;
+        EXPECT_NEAR(c.world.y, world.y, 0.03) << c.what;
+        EXPECT_NEAR(c.world.z, world.z, 0.03) << c.what;
+    }
+}
+
+// The block's head names the surface: a ring sphere by its number and
+// colour, a light's by its light, a single shape by its word, the floor.
+TEST(ProbeTest, TheSurfaceIsNamed) {
+    ProbePoint probe;
+    EXPECT_EQ("", ProbeSurfaceName(probe));
+    probe.surface = ProbeSurface::kRingSphere;
+    probe.sphere = 3;
+    EXPECT_EQ("sphere 3 (green)", ProbeSurfaceName(probe));
+    probe.surface = ProbeSurface::kLightSphere;
+    probe.sphere = 0;
+    probe.light = 1;
+    EXPECT_EQ("sphere 0 (light 2)", ProbeSurfaceName(probe));
+    probe.surface = ProbeSurface::kShape;
+    probe.shape = static_cast<int>(SceneShape::kCylinder);
+    EXPECT_EQ("the cylinder", ProbeSurfaceName(probe));
+    probe.surface = ProbeSurface::kFloor;
+    EXPECT_EQ("the floor", ProbeSurfaceName(probe));
 }
