@@ -337,6 +337,10 @@ TEST(PanelProgramTest, TheShapesListAndTheFloorsBoxChangeTheScene) {
     const int shapeY = meshY + 5 * 23, floorY = meshY + 9 * 23;
     ASSERT_TRUE(ClickAndSee(program.get(), 150, shapeY, 8, shapeY + 12, kPanelRight, shapeY + 120))
         << "the shape's list did not open";
+    // ImGui lays a new popup out over a frame before it draws it where it
+    // stays: the first change seen may come before the list's rows.
+    Image listed;
+    ASSERT_TRUE(Settled(program.get(), &listed));
     // The list's words, 17 pixels apart under the box: ring, plane, cube.
     const int cubeY = shapeY + 24 + 2 * 17;
     ASSERT_TRUE(program->Click(150, cubeY));
